@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace kavron::ui {
+
+// Every modal question of the program goes through Dialogs: message boxes, file,
+// font and print dialogs. The application installs QtDialogs; tests install
+// ScriptedDialogs, which answers from a script and records what was asked.
+class Dialogs {
+ public:
+  enum class Icon { Information, Warning, Critical };
+
+  virtual ~Dialogs() = default;
+
+  // A message box with a single OK button.
+  virtual void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
+
+  // A save dialog; the chosen file's full path, or nothing on Cancel. filter is in
+  // the "Name|*.ext" form; default_suffix is added to a name typed without one.
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& title,
+                                              const QString& folder, const QString& proposed_name,
+                                              const QString& filter, const QString& default_suffix) = 0;
+
+  // An open dialog; the chosen file's full path, or nothing on Cancel.
+  virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& title,
+                                              const QString& folder, const QString& filter) = 0;
+
+  // A font dialog proposing initial; the chosen font, or nothing on Cancel.
+  virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
+
+  // A print dialog on printer; true when the operator confirmed it (printer then
+  // holds the choice).
+  virtual bool Print(QWidget* parent, QPrinter& printer) = 0;
+
+  // The installed implementation (QtDialogs unless a test installed another).
+  static Dialogs& Current();
+  // Installs dialogs (not owned); nullptr restores QtDialogs.
+  static void Install(Dialogs* dialogs);
+};
+
+}  // namespace kavron::ui
