@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavron {
+
+// Protects passwords and keys at rest with a per-user secret key (libsodium secretbox:
+// XSalsa20-Poly1305, a fresh random nonce for every value).
+//
+// A protected value is written as "kvp1:" followed by the base64 of nonce and cipher
+// text; a value without that prefix is clear text. The key is 32 random bytes in the
+// file "secret.key" of the key folder, created on first Protect with mode 0600 (the
+// folder, if missing, with 0700). A key file that is not a regular file of the
+// current user, that group or others may access, or that is not exactly 32 bytes
+// long is never used.
+class DataProtection {
+ public:
+  static constexpr std::string_view kPrefix = "kvp1:";
+
+  // The user's key folder: $XDG_DATA_HOME/kavron, or ~/.local/share/kavron when
+  // XDG_DATA_HOME is unset or empty. Throws kavron::Error when neither it nor HOME
+  // is set.
+  static std::filesystem::path DefaultKeyFolder();
+
+  // Tests pass a folder of their own; the program passes DefaultKeyFolder().
+  explicit DataProtection(std::filesystem::path key_folder);
+  ~DataProtection();
+  DataProtection(const DataProtection&) = delete;
+  DataProtection& operator=(const DataProtection&) = delete;
+
+  // The protected form of clear. Creates the key file when there is none. Throws
+  // kavron::Error when the key file cannot be created or is not fit for use (the
+  // message names the file and the reason).
+  std::string Protect(std::string_view clear);
+
+  // True when stored carries the prefix of a protected value.
+  static bool IsProtected(std::string_view stored);
+
+  // The clear text of stored: a value without the prefix as it is; a protected value
+  // unprotected with this user's key. std::nullopt when a protected value cannot be
+  // unprotected (no usable key, another user's key, a damaged value). Never creates a
+  // key file and never throws.
+  std::optional<std::string> Unprotect(std::string_view stored);
+
+  std::filesystem::path KeyFile() const { return key_folder_ / "secret.key"; }
+
+ private:
+  // Loads the key file into key_ (creating it when create is true); returns an empty
+  // text on success, else why the key cannot be used.
+  std::string LoadKey(bool create);
+
+  std::filesystem::path key_folder_;
+  std::array<unsigned char, 32> key_{};
+  bool have_key_ = false;
+};
+
+}  // namespace kavron
