@@ -1,0 +1,119 @@
+// The file filter conversion of the real dialogs and the scripted dialogs the GUI tests use.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include "ui/file_filter.h"
+#include "ui/scripted_dialogs.h"
+
+namespace kavron::ui {
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(ToQtFilter, ConvertsNamePatternPairs) {
+  const struct {
+    const char* filter;
+    const char* expected;
+  } cases[] = {
+      {"Rich Text|*.rtf", "Rich Text (*.rtf)"},
+      {"Batch files|*.ccdata|All files|*.*", "Batch files (*.ccdata);;All files (*.*)"},
+      {"Text|*.txt;*.log", "Text (*.txt *.log)"},
+      {"Dangling", ""},  // a name without patterns offers nothing
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    EXPECT_EQ(ToQtFilter(QString::fromUtf8(c.filter)).toStdString(), c.expected);
+  }
+}
+
+TEST(ScriptedDialogs, InstallsItselfForItsLifetime) {
+  Dialogs* const before = &Dialogs::Current();
+  {
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(&Dialogs::Current(), &dialogs);
+    {
+      ScriptedDialogs inner;
+      EXPECT_EQ(&Dialogs::Current(), &inner);
+    }
+    EXPECT_EQ(&Dialogs::Current(), &dialogs);
+  }
+  EXPECT_EQ(&Dialogs::Current(), before);
+}
+
+TEST(ScriptedDialogs, AnswersInScriptOrderAndRecordsTheQuestions) {
+  ScriptedDialogs dialogs;
+  dialogs.AcceptSaveIn("/tmp/out");
+  dialogs.AnswerSave("/tmp/typed");
+  dialogs.AnswerSave("/tmp/typed.txt");
+  dialogs.CancelSave();
+  dialogs.AnswerOpen("/tmp/in.ccdata");
+  dialogs.AnswerFont(QFont("Serif", 12));
+  dialogs.CancelFont();
+
+  EXPECT_EQ(dialogs.SaveFileName(nullptr, "Save", "/tmp", "Name1", "Rich Text|*.rtf", "rtf"),
+            QString("/tmp/out/Name1.rtf"));
+  EXPECT_EQ(dialogs.SaveFileName(nullptr, "Save", "/tmp", "Name2", "", "rtf"), QString("/tmp/typed.rtf"));
+  EXPECT_EQ(dialogs.SaveFileName(nullptr, "Save", "/tmp", "Name3", "", "rtf"), QString("/tmp/typed.txt"));
+  EXPECT_EQ(dialogs.SaveFileName(nullptr, "Save", "/tmp", "Name4", "", "rtf"), std::nullopt);
+  EXPECT_EQ(dialogs.OpenFileName(nullptr, "Open", "/data", "Batch|*.ccdata"), QString("/tmp/in.ccdata"));
+  EXPECT_EQ(dialogs.ChooseFont(nullptr, QFont("Sans", 8)), QFont("Serif", 12));
+  EXPECT_EQ(dialogs.ChooseFont(nullptr, QFont("Sans", 9)), std::nullopt);
+  dialogs.Message(nullptr, Dialogs::Icon::Critical, "Title", "Text");
+
+  EXPECT_THAT(dialogs.Unexpected(), IsEmpty());
+  EXPECT_EQ(dialogs.UnusedAnswers(), 0u);
+  ASSERT_EQ(dialogs.Questions().size(), 8u);
+  const auto saves = dialogs.Asked(Kind::SaveFile);
+  ASSERT_EQ(saves.size(), 4u);
+  EXPECT_EQ(saves[0].title, "Save");
+  EXPECT_EQ(saves[0].folder, "/tmp");
+  EXPECT_EQ(saves[0].proposed_name, "Name1");
+  EXPECT_EQ(saves[0].filter, "Rich Text|*.rtf");
+  EXPECT_EQ(saves[0].default_suffix, "rtf");
+  EXPECT_EQ(dialogs.Asked(Kind::OpenFile).at(0).filter, "Batch|*.ccdata");
+  EXPECT_EQ(dialogs.Asked(Kind::Font).at(1).font, QFont("Sans", 9));
+  const auto messages = dialogs.Asked(Kind::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].icon, Dialogs::Icon::Critical);
+  EXPECT_EQ(messages[0].title, "Title");
+  EXPECT_EQ(messages[0].text, "Text");
+}
+
+TEST(ScriptedDialogs, PrintAnswersSetThePrinter) {
+  ScriptedDialogs dialogs;
+  dialogs.AcceptPrintToPdf("/tmp/log.pdf");
+  dialogs.AcceptPrint();
+  dialogs.CancelPrint();
+  QPrinter to_pdf;
+  EXPECT_TRUE(dialogs.Print(nullptr, to_pdf));
+  EXPECT_EQ(to_pdf.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(to_pdf.outputFileName(), "/tmp/log.pdf");
+  QPrinter as_set_up;
+  EXPECT_TRUE(dialogs.Print(nullptr, as_set_up));
+  EXPECT_EQ(as_set_up.outputFileName(), "");
+  QPrinter cancelled;
+  EXPECT_FALSE(dialogs.Print(nullptr, cancelled));
+  EXPECT_THAT(dialogs.Unexpected(), IsEmpty());
+}
+
+TEST(ScriptedDialogs, AQuestionTheScriptDoesNotAnswerIsCancelledAndReported) {
+  ScriptedDialogs dialogs;
+  dialogs.CancelPrint();
+  EXPECT_EQ(dialogs.SaveFileName(nullptr, "Save XML  Log", "/tmp", "n", "", ""), std::nullopt);
+  QPrinter printer;
+  EXPECT_FALSE(dialogs.Print(nullptr, printer));
+  EXPECT_EQ(dialogs.ChooseFont(nullptr, QFont()), std::nullopt);
+  EXPECT_THAT(dialogs.Unexpected(),
+              ElementsAre("unexpected save dialog \"Save XML  Log\" where the script answers a print dialog",
+                          "unexpected font dialog after the script's end"));
+  EXPECT_TRUE(dialogs.Questions()[0].unexpected);
+  EXPECT_FALSE(dialogs.Questions()[1].unexpected);
+}
+
+}  // namespace
+}  // namespace kavron::ui

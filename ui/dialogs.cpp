@@ -1,0 +1,81 @@
+#include "ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+
+#include "ui/file_filter.h"
+
+namespace kavron::ui {
+namespace {
+
+QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
+  switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Critical: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The real dialogs of the desktop.
+class QtDialogs final : public Dialogs {
+ public:
+  void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override {
+    QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.exec();
+  }
+
+  std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                      const QString& proposed_name, const QString& filter,
+                                      const QString& default_suffix) override {
+    QFileDialog dialog(parent, title, folder, ToQtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // An existing file is replaced without a question, as the program's save dialogs do.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(default_suffix);
+    if (!proposed_name.isEmpty()) dialog.selectFile(proposed_name);
+    return ChosenFile(dialog);
+  }
+
+  std::optional<QString> OpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                                      const QString& filter) override {
+    QFileDialog dialog(parent, title, folder, ToQtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return ChosenFile(dialog);
+  }
+
+  std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok) return std::nullopt;
+    return font;
+  }
+
+  bool Print(QWidget* parent, QPrinter& printer) override {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+  }
+
+ private:
+  static std::optional<QString> ChosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+  }
+};
+
+Dialogs* installed = nullptr;
+
+}  // namespace
+
+Dialogs& Dialogs::Current() {
+  static QtDialogs qt_dialogs;
+  return installed != nullptr ? *installed : qt_dialogs;
+}
+
+void Dialogs::Install(Dialogs* dialogs) { installed = dialogs; }
+
+}  // namespace kavron::ui
