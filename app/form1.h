@@ -1,0 +1,260 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/logic/business_profiles.h"
+
+class QAction;
+class QCheckBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace kavron {
+
+class Log;
+class TfrmLogViewer;
+class TfrmccImport;
+
+namespace ui {
+class ComboBox;
+class NumericField;
+class Panel;
+class RadioGroup;
+class StringGrid;
+}  // namespace ui
+
+// Where the main window finds its settings and its clock. The program uses
+// ForProgram(); tests point the files elsewhere and fix the date.
+struct FormEnvironment {
+  std::filesystem::path settings_file;  // the INI file
+  std::filesystem::path key_folder;     // folder of the per-user protection key
+  std::filesystem::path program_file;   // the program, whose folder starts the file dialogs
+  std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+  // The running program's file, the INI file beside it, the user's key folder.
+  static FormEnvironment ForProgram();
+};
+
+// The main window: request panel with its four pages, the result grid and the
+// response grid, the main menu. Its state lives in its fields; each handler is a
+// slot named after its control and event, connected through the guarded wrapper.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(FormEnvironment environment, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The other two windows of the program; set once after all three exist.
+  void SetLogViewer(TfrmLogViewer* viewer);
+  void SetImportWindow(TfrmccImport* import_window);
+
+  // The run's log, held by the log viewer.
+  Log& log();
+
+  // --- Request panel --------------------------------------------------------
+  QWidget* TabControl1;
+  QTabWidget* pcTransactions;
+  QWidget* tabSale;
+  QWidget* tabCloseBatch;
+  QWidget* tsReports;
+  QWidget* tabConfiguration;
+
+  // --- Result and response panels ------------------------------------------
+  ui::Panel* Panel2;
+  ui::StringGrid* ResultGrid;
+  ui::Panel* Panel1;
+  ui::StringGrid* ResponseGrid;
+  QMenu* PopupMenu1;
+  QAction* mnuVoid;
+  QAction* mnuCredit;
+  QAction* mnuForce;
+  QAction* mnuReversal;
+  QAction* mnuGetClosedBatchTransactions;
+
+  // --- Main menu ------------------------------------------------------------
+  QAction* mnuHideRequestPanel;
+  QAction* mnuShowRequestPanel;
+  QAction* ViewLog1;
+  QAction* mnuImportProcessBatches;
+  QAction* mnuDelimitedFormat;
+  QAction* mnuFreeFormFormat;
+  QAction* mnuDefineImportStructure;
+  QAction* mnuGenerateTestData;
+
+  // --- Transactions tab -----------------------------------------------------
+  ui::RadioGroup* rgTranBusinessType;
+  ui::ComboBox* cbxPaymentMethod;
+  ui::ComboBox* cbTransactionType;
+  QLineEdit* CardNumber;
+  QLineEdit* txtCVV2;
+  QCheckBox* cbCVV2Illegible;
+  ui::ComboBox* cbExpireMonth;
+  ui::ComboBox* cbExpireYear;
+  ui::NumericField* SaleAmount;
+  QLabel* Label2;
+  QLineEdit* edtStayDuration;
+  QLineEdit* TrackData;
+  QPushButton* btnSwipe;
+  QLineEdit* edtTicketNumber;
+  QLineEdit* edtReference;
+  QLineEdit* edtAuthCode;
+  QCheckBox* cbCardPresent;
+  QCheckBox* cbBusinessCard;
+  QCheckBox* cbSaleDuplicates;
+  QPushButton* btnSubmit;
+  QGroupBox* gbCardInfo;
+  QLineEdit* edtFirstname;
+  QLineEdit* edtLastName;
+  QLineEdit* edtAddress;
+  QLineEdit* edtCity;
+  ui::ComboBox* cbState;
+  QLineEdit* edtZipPostal;
+  ui::ComboBox* cbCountry;
+  QLineEdit* edtPhoneNumber;
+  QLineEdit* edtEmailAddress;
+
+  // --- Close Batch tab ------------------------------------------------------
+  QPushButton* btnCloseBatch;
+
+  // --- Reports tab ----------------------------------------------------------
+  QLineEdit* RequestUrl;
+  ui::RadioGroup* rgReportURL;
+  ui::RadioGroup* rgRequestReports;
+  ui::RadioGroup* rgBusinessType;
+  QLineEdit* ReportUserName;
+  QLineEdit* ReportPassword;
+  QLineEdit* ReportSiteID;
+  QDateTimeEdit* StartDate;
+  QDateTimeEdit* EndDate;
+  QLineEdit* BatchID;
+  QLineEdit* GatewayID;
+  QLineEdit* MaxRecords;
+  ui::RadioGroup* rgRecCountOnly;
+  ui::ComboBox* cbSearchFields;
+  QLineEdit* edtSearchData;
+  QListWidget* lbSearchXML;
+  QPushButton* btnAddSearchXML;
+  QPushButton* btnClear;
+  QLabel* Label41;
+  ui::ComboBox* cbTranType;
+  QPushButton* btnRequest;
+  QPushButton* btnTerminate;
+  QLabel* Label44;
+  QLabel* Label45;
+
+  // --- Connection Configuration tab -----------------------------------------
+  QLineEdit* Domain;
+  QLineEdit* ClientID;
+  QLineEdit* SiteID;
+  QLineEdit* PriceID;
+  QLineEdit* PasswordID;
+  QLineEdit* VersionID;
+  QLineEdit* ProductID;
+  QLineEdit* KeyID;
+  QLineEdit* RepURLSSL;
+  QLineEdit* RepURL;
+  QLineEdit* TransUrl;
+  QLineEdit* CaBundle;  // extra CA bundle file trusted for HTTPS
+  QCheckBox* cbkShowReqXML;
+  QCheckBox* cbkLogRequestXML;
+  QCheckBox* cbUseHTTPRIO;
+  QCheckBox* cbUseKavronDLL;
+  QCheckBox* cbkAllowDuplicates;
+  ui::RadioGroup* rgBusinessTypeEdit;
+  QPushButton* btnUpdate;
+
+  // --- Window state ---------------------------------------------------------
+  int ReplyCount = 0;
+  int AcceptedCount = 0;
+  int DeclinedCount = 0;
+  int SelectedRow = 0;
+  bool CloseBatchMode = false;
+  bool StopRequested = false;
+  int ReportOverride = -1;
+  int AmountColumn = 0;
+  QString ProgramFolder;  // without a trailing separator (a root keeps its own)
+  // The save dialog's set-up: its start folder and the suffix added to a bare name.
+  struct {
+    QString InitialDir;
+    QString DefaultExt = "ccdata";
+  } SaveDialog;
+  ::kavron::BusinessProfiles BusinessProfiles;
+  std::string ReportUser;
+  std::string ReportPass;
+  std::string ReportSite;
+  std::string ReportUrlSsl;
+  std::string ReportUrlPlain;
+
+  // The search controls of the Reports tab, shown only for "Search Transactions".
+  std::vector<QWidget*> SearchControls() const;
+
+ public slots:
+  // Start-up and tabs (form1_tabs.cpp).
+  void FormShow();
+  void SetupTranTypes();
+  void cbxPaymentMethodCloseUp();
+  void rgTranBusinessTypeClick();
+  void pcTransactionsChange();
+  void mnuHideRequestPanelClick();
+  void mnuShowRequestPanelClick();
+  void btnSwipeClick();
+  void cbkAllowDuplicatesClick();
+  void ViewLog1Click();
+
+  // Settings and business profiles (form1_settings.cpp).
+  void FormClose();
+  void btnUpdateClick();
+  void rgBusinessTypeClick();
+  void rgBusinessTypeEditClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Construction (form1.cpp), one builder per area.
+  void BuildMenu();
+  QWidget* BuildRequestPanel();
+  QWidget* BuildTransactionsTab();
+  QWidget* BuildCloseBatchTab();
+  QWidget* BuildReportsTab();
+  QWidget* BuildConfigurationTab();
+  QWidget* BuildResultPanel();
+  QWidget* BuildResponsePanel();
+  void ConnectHandlers();
+
+  // Settings (form1_settings.cpp).
+  void LoadSettingsIntoWindow();
+  // Throws kavron::Error "Unable to write to <path>" when the file cannot be written.
+  void SaveSettingsFromWindow();
+  void ShowProfile(int index);
+  // Sets the two selectors other than own to index (each runs its click handler when
+  // its index changes).
+  void SetOtherSelectors(const ui::RadioGroup* own, int index);
+  void HideResponseGrid();
+  void HideAndEmptyResultGrid();
+
+  FormEnvironment environment_;
+  TfrmLogViewer* log_viewer_ = nullptr;
+  TfrmccImport* import_window_ = nullptr;
+  bool shown_ = false;
+
+  // Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
+  // Their members, slots and helpers go here (with their own access specifiers);
+  // TForm1's constructor calls their wiring at the marked place in form1.cpp.
+};
+
+}  // namespace kavron

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace kavron::ui {
+
+// Runs a handler as the application's default error display does: an exception
+// ends it (its clean-up runs as the stack unwinds) and its message is shown in a
+// critical message box through Dialogs::Current(). Nothing escapes.
+void RunGuarded(QWidget* window, const std::function<void()>& handler);
+
+// Connects signal to the handler receiver->*slot (a member without arguments),
+// which then runs guarded, as every event handler of a window does.
+template <class Sender, class Signal, class Receiver>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver,
+                                       void (Receiver::*slot)()) {
+  return QObject::connect(sender, signal, receiver,
+                          [receiver, slot] { RunGuarded(receiver, [receiver, slot] { (receiver->*slot)(); }); });
+}
+
+}  // namespace kavron::ui

@@ -1,0 +1,144 @@
+#include "ui/string_grid_model.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+namespace kavron::ui {
+namespace {
+
+const std::string kEmpty;
+
+}  // namespace
+
+StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void StringGridModel::SetColCount(int count) {
+  count = std::max(count, 1);
+  if (count == col_count_) return;
+  col_count_ = count;
+  ScheduleSync();
+}
+
+void StringGridModel::SetRowCount(int count) {
+  count = std::max(count, 1);
+  if (count == row_count_) return;
+  row_count_ = count;
+  // A grid cannot have as many fixed rows as rows: the last row stays a normal one.
+  fixed_rows_ = std::min(fixed_rows_, row_count_ - 1);
+  ScheduleSync();
+}
+
+void StringGridModel::SetFixedRows(int count) {
+  count = std::clamp(count, 0, row_count_ - 1);
+  if (count == fixed_rows_) return;
+  fixed_rows_ = count;
+  ScheduleSync();
+}
+
+const std::string& StringGridModel::Cell(int col, int row) const {
+  if (col < 0 || row < 0 || col >= stride_ || row >= stored_rows_) return kEmpty;
+  return cells_[static_cast<std::size_t>(row) * stride_ + col];
+}
+
+void StringGridModel::SetCell(int col, int row, std::string text) {
+  if (col < 0 || row < 0) return;
+  if (text.empty() && Cell(col, row).empty()) return;
+  Reserve(col, row);
+  cells_[static_cast<std::size_t>(row) * stride_ + col] = std::move(text);
+  if (col >= shown_cols_ || row >= shown_rows_) return;
+  if (row < shown_fixed_) {
+    if (row == 0) emit headerDataChanged(Qt::Horizontal, col, col);
+    return;
+  }
+  const QModelIndex cell = index(row - shown_fixed_, col);
+  emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void StringGridModel::ClearCells() {
+  cells_.clear();
+  stride_ = 0;
+  stored_rows_ = 0;
+  // One notice for the whole view; a reset would also drop the column widths.
+  if (shown_fixed_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shown_cols_ - 1);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, shown_cols_ - 1), {Qt::DisplayRole});
+}
+
+void StringGridModel::Reserve(int col, int row) {
+  if (col >= stride_) {
+    // Widen by at least half, so records that keep adding columns cost linear time.
+    const int new_stride = std::max({col + 1, stride_ + stride_ / 2, col_count_});
+    std::vector<std::string> wider(static_cast<std::size_t>(stored_rows_) * new_stride);
+    for (int r = 0; r < stored_rows_; ++r) {
+      std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r) * stride_,
+                cells_.begin() + static_cast<std::ptrdiff_t>(r + 1) * stride_,
+                wider.begin() + static_cast<std::ptrdiff_t>(r) * new_stride);
+    }
+    cells_ = std::move(wider);
+    stride_ = new_stride;
+  }
+  if (row >= stored_rows_) {
+    stored_rows_ = std::max(row + 1, stored_rows_ + stored_rows_ / 2);
+    cells_.resize(static_cast<std::size_t>(stored_rows_) * stride_);
+  }
+}
+
+void StringGridModel::ScheduleSync() {
+  if (sync_queued_) return;
+  sync_queued_ = true;
+  QMetaObject::invokeMethod(this, &StringGridModel::Sync, Qt::QueuedConnection);
+}
+
+void StringGridModel::Sync() {
+  sync_queued_ = false;
+  if (col_count_ == shown_cols_ && row_count_ == shown_rows_ && fixed_rows_ == shown_fixed_) return;
+  if (fixed_rows_ != shown_fixed_) {
+    beginResetModel();
+    shown_cols_ = col_count_;
+    shown_rows_ = row_count_;
+    shown_fixed_ = fixed_rows_;
+    endResetModel();
+  } else {
+    const int body_rows = shown_rows_ - shown_fixed_;
+    const int new_body_rows = row_count_ - fixed_rows_;
+    if (new_body_rows > body_rows) {
+      beginInsertRows({}, body_rows, new_body_rows - 1);
+      shown_rows_ = row_count_;
+      endInsertRows();
+    } else if (new_body_rows < body_rows) {
+      beginRemoveRows({}, new_body_rows, body_rows - 1);
+      shown_rows_ = row_count_;
+      endRemoveRows();
+    }
+    if (col_count_ > shown_cols_) {
+      beginInsertColumns({}, shown_cols_, col_count_ - 1);
+      shown_cols_ = col_count_;
+      endInsertColumns();
+    } else if (col_count_ < shown_cols_) {
+      beginRemoveColumns({}, col_count_, shown_cols_ - 1);
+      shown_cols_ = col_count_;
+      endRemoveColumns();
+    }
+  }
+  emit Synced();
+}
+
+int StringGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_rows_ - shown_fixed_;
+}
+
+int StringGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_cols_;
+}
+
+QVariant StringGridModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  return QString::fromStdString(Cell(index.column(), index.row() + shown_fixed_));
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return QString();
+  return shown_fixed_ > 0 ? QString::fromStdString(Cell(section, 0)) : QString();
+}
+
+}  // namespace kavron::ui
