@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavron {
+
+struct HttpHeader {
+  std::string name;
+  std::string value;  // an empty value is sent as an empty header ("Name:")
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string status_text;   // the reason phrase of the status line, "Not Found"
+  std::string content_type;  // the Content-Type header as received, "" when absent
+  std::string body;          // the whole body
+};
+
+// A blocking HTTP/1.1 client over one libcurl easy handle. The handle lives as long as
+// the object, so consecutive posts to the same origin reuse one kept-alive connection.
+// HTTPS always verifies the server's certificate and host name. Nothing is ever retried:
+// a request may already have reached the gateway.
+class HttpClient {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultConnectTimeout{15'000};
+  // Longest silence while waiting for the reply before the call gives up.
+  static constexpr std::chrono::seconds kDefaultReceiveTimeout{60};
+
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // A PEM file of CA certificates trusted besides the system's; "" for none.
+  void SetExtraCaBundle(std::string path);
+  void SetConnectTimeout(std::chrono::milliseconds timeout);
+  void SetReceiveTimeout(std::chrono::seconds timeout);
+  // Connections for "host:port" go to "to_host:to_port" instead, like a hosts-file
+  // entry: the URL, the Host header and the certificate check stay those of the
+  // original address. Tests use it to reach a sandbox on an ephemeral port under
+  // the client's built-in address.
+  void RedirectConnections(std::string host_port, std::string to_host_port);
+
+  // POSTs body to url with the given headers. Any status is a response; transport
+  // failures (no connection, unknown host, certificate, timeout) throw kavron::Error
+  // with libcurl's specific message.
+  HttpResponse Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers);
+
+ private:
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace kavron
