@@ -1,0 +1,186 @@
+#include "platform/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace kavron {
+
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsBlank(std::string_view s) { return TrimBlanks(s).empty(); }
+
+// Writes all of data to fd; false on any failure.
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+IniFile IniFile::Load(const std::filesystem::path& path) {
+  IniFile ini(std::filesystem::absolute(path));
+  const std::string& name = ini.path_.native();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return ini;
+
+  std::string content;
+  int error = fd < 0 ? errno : 0;
+  for (char buffer[65536]; fd >= 0 && error == 0;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  if (error != 0) throw Error("Unable to read " + name + ": " + std::strerror(error));
+
+  bool in_section = false;
+  for (std::size_t start = 0; start < content.size();) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string_view text(content.data() + start, end - start);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    start = end + 1;
+
+    Line line{std::string(text), {}, Line::Kind::kOther};
+    const std::string_view body = TrimBlanks(text);
+    const std::size_t close = body.rfind(']');
+    const std::size_t equals = body.find('=');
+    if (!body.empty() && body.front() == '[' && close != std::string_view::npos) {
+      line.kind = Line::Kind::kSection;
+      line.name = TrimBlanks(body.substr(1, close - 1));
+      in_section = true;
+    } else if (in_section && equals != std::string_view::npos && equals > 0) {
+      line.kind = Line::Kind::kKey;
+      line.name = TrimBlanks(body.substr(0, equals));
+    }
+    ini.lines_.push_back(std::move(line));
+  }
+  return ini;
+}
+
+std::size_t IniFile::FindSection(std::string_view section) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Line::Kind::kSection && SameName(lines_[i].name, section)) return i;
+  }
+  return lines_.size();
+}
+
+std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
+  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Line::Kind::kSection) break;
+    if (lines_[i].kind == Line::Kind::kKey && SameName(lines_[i].name, key)) return i;
+  }
+  return lines_.size();
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view default_value) const {
+  const std::size_t header = FindSection(section);
+  if (header == lines_.size()) return std::string(default_value);
+  const std::size_t at = FindKey(header, key);
+  if (at == lines_.size()) return std::string(default_value);
+  const std::string& text = lines_[at].text;
+  return text.substr(text.find('=') + 1);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool default_value) const {
+  const std::size_t header = FindSection(section);
+  if (header == lines_.size()) return default_value;
+  const std::size_t at = FindKey(header, key);
+  if (at == lines_.size()) return default_value;
+  std::int32_t value = 0;
+  const std::string& text = lines_[at].text;
+  if (!text::TryStrToInt(std::string_view(text).substr(text.find('=') + 1), value)) {
+    return default_value;
+  }
+  return value != 0;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key,
+                          std::string_view value) {
+  Line entry{std::string(key) + "=" + std::string(value), std::string(key), Line::Kind::kKey};
+  const std::size_t header = FindSection(section);
+  if (header == lines_.size()) {
+    if (!lines_.empty() && !IsBlank(lines_.back().text)) lines_.push_back({});
+    lines_.push_back({"[" + std::string(section) + "]", std::string(section), Line::Kind::kSection});
+    lines_.push_back(std::move(entry));
+    return;
+  }
+  const std::size_t at = FindKey(header, key);
+  if (at != lines_.size()) {
+    // The key keeps its spelling in the file; only the value changes.
+    lines_[at].text = lines_[at].name + "=" + std::string(value);
+    return;
+  }
+  std::size_t after = header;
+  for (std::size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::kSection; ++i) {
+    if (lines_[i].kind == Line::Kind::kKey) after = i;
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after + 1), std::move(entry));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::Save() const {
+  std::string content;
+  for (const Line& line : lines_) {
+    content += line.text;
+    content += "\r\n";
+  }
+
+  const std::string& name = path_.native();
+  struct stat old_file {};
+  const bool existed = ::stat(name.c_str(), &old_file) == 0;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  const Error failure("Unable to write to " + name);
+  if (fd < 0) throw failure;
+
+  bool ok = (!existed || ::fchmod(fd, old_file.st_mode & 07777) == 0) && WriteAll(fd, content) &&
+            ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), name.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    throw failure;
+  }
+}
+
+}  // namespace kavron

@@ -1,0 +1,232 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "platform/error.h"
+#include "tests/support/temp_folder.h"
+
+namespace kavron {
+namespace {
+
+using testing::EntriesIn;
+using testing::ReadFileBytes;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+IniFile LoadText(const TempFolder& folder, const std::string& content) {
+  WriteFileBytes(folder / "test.INI", content);
+  return IniFile::Load(folder / "test.INI");
+}
+
+// Reading
+
+TEST(IniFileRead, TextValues) {
+  TempFolder folder;
+  const IniFile ini = LoadText(folder,
+                               "Orphan=before any section\n"
+                               "[Retail]\r\n"
+                               "SiteID=228226448\r\n"
+                               "Empty=\n"
+                               "Blanks=  two  \n"
+                               "  Spaced Key  = v\n"
+                               "Url=http://h/p?a=b\n"
+                               "Twice=first\n"
+                               "Twice=second\n"
+                               "; comment=not a key of anything asked\n"
+                               "[ mixed Case ]\n"
+                               "Key=in mixed\n"
+                               "[Last]\n"
+                               "NoLineEnd=end");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"Retail", "SiteID", "228226448"},
+      {"RETAIL", "siteid", "228226448"},  // names compare without letter case
+      {"Retail", "Empty", ""},            // present and empty: "", not the default
+      {"Retail", "Missing", "<default>"},
+      {"Nowhere", "SiteID", "<default>"},
+      {"Retail", "Blanks", "  two  "},  // values are taken unchanged
+      {"Retail", "Spaced Key", " v"},
+      {"Retail", "Url", "http://h/p?a=b"},
+      {"Retail", "Twice", "first"},
+      {"Retail", "Orphan", "<default>"},  // keys before the first section never match
+      {"Mixed case", "key", "in mixed"},
+      {"Last", "NoLineEnd", "end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected);
+  }
+}
+
+TEST(IniFileRead, BooleansAreIntegers) {
+  struct Case {
+    const char* value;
+    bool expected;
+  } cases[] = {
+      {"1", true},    {"0", false},   {"0x1", true},  {"0X1f", true}, {"$A", true},
+      {"$a", true},   {"x0", false},  {"X10", true},  {" -1", true},  {"+0", false},
+      {"  7", true},  {"yes", false}, {"", false},    {"1 ", false},  {"0x", false},
+      {"true", false}, {"12abc", false},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("value \"") + c.value + "\"");
+    const IniFile ini = LoadText(folder, std::string("[S]\nFlag=") + c.value + "\n");
+    EXPECT_EQ(ini.ReadBool("S", "Flag", false), c.expected);
+  }
+}
+
+TEST(IniFileRead, BooleanDefaultWhenAbsentOrNotANumber) {
+  TempFolder folder;
+  const IniFile ini = LoadText(folder, "[S]\nWord=yes\nZero=0\n");
+  EXPECT_TRUE(ini.ReadBool("S", "Absent", true));
+  EXPECT_FALSE(ini.ReadBool("S", "Absent", false));
+  EXPECT_TRUE(ini.ReadBool("S", "Word", true));
+  EXPECT_FALSE(ini.ReadBool("S", "Zero", true));
+}
+
+TEST(IniFileRead, MissingFileIsEmpty) {
+  TempFolder folder;
+  const IniFile ini = IniFile::Load(folder / "none.INI");
+  EXPECT_EQ(ini.ReadString("KAVRON_Constants", "VERSION", "V1.0"), "V1.0");
+  EXPECT_FALSE(ini.ReadBool("KAVRON_Constants", "USEHTTPRIO", false));
+}
+
+TEST(IniFileRead, UnreadableFileIsAnError) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "dir.INI");
+  try {
+    IniFile::Load(folder / "dir.INI");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to read " + (folder / "dir.INI").native() + ": Is a directory");
+  }
+}
+
+TEST(IniFileRead, PathIsMadeAbsolute) {
+  EXPECT_EQ(IniFile::Load("relative.INI").Path(), std::filesystem::current_path() / "relative.INI");
+}
+
+// Writing
+
+TEST(IniFileWrite, KeepsUnknownContentInPlaceAndWritesCrLf) {
+  TempFolder folder;
+  IniFile ini = LoadText(folder,
+                         "; settings\n"
+                         "[KAVRON_Constants]\n"
+                         "SERVER_NAME = old.host\n"
+                         "MYOWNKEY=kept\n"
+                         "\n"
+                         "[Unknown]\r\n"
+                         "a=1\r\n"
+                         "[retail]\n"
+                         "SiteID=1\n");
+  ini.WriteString("KAVRON_Constants", "server_name", "new.host");
+  ini.WriteString("KAVRON_Constants", "VERSION", "V1.0");
+  ini.WriteBool("KAVRON_Constants", "USEHTTPRIO", true);
+  ini.WriteString("Retail", "SiteID", "");
+  ini.WriteString("Retail", "PriceID", "74");
+  ini.WriteBool("Hotel", "Flag", false);
+  ini.Save();
+  EXPECT_EQ(ReadFileBytes(folder / "test.INI"),
+            "; settings\r\n"
+            "[KAVRON_Constants]\r\n"
+            "SERVER_NAME=new.host\r\n"
+            "MYOWNKEY=kept\r\n"
+            "VERSION=V1.0\r\n"
+            "USEHTTPRIO=1\r\n"
+            "\r\n"
+            "[Unknown]\r\n"
+            "a=1\r\n"
+            "[retail]\r\n"
+            "SiteID=\r\n"
+            "PriceID=74\r\n"
+            "\r\n"
+            "[Hotel]\r\n"
+            "Flag=0\r\n");
+
+  const IniFile again = IniFile::Load(folder / "test.INI");
+  EXPECT_EQ(again.ReadString("KAVRON_Constants", "SERVER_NAME", "-"), "new.host");
+  EXPECT_EQ(again.ReadString("Retail", "SiteID", "-"), "");
+  EXPECT_TRUE(again.ReadBool("KAVRON_Constants", "USEHTTPRIO", false));
+  EXPECT_EQ(again.ReadString("Unknown", "a", "-"), "1");
+}
+
+TEST(IniFileWrite, NewFile) {
+  TempFolder folder;
+  IniFile ini = IniFile::Load(folder / "new.INI");
+  ini.WriteString("A", "k", "v");
+  ini.WriteString("B", "k", "w");
+  ini.Save();
+  EXPECT_EQ(ReadFileBytes(folder / "new.INI"), "[A]\r\nk=v\r\n\r\n[B]\r\nk=w\r\n");
+}
+
+TEST(IniFileWrite, KeepsTheFilesPermissions) {
+  TempFolder folder;
+  IniFile ini = LoadText(folder, "[A]\nk=v\n");
+  std::filesystem::permissions(folder / "test.INI", std::filesystem::perms(0640));
+  ini.WriteString("A", "k", "w");
+  ini.Save();
+  EXPECT_EQ(std::filesystem::status(folder / "test.INI").permissions(), std::filesystem::perms(0640));
+}
+
+// Runs prepare and then Save in a child process (so that limits and user changes stay
+// there); the child succeeds when Save throws exactly "Unable to write to <path>".
+void ExpectSaveFailsInChild(const IniFile& ini, const std::function<void()>& prepare) {
+  const std::string expected = "Unable to write to " + ini.Path().native();
+  EXPECT_EXIT(
+      {
+        prepare();
+        try {
+          ini.Save();
+        } catch (const Error& e) {
+          _exit(e.what() == expected ? 0 : 3);
+        }
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(IniFileWrite, UnwritableFolderLeavesTheFileIntact) {
+  TempFolder folder;
+  const std::string original = "[A]\nk=v\n";
+  IniFile ini = LoadText(folder, original);
+  ini.WriteString("A", "k", "changed");
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+  ExpectSaveFailsInChild(ini, [] {
+    // The superuser ignores folder permissions: write as an unprivileged user.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(2);
+  });
+  EXPECT_EQ(ReadFileBytes(folder / "test.INI"), original);
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
+TEST(IniFileWrite, WriteFailingHalfwayLeavesTheFileIntact) {
+  TempFolder folder;
+  const std::string original = "[A]\nk=v\n";
+  IniFile ini = LoadText(folder, original);
+  ini.WriteString("A", "k", std::string(8192, 'x'));
+  ExpectSaveFailsInChild(ini, [] {
+    // Files may grow to 4 KB only: the write stops in the middle.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+  });
+  EXPECT_EQ(ReadFileBytes(folder / "test.INI"), original);
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
+}  // namespace
+}  // namespace kavron
