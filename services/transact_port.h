@@ -16,6 +16,9 @@ class TransactSoap {
   explicit TransactSoap(SoapClient& rio) : rio_(&rio) {}
   explicit TransactSoap(std::unique_ptr<SoapClient> owned) : owned_(std::move(owned)), rio_(owned_.get()) {}
 
+  // The component the calls go through (its URL, its HTTP settings).
+  SoapClient& Client() { return *rio_; }
+
   ::kavron::services::PostHTTPResponse PostHTTP(const ::kavron::services::PostHTTP& parameters);
   ::kavron::services::PostXMLResponse PostXML(const ::kavron::services::PostXML& parameters);
   ::kavron::services::CloseBatchResponse CloseBatch(const ::kavron::services::CloseBatch& parameters);

@@ -1,0 +1,157 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <mutex>
+#include <utility>
+
+#include "platform/error.h"
+
+namespace kavron {
+
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Owns a header list for one call.
+class HeaderList {
+ public:
+  HeaderList() = default;
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  ~HeaderList() { curl_slist_free_all(list_); }
+
+  void Add(const std::string& line) {
+    curl_slist* grown = curl_slist_append(list_, line.c_str());
+    if (grown == nullptr) throw Error("Out of memory building the HTTP headers");
+    list_ = grown;
+  }
+  curl_slist* get() const { return list_; }
+
+ private:
+  curl_slist* list_ = nullptr;
+};
+
+// "Name;" makes libcurl send an empty header; "Name:" would drop it.
+std::string HeaderLine(const HttpHeader& header) {
+  if (header.value.empty()) return header.name + ";";
+  return header.name + ": " + header.value;
+}
+
+}  // namespace
+
+struct HttpClient::Handle {
+  CURL* curl = nullptr;
+  char error[CURL_ERROR_SIZE] = {};
+  std::string extra_ca_bundle;
+  long connect_timeout_ms = kDefaultConnectTimeout.count();
+  long receive_timeout_s = kDefaultReceiveTimeout.count();
+  std::string connect_to;  // "host:port:to_host:to_port", "" for none
+  HttpResponse* response = nullptr;  // the response of the call in progress
+
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* self = static_cast<Handle*>(user);
+    self->response->body.append(data, size * count);
+    return size * count;
+  }
+
+  // Keeps the reason phrase of the last status line ("HTTP/1.1 404 Not Found").
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* self = static_cast<Handle*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+      std::string_view rest = line.substr(0, line.find_first_of("\r\n"));
+      const std::size_t code_start = rest.find(' ');
+      const std::size_t text_start =
+          code_start == std::string_view::npos ? std::string_view::npos : rest.find(' ', code_start + 1);
+      self->response->status_text =
+          text_start == std::string_view::npos ? std::string() : std::string(rest.substr(text_start + 1));
+    }
+    return size * count;
+  }
+
+  void Check(CURLcode code) const {
+    if (code == CURLE_OK) return;
+    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
+  }
+};
+
+HttpClient::HttpClient() : handle_(std::make_unique<Handle>()) {
+  InitCurlOnce();
+  handle_->curl = curl_easy_init();
+  if (handle_->curl == nullptr) throw Error("The HTTP transport could not be initialised");
+}
+
+HttpClient::~HttpClient() { curl_easy_cleanup(handle_->curl); }
+
+void HttpClient::SetExtraCaBundle(std::string path) { handle_->extra_ca_bundle = std::move(path); }
+
+void HttpClient::SetConnectTimeout(std::chrono::milliseconds timeout) {
+  handle_->connect_timeout_ms = static_cast<long>(timeout.count());
+}
+
+void HttpClient::SetReceiveTimeout(std::chrono::seconds timeout) {
+  handle_->receive_timeout_s = static_cast<long>(timeout.count());
+}
+
+void HttpClient::RedirectConnections(std::string host_port, std::string to_host_port) {
+  handle_->connect_to = std::move(host_port) + ":" + std::move(to_host_port);
+}
+
+HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
+                              const std::vector<HttpHeader>& headers) {
+  Handle& h = *handle_;
+  CURL* curl = h.curl;
+  HttpResponse response;
+  h.response = &response;
+  h.error[0] = '\0';
+
+  HeaderList header_list;
+  for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
+  header_list.Add("Expect:");  // no "100-continue" round trip on large bodies
+  HeaderList connect_to;
+  if (!h.connect_to.empty()) connect_to.Add(h.connect_to);
+
+  // Options are set afresh for every call; the handle keeps its connections.
+  curl_easy_reset(curl);
+  h.Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, h.error));
+  h.Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
+  h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
+  h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
+  h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
+  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+  // The extra bundle replaces libcurl's CA file; the system's CA folder (CAPATH)
+  // stays in force, so the system's authorities are still trusted.
+  if (!h.extra_ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, h.extra_ca_bundle.c_str()));
+  if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
+  h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
+  // A peer silent for the receive timeout ends the call: less than one byte a second
+  // for that long.
+  h.Check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, h.receive_timeout_s));
+  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
+  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
+
+  const CURLcode result = curl_easy_perform(curl);
+  h.response = nullptr;
+  h.Check(result);
+
+  h.Check(curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status));
+  const char* content_type = nullptr;
+  h.Check(curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type));
+  if (content_type != nullptr) response.content_type = content_type;
+  return response;
+}
+
+}  // namespace kavron

@@ -1,0 +1,18 @@
+#include "services/http_req_resp.h"
+
+#include "services/http_rules.h"
+#include "services/soap_contract.h"
+
+namespace kavron::services {
+
+std::string HttpReqResp::Execute(std::string_view request) {
+  const std::vector<HttpHeader> headers = {
+      {"Content-Type", use_utf8_ ? std::string(kSoapContentType) : std::string("text/xml")},
+      {"SOAPAction", ""},
+  };
+  HttpResponse response = http_.Post(url_, request, headers);
+  CheckSoapHttpReply(response, url_);
+  return std::move(response.body);
+}
+
+}  // namespace kavron::services
