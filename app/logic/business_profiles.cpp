@@ -1,0 +1,39 @@
+#include "app/logic/business_profiles.h"
+
+namespace kavron {
+
+namespace {
+
+struct Identifiers {
+  std::string_view site_id, price_id, client_id;
+};
+
+// The gateway's test identifiers of each business type, in the order of kBusinessTypes.
+constexpr std::array<Identifiers, kProfileCount> kDefaultIdentifiers = {{
+    {"228226448", "74", "1032"},
+    {"910590174", "75", "1033"},
+    {"930098895", "76", "1034"},
+    {"655877458", "77", "1035"},
+    {"500664807", "78", "1036"},
+    {"997359810", "237", "1162"},
+}};
+
+}  // namespace
+
+void SecretText::Store(std::string_view edit_text) {
+  if (edit_text.empty() && IsUnreadable()) return;
+  text = edit_text;
+  unreadable.clear();
+}
+
+BusinessProfile DefaultProfile(std::size_t index) {
+  const Identifiers& ids = kDefaultIdentifiers.at(index);
+  BusinessProfile profile;
+  profile.IndType = kBusinessTypes.at(index);
+  profile.SiteID = ids.site_id;
+  profile.PriceID = ids.price_id;
+  profile.ClientID = ids.client_id;
+  return profile;
+}
+
+}  // namespace kavron
