@@ -22,8 +22,8 @@ class DataProtection {
   static constexpr std::string_view kPrefix = "kvp1:";
 
   // The user's key folder: $XDG_DATA_HOME/kavron, or ~/.local/share/kavron when
-  // XDG_DATA_HOME is unset or empty. Throws kavron::Error when neither it nor HOME
-  // is set.
+  // XDG_DATA_HOME is unset, empty or not absolute. Throws kavron::Error when neither
+  // it nor HOME is usable.
   static std::filesystem::path DefaultKeyFolder();
 
   // Tests pass a folder of their own; the program passes DefaultKeyFolder().
