@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/logic/business_profiles.h"
+#include "app/logic/settings.h"
 
 class QAction;
 class QCheckBox;
@@ -201,6 +202,11 @@ class TForm1 : public QMainWindow {
   // The search controls of the Reports tab, shown only for "Search Transactions".
   std::vector<QWidget*> SearchControls() const;
 
+  // ReportUser, ReportPass, ReportSite and the Reports tab's display edits := the
+  // edits ClientID, PasswordID and SiteID (done when a profile is shown, and at the
+  // start of every report request and batch close).
+  void CopyReportCredentials();
+
  public slots:
   // Start-up and tabs (form1_tabs.cpp).
   void FormShow();
@@ -237,9 +243,10 @@ class TForm1 : public QMainWindow {
   void ConnectHandlers();
 
   // Settings (form1_settings.cpp).
+  // Reads the settings file into the window. When it cannot be read the window takes
+  // the defaults and the error goes on (the file is then not written at close).
   void LoadSettingsIntoWindow();
-  // Throws kavron::Error "Unable to write to <path>" when the file cannot be written.
-  void SaveSettingsFromWindow();
+  void ApplySettings(const Settings& settings);
   void ShowProfile(int index);
   // Sets the two selectors other than own to index (each runs its click handler when
   // its index changes).
@@ -251,6 +258,7 @@ class TForm1 : public QMainWindow {
   TfrmLogViewer* log_viewer_ = nullptr;
   TfrmccImport* import_window_ = nullptr;
   bool shown_ = false;
+  bool settings_loaded_ = false;  // only settings that were read are written back
 
   // Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
   // Their members, slots and helpers go here (with their own access specifiers);

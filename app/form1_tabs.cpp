@@ -1,0 +1,173 @@
+// The main window's start-up and the reactions that keep its tabs consistent.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "app/form1.h"
+#include "log/viewer/frm_log_viewer.h"
+#include "ui/combo_box.h"
+#include "ui/guarded.h"
+#include "ui/panel.h"
+#include "ui/radio_group.h"
+#include "ui/string_grid.h"
+
+namespace kavron {
+namespace {
+
+constexpr const char* kProductTitle = "KAVRON - Example client of the Kavron gateway by SOAP or HTTPRIO";
+constexpr const char* kTestTrack =
+    "%B4012000033330026^FDMS TEST CARD/VISA^251210054321000000000000000 150A?;"
+    "4012000033330026=25121011000012345678?";
+
+// Payment methods and business types by their item index.
+enum PaymentMethod { kCreditCard, kCheck, kGiftCard, kLoyaltyCard, kEbtCard };
+enum BusinessType { kRetail, kRestaurant, kMailOrder, kECommerce, kHotel, kAutoRental };
+
+// The transaction types offered for a payment method (-1: typed by hand) and a
+// business type, in list order.
+QStringList TransactionTypes(int payment_method, int business_type) {
+  switch (payment_method) {
+    case kCreditCard:
+      if (business_type == kRestaurant) return {"Sale", "Auth", "Force", "Void", "Credit", "Tipedit"};
+      return {"Sale", "Auth", "Force", "Void", "Credit"};
+    case kCheck:
+      if (business_type == kRetail) return {"Checkver"};
+      return {"Checkver", "Sale", "Void"};
+    case kGiftCard: return {"Sale", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
+    case kLoyaltyCard: return {"Redem", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
+    case kEbtCard: return {"Sale", "Credit"};
+    default: return {};
+  }
+}
+
+// The program's folder: the program file's folder, without a trailing separator
+// unless it is the root.
+QString ProgramFolderOf(const std::filesystem::path& program_file) {
+  return QString::fromStdString(program_file.parent_path().string());
+}
+
+}  // namespace
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  ui::RunGuarded(this, [this] { FormShow(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool closed = false;
+  ui::RunGuarded(this, [&] {
+    FormClose();
+    closed = true;
+  });
+  // A failed save keeps the window open, so that the settings are not lost.
+  if (closed) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm1::FormShow() {
+  // A settings file that cannot be read is reported, and the window starts with the defaults.
+  ui::RunGuarded(this, [this] { LoadSettingsIntoWindow(); });
+
+  const QDateTime now = environment_.now();
+  MaxRecords->setText("0");
+  StartDate->setDate(now.date());  // the pickers keep their time of day
+  EndDate->setDate(now.date());
+
+  Panel2->hide();
+  Panel1->hide();
+  cbUseKavronDLL->hide();
+  setWindowTitle(kProductTitle);
+
+  ProgramFolder = ProgramFolderOf(environment_.program_file);
+  SaveDialog.InitialDir = ProgramFolder;
+
+  const int year = now.date().year();
+  for (int y = year - 5; y <= year + 50; ++y) cbExpireYear->addItem(QString::number(y));
+  cbExpireYear->SetItemIndex(cbExpireYear->findText(QString::number(year)));
+  cbExpireMonth->SetItemIndex(cbExpireMonth->findText(QString("%1").arg(now.date().month(), 2, 10, QChar('0'))));
+
+  for (QWidget* control : SearchControls()) control->hide();
+  StopRequested = false;
+  mnuShowRequestPanel->setEnabled(false);
+  ReplyCount = 0;
+  ReportOverride = -1;
+  log().Clear();
+  Label2->hide();
+  edtStayDuration->hide();
+  SetupTranTypes();
+}
+
+void TForm1::SetupTranTypes() {
+  cbTransactionType->clear();
+  const QStringList types = TransactionTypes(cbxPaymentMethod->ItemIndex(), rgTranBusinessType->ItemIndex());
+  cbTransactionType->addItems(types);
+  cbTransactionType->SetItemIndex(types.isEmpty() ? -1 : 0);
+}
+
+void TForm1::cbxPaymentMethodCloseUp() { SetupTranTypes(); }
+
+void TForm1::rgTranBusinessTypeClick() {
+  const int i = rgTranBusinessType->ItemIndex();
+  HideResponseGrid();
+  HideAndEmptyResultGrid();
+  Label2->hide();
+  edtStayDuration->hide();
+  edtStayDuration->clear();
+  if (i == kHotel || i == kAutoRental) {
+    Label2->setText(i == kHotel ? "Stay Days" : "Rental Days");
+    Label2->show();
+    edtStayDuration->show();
+  }
+  SetOtherSelectors(rgTranBusinessType, i);
+  ShowProfile(i);
+  SetupTranTypes();
+}
+
+void TForm1::pcTransactionsChange() {
+  const int page = pcTransactions->currentIndex();
+  if (page == 3) HideAndEmptyResultGrid();
+  Panel2->hide();
+  StopRequested = false;
+  CloseBatchMode = page == 1;
+  HideResponseGrid();
+  Label45->clear();
+}
+
+void TForm1::mnuHideRequestPanelClick() {
+  TabControl1->hide();
+  mnuHideRequestPanel->setEnabled(false);
+  mnuShowRequestPanel->setEnabled(true);
+}
+
+void TForm1::mnuShowRequestPanelClick() {
+  TabControl1->show();
+  mnuShowRequestPanel->setEnabled(false);
+  mnuHideRequestPanel->setEnabled(true);
+}
+
+void TForm1::btnSwipeClick() { TrackData->setText(kTestTrack); }
+
+void TForm1::cbkAllowDuplicatesClick() { cbSaleDuplicates->setChecked(cbkAllowDuplicates->isChecked()); }
+
+void TForm1::ViewLog1Click() { log_viewer_->ShowOrRaise(); }
+
+void TForm1::HideResponseGrid() {
+  ResponseGrid->SetVisible(false);
+  Panel1->hide();
+  ReplyCount = 0;
+}
+
+void TForm1::HideAndEmptyResultGrid() {
+  ResultGrid->SetVisible(false);
+  ResultGrid->ClearCells();
+}
+
+}  // namespace kavron

@@ -1,0 +1,29 @@
+#include "app/startup.h"
+
+#include <QApplication>
+
+#include "ui/guarded.h"
+
+namespace kavron {
+
+ProgramWindows CreateWindows(FormEnvironment environment) {
+  ProgramWindows windows;
+  windows.main = std::make_unique<TForm1>(std::move(environment));
+  windows.import = std::make_unique<TfrmccImport>();
+  windows.log_viewer = std::make_unique<TfrmLogViewer>();
+  // Only the main window keeps the program running.
+  windows.import->setAttribute(Qt::WA_QuitOnClose, false);
+  windows.log_viewer->setAttribute(Qt::WA_QuitOnClose, false);
+  windows.main->SetImportWindow(windows.import.get());
+  windows.main->SetLogViewer(windows.log_viewer.get());
+  return windows;
+}
+
+ProgramWindows StartUp(QApplication& app) {
+  app.setApplicationDisplayName(kApplicationTitle);
+  ProgramWindows windows;
+  ui::RunGuarded(nullptr, [&windows] { windows = CreateWindows(FormEnvironment::ForProgram()); });
+  return windows;
+}
+
+}  // namespace kavron

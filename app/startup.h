@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "app/form1.h"
+#include "batch/import/frm_cc_import.h"
+#include "log/viewer/frm_log_viewer.h"
+
+class QApplication;
+
+namespace kavron {
+
+// The application's title, its taskbar text.
+inline constexpr const char* kApplicationTitle = "Kavron";
+
+// The program's three windows, created in this order; only the main window is
+// shown, and closing it ends the program.
+struct ProgramWindows {
+  std::unique_ptr<TForm1> main;
+  std::unique_ptr<TfrmccImport> import;
+  std::unique_ptr<TfrmLogViewer> log_viewer;
+};
+
+// Creates the three windows in order and tells the main window of the other two.
+ProgramWindows CreateWindows(FormEnvironment environment);
+
+// Sets the application's title and creates the windows for the running program.
+// When the program's environment cannot be worked out (no home folder), shows the
+// error and returns no main window.
+ProgramWindows StartUp(QApplication& app);
+
+}  // namespace kavron
