@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "log/log.h"
+#include "platform/text.h"
+#include "services/soap_rewrite.h"
+#include "services/soap_serializer.h"
+#include "services/transact_contract.h"
+#include "services/transact_envelopes.h"
+#include "services/transact_fields.h"
+
+namespace kavron {
+namespace {
+
+using namespace services;
+using testing::ElementsAre;
+
+std::string TypedPostXML() {
+  PostXML record;
+  record.clientid = 1032;
+  record.password = "s3cr&t";
+  record.key = "KEY-123";
+  record.XMLData = "<request><keyid>9</keyid></request>";
+  return SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(record));
+}
+
+std::string TypedCloseBatch() {
+  CloseBatch record;
+  record.UserName = "1032";
+  record.Password = "pw";
+  return SerializeSoapRequest(kTransactNamespace, kCloseBatchOperation, SoapFields(record));
+}
+
+std::string Rewritten(std::string request) {
+  Log unused;
+  RewriteSoapRequest("PostXML", request, unused, false);
+  return request;
+}
+
+std::string RawPostXML() {
+  std::string envelope = text::ReplaceAll(PostXMLEnvelope, kPasswordPlaceholder, "s3cr&amp;t");
+  envelope = text::ReplaceAll(envelope, kKeyPlaceholder, "KEY-123");
+  return text::ReplaceAll(envelope, kRequestXmlPlaceholder, "<request><keyid>9</keyid></request>");
+}
+
+std::string RawCloseBatch() { return text::ReplaceAll(CloseBatchEnvelope, kPasswordPlaceholder, "pw"); }
+
+TEST(Masking, EnvelopesOfBothPathsHaveTheirPasswordAndKeyMasked) {
+  struct Secret {
+    std::string sent, logged;
+  };
+  const Secret password{"<password>s3cr&amp;t</password>", "<password>********</password>"};
+  const Secret key{"<key>KEY-123</key>", "<key>********</key>"};
+  const Secret close_password{"<Password>pw</Password>", "<Password>********</Password>"};
+  struct Case {
+    const char* name;
+    std::string envelope;
+    std::vector<Secret> secrets;
+  } cases[] = {
+      {"typed PostXML", TypedPostXML(), {password, key}},
+      {"typed PostXML rewritten", Rewritten(TypedPostXML()), {password, key}},
+      {"typed CloseBatch", TypedCloseBatch(), {close_password}},
+      {"raw PostXML", RawPostXML(), {password, key}},
+      {"raw CloseBatch", RawCloseBatch(), {close_password}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string expected = c.envelope;
+    for (const Secret& secret : c.secrets) {
+      ASSERT_NE(expected.find(secret.sent), std::string::npos) << expected;
+      expected = text::ReplaceAll(expected, secret.sent, secret.logged);
+    }
+    Log log;
+    log.AppendRequest(c.envelope);
+    // Only the secrets change; "keyid" inside XMLData is no key.
+    EXPECT_THAT(log.Lines(), ElementsAre(expected));
+  }
+}
+
+TEST(Masking, AnyPrefixAndLetterCase) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<NS1:Password>a</NS1:Password>", "<NS1:Password>********</NS1:Password>"},
+      {"<soap12:PASSWORD>a</soap12:PASSWORD>", "<soap12:PASSWORD>********</soap12:PASSWORD>"},
+      {"<t:KeY x=\"1\">abc</t:KeY>", "<t:KeY x=\"1\">********</t:KeY>"},
+      {"<key></key><Password/>", "<key></key><Password/>"},  // empty stays empty
+      {"<keyid>7</keyid><passwords>x</passwords>", "<keyid>7</keyid><passwords>x</passwords>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    Log log;
+    log.AppendRequest(c.in);
+    EXPECT_THAT(log.Lines(), ElementsAre(c.out));
+  }
+}
+
+TEST(Masking, RepliesGoInUnchanged) {
+  const std::string reply =
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><PostXMLResponse>"
+      "<PostXMLResult><reply><password>p</password><key>k</key></reply></PostXMLResult>"
+      "</PostXMLResponse></soap:Body></soap:Envelope>";
+  Log log;
+  log.Append(reply);
+  EXPECT_THAT(log.Lines(), ElementsAre(reply));
+}
+
+}  // namespace
+}  // namespace kavron
