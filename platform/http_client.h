@@ -27,7 +27,9 @@ struct HttpResponse {
 class HttpClient {
  public:
   static constexpr std::chrono::milliseconds kDefaultConnectTimeout{15'000};
-  // Longest silence while waiting for the reply before the call gives up.
+  // Longest silence before the call gives up ("Operation too slow..."). libcurl judges
+  // silence by its average speed over the last five seconds, so a peer that takes the
+  // request and never answers ends the call after about five seconds plus this.
   static constexpr std::chrono::seconds kDefaultReceiveTimeout{60};
 
   HttpClient();
