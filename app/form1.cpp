@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +25,7 @@
 #include "platform/data_protection.h"
 #include "ui/combo_box.h"
 #include "ui/control_mnemonics.h"
+#include "ui/date_picker.h"
 #include "ui/guarded.h"
 #include "ui/numeric_field.h"
 #include "ui/panel.h"
@@ -72,11 +72,10 @@ QLineEdit* MaskedEdit(const char* name) {
   return edit;
 }
 
-QDateTimeEdit* DatePicker(const char* name) {
+ui::DatePicker* NamedDatePicker(const char* name) {
   // The pickers' first value carries the time of day that every later date keeps.
-  auto* picker = Named<QDateTimeEdit>(name, QDateTime(QDate(2009, 2, 28), QTime(11, 0, 27, 359)));
+  auto* picker = Named<ui::DatePicker>(name, QDateTime(QDate(2009, 2, 28), QTime(11, 0, 27, 359)));
   picker->setDisplayFormat("MM/dd/yyyy");
-  picker->setCalendarPopup(true);
   return picker;
 }
 
@@ -129,6 +128,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
   ConnectHandlers();
   // Transactions and batch close: their handlers are connected here.
+  ConnectTransactionHandlers();
   ui::PreferControlMnemonics(this);
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -344,8 +344,8 @@ QWidget* TForm1::BuildReportsTab() {
   ReportUserName = Named<QLineEdit>("ReportUserName");
   ReportPassword = MaskedEdit("ReportPassword");
   ReportSiteID = Named<QLineEdit>("ReportSiteID");
-  StartDate = DatePicker("StartDate");
-  EndDate = DatePicker("EndDate");
+  StartDate = NamedDatePicker("StartDate");
+  EndDate = NamedDatePicker("EndDate");
   BatchID = Named<QLineEdit>("BatchID");
   GatewayID = Named<QLineEdit>("GatewayID");
   MaxRecords = Named<QLineEdit>("MaxRecords");

@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/logic/business_profiles.h"
 #include "app/logic/settings.h"
+#include "app/logic/transaction_inputs.h"
+#include "services/http_req_resp.h"
+#include "services/soap_client.h"
 
 class QAction;
 class QCheckBox;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +33,7 @@ class TfrmccImport;
 
 namespace ui {
 class ComboBox;
+class DatePicker;
 class NumericField;
 class Panel;
 class RadioGroup;
@@ -138,8 +142,8 @@ class TForm1 : public QMainWindow {
   QLineEdit* ReportUserName;
   QLineEdit* ReportPassword;
   QLineEdit* ReportSiteID;
-  QDateTimeEdit* StartDate;
-  QDateTimeEdit* EndDate;
+  ui::DatePicker* StartDate;
+  ui::DatePicker* EndDate;
   QLineEdit* BatchID;
   QLineEdit* GatewayID;
   QLineEdit* MaxRecords;
@@ -263,6 +267,30 @@ class TForm1 : public QMainWindow {
   // Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
   // Their members, slots and helpers go here (with their own access specifiers);
   // TForm1's constructor calls their wiring at the marked place in form1.cpp.
+ public:
+  // The typed path's SOAP client component of the transaction service, its rewrite
+  // hook bound (TransHTTBeforeExecute), and the raw path's HTTP component shared
+  // with the reports. Both trust the CA bundle of the settings (ApplyCaBundle).
+  services::SoapClient TransHTT;
+  services::HttpReqResp HTTPReqResp1;
+
+  // One transaction with its 26 inputs, for the Submit button, the follow-up actions
+  // and the batch importer: builds, posts and parses the reply, then enables
+  // "&Submit". Errors of transport, SOAP and number conversion travel on.
+  void process_Transaction(const TransactionInputs& inputs);
+  // Writes a reply into the response grid or shows its error answer.
+  void ParseReply(std::string_view reply);
+  void DoCloseBatch();
+  // Makes both components trust the CA bundle named by the CaBundle edit now.
+  void ApplyCaBundle();
+
+ public slots:
+  void btnSubmitClick();
+  void btnCloseBatchClick();
+  void ResultGridSelectCell(int col, int row);
+
+ private:
+  void ConnectTransactionHandlers();
 };
 
 }  // namespace kavron

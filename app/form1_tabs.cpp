@@ -1,7 +1,6 @@
 // The main window's start-up and the reactions that keep its tabs consistent.
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -9,6 +8,7 @@
 #include "app/form1.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "ui/combo_box.h"
+#include "ui/date_picker.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"

@@ -24,7 +24,7 @@ class MnemonicFilter : public QObject {
     QAbstractButton* button = VisibleButtonFor(shortcut->key());
     if (button == nullptr) return false;
     button->setFocus(Qt::ShortcutFocusReason);
-    button->click();
+    button->animateClick();  // as a mnemonic presses a button
     return true;
   }
 

@@ -1,0 +1,163 @@
+// The string grid stand-in: counts, cells kept beyond them, the header row, widths,
+// selection, and how sparingly it tells its view of count changes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include "ui/string_grid.h"
+
+namespace kavron::ui {
+namespace {
+
+QString Shown(const StringGrid& grid, int view_row, int col) {
+  return grid.model()->data(grid.model()->index(view_row, col), Qt::DisplayRole).toString();
+}
+
+QString Header(const StringGrid& grid, int col) {
+  return grid.model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+TEST(StringGrid, StartsWithOneColumnTwoRowsAndAHeaderRow) {
+  StringGrid grid;
+  EXPECT_EQ(grid.ColCount(), 1);
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.FixedRows(), 1);
+  EXPECT_EQ(grid.model()->rowCount(), 1) << "the fixed row is the header";
+  EXPECT_EQ(grid.model()->columnCount(), 1);
+  EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_TRUE(grid.showGrid());
+  EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+  EXPECT_EQ(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+}
+
+TEST(StringGrid, HeaderRowAndBodyShowTheirCells) {
+  StringGrid grid;
+  grid.SetColCount(2);
+  grid.SetRowCount(3);
+  grid.SetCell(0, 0, "name");
+  grid.SetCell(1, 0, "amount");
+  grid.SetCell(0, 1, "first");
+  grid.SetCell(1, 2, "12.34");
+  grid.SyncView();
+  EXPECT_EQ(Header(grid, 0), "name");
+  EXPECT_EQ(Header(grid, 1), "amount");
+  ASSERT_EQ(grid.model()->rowCount(), 2);
+  EXPECT_EQ(Shown(grid, 0, 0), "first");
+  EXPECT_EQ(Shown(grid, 1, 1), "12.34");
+  EXPECT_EQ(Shown(grid, 1, 0), "");
+}
+
+TEST(StringGrid, CellsBeyondTheCountsAreKeptButNotShown) {
+  StringGrid grid;
+  grid.SetCell(4, 1, "beyond the columns");
+  grid.SetCell(0, 9, "beyond the rows");
+  EXPECT_EQ(grid.Cell(4, 1), "beyond the columns");
+  EXPECT_EQ(grid.Cell(0, 9), "beyond the rows");
+  grid.SyncView();
+  EXPECT_EQ(grid.model()->columnCount(), 1);
+  EXPECT_EQ(grid.model()->rowCount(), 1);
+
+  grid.SetColCount(5);
+  grid.SetRowCount(10);
+  grid.SyncView();
+  EXPECT_EQ(Shown(grid, 0, 4), "beyond the columns");
+  EXPECT_EQ(Shown(grid, 8, 0), "beyond the rows");
+
+  grid.SetColCount(1);  // shrinking hides, the cells stay
+  EXPECT_EQ(grid.Cell(4, 1), "beyond the columns");
+}
+
+TEST(StringGrid, ClearCellsEmptiesStoredCellsToo) {
+  StringGrid grid;
+  grid.SetCell(0, 0, "header");
+  grid.SetCell(7, 7, "far away");
+  grid.ClearCells();
+  EXPECT_EQ(grid.Cell(0, 0), "");
+  EXPECT_EQ(grid.Cell(7, 7), "");
+  EXPECT_EQ(grid.RowCount(), 2) << "the counts stay";
+}
+
+TEST(StringGrid, AGridOfOneRowHasNoFixedRow) {
+  StringGrid grid;
+  grid.SetCell(0, 0, "only row");
+  grid.SetRowCount(1);
+  EXPECT_EQ(grid.FixedRows(), 0);
+  grid.SyncView();
+  EXPECT_TRUE(grid.horizontalHeader()->isHidden());
+  ASSERT_EQ(grid.model()->rowCount(), 1);
+  EXPECT_EQ(Shown(grid, 0, 0), "only row");
+
+  grid.SetRowCount(3);
+  grid.SetFixedRows(1);
+  grid.SyncView();
+  EXPECT_FALSE(grid.horizontalHeader()->isHidden());
+  EXPECT_EQ(Header(grid, 0), "only row");
+}
+
+TEST(StringGrid, ColumnWidthsSurviveCountChanges) {
+  StringGrid grid;
+  grid.SetColCount(3);
+  grid.SetColWidth(0, 40);
+  grid.SetColWidth(2, 120);
+  grid.SetRowCount(50);
+  grid.SetFixedRows(0);
+  grid.SetFixedRows(1);
+  grid.SyncView();
+  EXPECT_EQ(grid.ColWidth(0), 40);
+  EXPECT_EQ(grid.ColWidth(2), 120);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 40);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 120);
+
+  grid.horizontalHeader()->resizeSection(1, 77);  // the operator drags a column border
+  EXPECT_EQ(grid.ColWidth(1), 77);
+}
+
+TEST(StringGrid, TextWidthUsesTheGridsFont) {
+  StringGrid grid;
+  EXPECT_EQ(grid.TextWidth("Approved"), grid.fontMetrics().horizontalAdvance("Approved"));
+  EXPECT_GT(grid.TextWidth("WWWW"), grid.TextWidth("W"));
+}
+
+TEST(StringGrid, SelectRowSelectsTheWholeRowAndReportsTheCell) {
+  StringGrid grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(4);
+  QSignalSpy selected(&grid, &StringGrid::SelectCell);
+  grid.SelectRow(2);
+  ASSERT_EQ(selected.count(), 1);
+  EXPECT_EQ(selected[0][1].toInt(), 2);
+  const QModelIndexList rows = grid.selectionModel()->selectedRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].row(), 1) << "grid row 2 is the view's second body row";
+  EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 3);
+}
+
+TEST(StringGrid, VisibleIsTheGridsOwnFlag) {
+  QWidget panel;
+  auto* grid = new StringGrid(&panel);
+  EXPECT_TRUE(grid->Visible()) << "shown with its panel, which is hidden";
+  grid->SetVisible(false);
+  EXPECT_FALSE(grid->Visible());
+}
+
+TEST(StringGrid, RowsAddedOneByOneReachTheViewInOneInsert) {
+  StringGrid grid;
+  grid.SetColCount(4);
+  QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy reset(grid.model(), &QAbstractItemModel::modelReset);
+  constexpr int kRows = 100000;
+  for (int row = 1; row <= kRows; ++row) {
+    grid.SetCell(0, row, std::to_string(row));
+    grid.SetRowCount(grid.RowCount() + 1);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(inserted.count(), 1);
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(grid.model()->rowCount(), kRows + 1);
+  EXPECT_EQ(Shown(grid, kRows - 1, 0), QString::number(kRows));
+}
+
+}  // namespace
+}  // namespace kavron::ui
