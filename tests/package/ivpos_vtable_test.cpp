@@ -240,7 +240,7 @@ TEST(IvposVtable, WritesGoThroughIDispatchByNameNeverThroughTheVtable) {
     const std::string value = "new " + std::string(slot.member);
     PropertyNamed(slot.member).write(vpos, value);
     ASSERT_EQ(server.dispatch.calls.size(), 1u);
-    const DispatchCall& call = server.dispatch.calls[0];
+    const RecordedCall& call = server.dispatch.calls[0];
     EXPECT_EQ(call.name, slot.member);
     EXPECT_EQ(call.flags, com::DISPATCH_PROPERTYPUT);
     ASSERT_EQ(call.args.size(), 1u);

@@ -15,7 +15,7 @@
 namespace kavron::package_test {
 
 // One Invoke as the server saw it.
-struct DispatchCall {
+struct RecordedCall {
   std::string name;
   std::uint16_t flags;
   std::vector<com::Variant> args;
@@ -52,7 +52,7 @@ class DispatchRecorder {
     return com::S_OK;
   }
 
-  std::vector<DispatchCall> calls;
+  std::vector<RecordedCall> calls;
   com::HRESULT failure = com::S_OK;  // returned by every Invoke when set
   std::string failure_message;
 
