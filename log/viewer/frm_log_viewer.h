@@ -1,17 +1,35 @@
 #pragma once
 
+#include <QDateTime>
+#include <QFont>
 #include <QMainWindow>
+#include <functional>
 
 #include "log/log.h"
 
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
 namespace kavron {
 
-// The log viewer: owns the run's log and shows its lines as they come. Created hidden
-// at start-up; Close hides it, ShowOrRaise brings it back.
+namespace ui {
+class Panel;
+}
+class LogView;
+
+// The log viewer: owns the run's log and shows its lines as they come, also while it
+// is hidden. Created hidden at start-up; Close hides it, ShowOrRaise brings it back.
+// The operator can clear the log (double-click), change the text's font, save the log
+// to a file and print it.
 class TfrmLogViewer : public QMainWindow {
   Q_OBJECT
 
  public:
+  // The local date and time, asked at every save and print (tests set a fixed one).
+  using Clock = std::function<QDateTime()>;
+
   explicit TfrmLogViewer(QWidget* parent = nullptr);
   ~TfrmLogViewer() override;
 
@@ -20,8 +38,31 @@ class TfrmLogViewer : public QMainWindow {
   // Shows the window without making it modal; a visible viewer comes to the front.
   void ShowOrRaise();
 
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+  // Handlers (each runs guarded).
+  void ResultDblClick();
+  void mnuChangeClick();
+  void munRestoreClick();
+  void sbtnSaveLogClick();
+  void sbtnPrintClick();
+
+  QMenu* mnuFont;
+  QAction* mnuChange;
+  QAction* munRestore;
+  ui::Panel* Panel1;
+  QToolButton* sbtnSaveLog;
+  QToolButton* sbtnPrint;
+  QPushButton* btnClose;
+  LogView* Result;
+
  private:
+  void CreatePanel();
+
   Log log_;
+  Clock clock_ = [] { return QDateTime::currentDateTime(); };
+  QFont initial_font_;                             // the text's font at creation, for Restore
+  QFont font_dialog_font_{"MS Sans Serif", 8};     // the font dialog's next proposal
 };
 
 }  // namespace kavron

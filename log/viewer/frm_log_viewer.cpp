@@ -1,0 +1,154 @@
+#include "log/viewer/frm_log_viewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "log/log_file.h"
+#include "log/viewer/log_names.h"
+#include "log/viewer/log_printing.h"
+#include "log/viewer/log_view.h"
+#include "platform/error.h"
+#include "ui/dialogs.h"
+#include "ui/guarded.h"
+#include "ui/panel.h"
+
+namespace kavron {
+namespace {
+
+constexpr int kClientWidth = 703;
+constexpr int kClientHeight = 372;
+constexpr int kPanelHeight = 41;
+constexpr int kButtonGap = 5;
+constexpr int kSpeedButtonSize = 25;
+
+const char* const kSaveTitle = "Save XML  Log";
+const char* const kSaveFilter = "Rich Text|*.rtf";
+const char* const kSaveSuffix = "rtf";
+const char* const kNoPrinter = "There is no default printer currently selected";
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, const QIcon& glyph, const QString& hint) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoRaise(true);
+  button->setIcon(glyph);
+  button->setFixedSize(kSpeedButtonSize, kSpeedButtonSize);
+  button->setToolTip(hint);
+  button->setAccessibleName(hint);
+  return button;
+}
+
+}  // namespace
+
+TfrmLogViewer::TfrmLogViewer(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("Log Viewer"));
+  setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+  mnuFont = menuBar()->addMenu(QStringLiteral("&Font"));
+  mnuFont->setObjectName(QStringLiteral("mnuFont"));
+  mnuChange = mnuFont->addAction(QStringLiteral("C&hange"));
+  mnuChange->setObjectName(QStringLiteral("mnuChange"));
+  munRestore = mnuFont->addAction(QStringLiteral("&Restore"));
+  munRestore->setObjectName(QStringLiteral("munRestore"));
+
+  auto* client = new QWidget(this);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  CreatePanel();
+  column->addWidget(Panel1);
+  Result = new LogView(log_, client);
+  Result->setObjectName(QStringLiteral("Result"));
+  Result->setToolTip(QStringLiteral("Double click text to clear"));
+  column->addWidget(Result, 1);
+  setCentralWidget(client);
+  initial_font_ = Result->font();
+  log_.SetListener(Result);
+
+  ui::ConnectGuarded(Result, &LogView::doubleClicked, this, &TfrmLogViewer::ResultDblClick);
+  ui::ConnectGuarded(mnuChange, &QAction::triggered, this, &TfrmLogViewer::mnuChangeClick);
+  ui::ConnectGuarded(munRestore, &QAction::triggered, this, &TfrmLogViewer::munRestoreClick);
+  ui::ConnectGuarded(sbtnSaveLog, &QToolButton::clicked, this, &TfrmLogViewer::sbtnSaveLogClick);
+  ui::ConnectGuarded(sbtnPrint, &QToolButton::clicked, this, &TfrmLogViewer::sbtnPrintClick);
+  connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+TfrmLogViewer::~TfrmLogViewer() { log_.SetListener(nullptr); }
+
+// The buttons sit at the panel's right end, 5 pixels apart and 5 from its edge; the
+// layout keeps them there as the window is resized.
+void TfrmLogViewer::CreatePanel() {
+  Panel1 = new ui::Panel(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(kPanelHeight);
+  sbtnSaveLog = SpeedButton(Panel1, "sbtnSaveLog",
+                            QIcon::fromTheme(QStringLiteral("document-save"),
+                                             style()->standardIcon(QStyle::SP_DialogSaveButton)),
+                            QStringLiteral("Save log to a  file"));
+  sbtnPrint = SpeedButton(Panel1, "sbtnPrint",
+                          QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+                          QStringLiteral("Print log"));
+  btnClose = new QPushButton(QStringLiteral("&Close"), Panel1);
+  btnClose->setObjectName(QStringLiteral("btnClose"));
+  auto* row = new QHBoxLayout(Panel1);
+  // The gap is measured from the panel's outer edge, its frame included.
+  row->setContentsMargins(0, 0, kButtonGap - Panel1->frameWidth(), 0);
+  row->setSpacing(kButtonGap);
+  row->addStretch(1);
+  row->addWidget(sbtnSaveLog);
+  row->addWidget(sbtnPrint);
+  row->addWidget(btnClose);
+}
+
+void TfrmLogViewer::ShowOrRaise() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TfrmLogViewer::ResultDblClick() { log_.Clear(); }
+
+// Cancel restores the initial font, as Restore does.
+void TfrmLogViewer::mnuChangeClick() {
+  const std::optional<QFont> chosen = ui::Dialogs::Current().ChooseFont(this, font_dialog_font_);
+  if (!chosen) {
+    munRestoreClick();
+    return;
+  }
+  font_dialog_font_ = *chosen;
+  Result->setFont(*chosen);
+}
+
+void TfrmLogViewer::munRestoreClick() { Result->setFont(initial_font_); }
+
+void TfrmLogViewer::sbtnSaveLogClick() {
+  const std::optional<QString> file =
+      ui::Dialogs::Current().SaveFileName(this, QString::fromLatin1(kSaveTitle), QDir::tempPath(),
+                                          ProposedLogFileName(clock_()), QString::fromLatin1(kSaveFilter),
+                                          QString::fromLatin1(kSaveSuffix));
+  if (!file) return;
+  SaveLogFile(log_.Lines(), QFile::encodeName(*file).toStdString());
+}
+
+// A print job needs a printer or an output file chosen in the dialog.
+void TfrmLogViewer::sbtnPrintClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!ui::Dialogs::Current().Print(this, printer)) return;
+  if (printer.outputFileName().isEmpty() && QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
+    throw Error(kNoPrinter);
+  }
+  printer.setDocName(PrintJobTitle(clock_(), QLocale::system()));
+  PrintLog(log_.Lines(), Result->font(), printer);
+}
+
+}  // namespace kavron
