@@ -1,0 +1,43 @@
+// The main window's batch close.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/form1.h"
+#include "app/form1_gateway_host.h"
+#include "app/logic/batch_close.h"
+#include "app/reenable_on_exit.h"
+#include "ui/panel.h"
+#include "ui/string_grid.h"
+
+namespace kavron {
+
+void TForm1::btnCloseBatchClick() {
+  btnCloseBatch->setEnabled(false);
+  const ReenableOnExit enable_close_batch(btnCloseBatch);
+  ResultGrid->SetPopupMenu(nullptr);
+  DoCloseBatch();
+}
+
+void TForm1::DoCloseBatch() {
+  StopRequested = false;
+  ResultGrid->SetPopupMenu(nullptr);  // a later report request sets it again
+
+  ResultGrid->SetVisible(false);
+  Panel2->SetCaption("Waiting for requested data...");
+  Panel2->repaint();
+  ResultGrid->ClearCells();
+  ResultGrid->SetRowCount(2);
+  ResultGrid->SetColCount(1);
+  ResultGrid->SetFixedRows(1);
+
+  ReportUser = ClientID->text().toStdString();
+  ReportPass = PasswordID->text().toStdString();
+  ReportSite = SiteID->text().toStdString();
+  ReplyCount = 1;  // the reply is the first of a fresh response grid
+
+  FormGatewayHost host(*this);
+  RequestBatchClose(host);
+  btnCloseBatch->setEnabled(true);
+}
+
+}  // namespace kavron
