@@ -1,5 +1,7 @@
 #include "package/tvpos.h"
 
+#include <utility>
+
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
 #include "platform/com/late_binding.h"
@@ -23,8 +25,10 @@ void TVPOS::Connect() {
 }
 
 void TVPOS::ConnectTo(IVPOS* server) {
+  // The new reference first: server may be the held interface, kept alive by it alone.
+  ComPtr<IVPOS> given(server);
   Disconnect();
-  FIntf = ComPtr<IVPOS>(server);
+  FIntf = std::move(given);
 }
 
 void TVPOS::Disconnect() { FIntf.Reset(); }

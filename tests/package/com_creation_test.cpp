@@ -8,6 +8,7 @@
 #include "platform/com/create_object.h"
 #include "platform/com/running_object_table.h"
 #include "platform/error.h"
+#include "tests/package/message_of.h"
 #include "tests/package/test_dispatch.h"
 
 // Object creation in this process: factories by class id, the remote activator, the
@@ -15,6 +16,7 @@
 namespace kavron::com {
 namespace {
 
+using package_test::MessageOf;
 using package_test::TestDispatch;
 
 constexpr CLSID kClass = "{11111111-2222-3333-4444-555555555555}"_guid;
@@ -24,15 +26,6 @@ using Server = TestDispatch<IDispatch>;
 
 ClassFactory ServeFrom(Server& server) {
   return [&server](const IID& iid, void** object) { return server.QueryInterface(iid, object); };
-}
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "(no error)";
 }
 
 TEST(ComPtr, CountsTheReferencesItHolds) {

@@ -4,18 +4,13 @@
 
 #include <thread>
 
-#include "platform/error.h"
+#include "tests/package/message_of.h"
 
 namespace kavron::com {
 namespace {
 
 std::string RaisedBy(HRESULT hr) {
-  try {
-    OleCheck(hr);
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "(no error)";
+  return package_test::MessageOf([hr] { OleCheck(hr); });
 }
 
 TEST(Hresult, SuccessAndFailureCodes) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/error.h"
+#include "tests/package/message_of.h"
 
 namespace kavron::com {
 namespace {
@@ -50,12 +50,8 @@ TEST(Guid, RejectsAnyOtherForm) {
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(TryParseGuid(text).has_value());
-    try {
-      ParseGuid(text);
-      ADD_FAILURE() << "accepted";
-    } catch (const Error& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid GUID");
-    }
+    EXPECT_EQ(package_test::MessageOf([text] { ParseGuid(text); }),
+              "'" + std::string(text) + "' is not a valid GUID");
   }
 }
 

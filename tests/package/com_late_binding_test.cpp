@@ -8,6 +8,7 @@
 #include "package/kavrontclib_tlb.h"
 #include "platform/com/disp_interface.h"
 #include "platform/error.h"
+#include "tests/package/message_of.h"
 #include "tests/package/test_dispatch.h"
 
 // Members reached by name through IDispatch, and the dispatch twins built on it.
@@ -15,16 +16,8 @@ namespace kavron::com {
 namespace {
 
 using package_test::RecordedCall;
+using package_test::MessageOf;
 using package_test::TestDispatch;
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
 
 TEST(LateBinding, PutSendsOnePropertyPutWithOneTextArgument) {
   TestDispatch<IDispatch> object(GUID_NULL, {"amount", "clientid"});

@@ -5,7 +5,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
-#include "platform/error.h"
+#include "tests/package/message_of.h"
 
 namespace kavron::com {
 namespace {
@@ -70,15 +70,10 @@ TEST(Variant, HoldsTheKindsTheInterfacesPass) {
 }
 
 TEST(Variant, OtherReadsAreATypeMismatch) {
-  for (const auto& read : {+[] { (void)Variant("12").integer(); }, +[] { (void)Variant().integer(); },
-                           +[] { (void)Variant::Missing().text(); }}) {
-    try {
-      read();
-      ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-      EXPECT_STREQ(error.what(), "Type mismatch");
-    }
-  }
+  using package_test::MessageOf;
+  EXPECT_EQ(MessageOf([] { (void)Variant("12").integer(); }), "Type mismatch");
+  EXPECT_EQ(MessageOf([] { (void)Variant().integer(); }), "Type mismatch");
+  EXPECT_EQ(MessageOf([] { (void)Variant::Missing().text(); }), "Type mismatch");
 }
 
 TEST(Variant, CopiesItsText) {

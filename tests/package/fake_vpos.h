@@ -44,6 +44,7 @@ struct FakeVpos {
 
   const void* vptr;                          // first: where a caller looks for the vtable
   std::uint32_t refs = 1;                    // the test's own
+  int ends = 0;                              // times the count fell to 0 (a real object would be gone)
   std::vector<int> slots_called;             // indexes of the slots from 7 on, in call order
   std::vector<bool> output_was_missing;      // per output-variant method call: was it the placeholder?
   std::map<int, com::IDispatch*> sub_objects;
@@ -67,7 +68,10 @@ struct FakeVposSlots {
     return com::E_NOINTERFACE;
   }
   static std::uint32_t AddRef(FakeVpos* self) { return ++self->refs; }
-  static std::uint32_t Release(FakeVpos* self) { return --self->refs; }
+  static std::uint32_t Release(FakeVpos* self) {
+    if (--self->refs == 0) ++self->ends;
+    return self->refs;
+  }
   static com::HRESULT GetTypeInfoCount(FakeVpos*, std::uint32_t* count) {
     *count = 0;
     return com::S_OK;

@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/ole_server/component.h"
 #include "tests/package/fake_vpos.h"
+#include "tests/package/message_of.h"
 
 // The component's life with its server: connecting, holding, releasing, failing.
 namespace kavron::package_test {
@@ -35,15 +36,6 @@ struct ServedFrom {
   int created = 0;
   com::ClassRegistration registration;
 };
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
 
 TEST(TVPOS, FirstReadConnectsOnDemandAndHoldsOneReference) {
   FakeVpos server;
@@ -95,6 +87,18 @@ TEST(TVPOS, ConnectToThenDisconnectReleasesExactlyTheHeldReference) {
   vpos.Disconnect();  // nothing held: nothing released
   EXPECT_EQ(second.refs, 1u);
   EXPECT_EQ(first.refs, 1u);
+}
+
+TEST(TVPOS, ConnectToTheHeldInterfaceKeepsItAlive) {
+  FakeVpos server;
+  TVPOS vpos(nullptr);
+  vpos.ConnectTo(server.get());
+  server.get()->Release();  // the component's reference is now the only one
+  vpos.ConnectTo(server.get());
+  EXPECT_EQ(server.ends, 0);
+  EXPECT_EQ(server.refs, 1u);
+  EXPECT_EQ(vpos.approved(), "slot 29");
+  server.get()->AddRef();  // the test's own again
 }
 
 TEST(TVPOS, DefaultInterfaceIsTheHeldInterfaceAsANewReference) {
