@@ -3,12 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "log/viewer/frm_log_viewer.h"
+#include "log/viewer/log_printing.h"
 #include "tests/support/offscreen_environment.h"
 
 namespace {
@@ -45,6 +49,38 @@ void BM_ViewerAppend(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ViewerAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The 10 MB line alone appended to the shown viewer, until it is on display.
+void BM_ViewerAppendHugeLine(benchmark::State& state) {
+  const std::string& huge = Lines().back();
+  kavron::TfrmLogViewer viewer;
+  viewer.ShowOrRaise();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    viewer.log().Append(huge);
+    QApplication::processEvents();
+    state.PauseTiming();
+    viewer.log().Clear();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ViewerAppendHugeLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Printing one line of state.range(0) characters without a blank (the costliest to
+// wrap) to a PDF file: the time grows in proportion to the line.
+void BM_PrintLongLineToPdf(benchmark::State& state) {
+  const std::vector<std::string> lines = {std::string(static_cast<std::size_t>(state.range(0)), 'x')};
+  const QString pdf = QDir::temp().filePath("kavron-log-viewer-bench.pdf");
+  for (auto _ : state) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    kavron::PrintLog(lines, QFont("Tahoma", 8), printer);
+  }
+  QFile::remove(pdf);
+}
+BENCHMARK(BM_PrintLongLineToPdf)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One short line appended and shown (the event loop run, the window repainted) on a
 // log already holding state.range(0) lines: the cost of a line does not grow with the log.

@@ -12,7 +12,7 @@ namespace {
 
 // Long lines are laid out in pieces of this many characters, so a huge line never
 // needs the layout of all its glyphs at once.
-constexpr qsizetype kLayoutPiece = 10'000;
+constexpr qsizetype kLayoutPiece = 2'000;
 
 // Puts laid-out text lines one below the other, starting a new page when the next
 // one does not fit, and draws those on the pages of the chosen range.

@@ -176,7 +176,7 @@ TEST_F(LogViewerTest, AHugeLineIsShortenedOnDisplayOnlyAndTheViewStaysUsable) {
   viewer_.log().Append(huge);
   viewer_.log().Append("next");
   EXPECT_EQ(viewer_.log().Lines().at(0).size(), huge.size());
-  EXPECT_EQ(Shown(viewer_), QString(100'000, u'x') + QStringLiteral(u" \u2026 [+9900000 characters]\nnext"));
+  EXPECT_EQ(Shown(viewer_), QString(20'000, u'x') + QStringLiteral(u" \u2026 [+9980000 characters]\nnext"));
 }
 
 TEST(DisplayLine, ShortensLinesOverTheCapWithAMark) {
