@@ -40,8 +40,14 @@ constexpr int kClientHeight = 629;
 constexpr int kRequestPanelHeight = 329;
 constexpr int kResponsePanelHeight = 108;
 
-const QStringList kBusinessTypeItems = {"Retail", "Restaurant", "Mail Order/Direct Marketing",
-                                        "e-Commerce", "Hotel", "Auto Rental"};
+// The items of the three business type selectors.
+QStringList BusinessTypeItems() {
+  QStringList items;
+  for (const std::string_view type : kBusinessTypes) {
+    items << QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()));
+  }
+  return items;
+}
 
 // A control of the window: created with args, its objectName its member name.
 template <class T, class... Args>
@@ -202,7 +208,7 @@ QWidget* TForm1::BuildRequestPanel() {
 QWidget* TForm1::BuildTransactionsTab() {
   tabSale = Named<QWidget>("tabSale");
 
-  rgTranBusinessType = Named<ui::RadioGroup>("rgTranBusinessType", "Business Type", kBusinessTypeItems, 3);
+  rgTranBusinessType = Named<ui::RadioGroup>("rgTranBusinessType", "Business Type", BusinessTypeItems(), 3);
   rgTranBusinessType->SetItemIndex(0);
   cbxPaymentMethod = DropDown("cbxPaymentMethod", {"Credit Card", "Check", "Gift Card", "Loyalty Card", "EBT Card"});
   cbxPaymentMethod->SetItemIndex(0);
@@ -335,7 +341,7 @@ QWidget* TForm1::BuildReportsTab() {
   reports->addWidget(rgRecCountOnly);
   reports->addStretch(1);
 
-  rgBusinessType = Named<ui::RadioGroup>("rgBusinessType", "Business Type", kBusinessTypeItems, 1);
+  rgBusinessType = Named<ui::RadioGroup>("rgBusinessType", "Business Type", BusinessTypeItems(), 1);
   rgBusinessType->SetItemIndex(0);
   auto* business = new QVBoxLayout;
   business->addWidget(rgBusinessType);
@@ -461,7 +467,7 @@ QWidget* TForm1::BuildConfigurationTab() {
   boxes->addStretch(1);
   boxes->addWidget(btnUpdate);
 
-  rgBusinessTypeEdit = Named<ui::RadioGroup>("rgBusinessTypeEdit", "Business Type", kBusinessTypeItems, 1);
+  rgBusinessTypeEdit = Named<ui::RadioGroup>("rgBusinessTypeEdit", "Business Type", BusinessTypeItems(), 1);
   rgBusinessTypeEdit->SetItemIndex(0);
   auto* business = new QVBoxLayout;
   business->addWidget(rgBusinessTypeEdit);
