@@ -1,0 +1,74 @@
+#include "sandbox/certificate_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/error.h"
+#include "sandbox/certificates.h"
+
+namespace kavron::sandbox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Creates path with the given mode and writes text; an existing file is an error.
+void WriteNewFile(const fs::path& path, const std::string& text, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) throw Error("Cannot create " + path.native() + ": " + std::strerror(errno));
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string reason = std::strerror(errno);
+      ::close(fd);
+      throw Error("Cannot write " + path.native() + ": " + reason);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) throw Error("Cannot write " + path.native() + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+fs::path DefaultCertificateFolder() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && *data_home != '\0') return fs::path(data_home) / "kavron" / "sandbox";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') throw Error("Neither XDG_DATA_HOME nor HOME is set; give --cert-dir");
+  return fs::path(home) / ".local" / "share" / "kavron" / "sandbox";
+}
+
+CertificateFiles PrepareCertificateFolder(const fs::path& folder) {
+  CertificateFiles files{folder / "server.pem", folder / "server.key", false};
+  std::error_code error;
+  const bool have_certificate = fs::exists(files.certificate, error);
+  const bool have_key = fs::exists(files.private_key, error);
+  if (have_certificate && have_key) return files;
+  if (have_certificate || have_key) {
+    throw Error("Found only " + (have_certificate ? files.certificate : files.private_key).native() +
+                "; give both server.pem and server.key, or neither");
+  }
+
+  if (fs::create_directories(folder, error)) ::chmod(folder.c_str(), 0700);
+  if (error) throw Error("Cannot create " + folder.native() + ": " + error.message());
+
+  const PemCertificate ca = MakeCertificateAuthority("Kavron Sandbox CA");
+  const PemCertificate server = MakeServerCertificate(ca, {"127.0.0.1", "::1", "localhost"});
+  WriteNewFile(files.private_key, server.private_key, 0600);
+  WriteNewFile(files.certificate, server.certificate, 0644);
+  const fs::path ca_file = folder / "ca.pem";
+  fs::remove(ca_file, error);  // a CA of an earlier certificate would not verify the new one
+  WriteNewFile(ca_file, ca.certificate, 0644);
+  files.generated = true;
+  return files;
+}
+
+}  // namespace kavron::sandbox

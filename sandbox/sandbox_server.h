@@ -1,0 +1,88 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sandbox/fault_plan.h"
+#include "sandbox/gateway.h"
+#include "sandbox/listen_address.h"
+#include "sandbox/received_request.h"
+#include "sandbox/transact_service.h"
+
+// The sandbox gateway as an HTTP and HTTPS server: any number of listeners sharing one
+// gateway state, one fault queue and one record of requests.
+//
+// Paths: POST /wswebservices/transact.asmx (the transaction service); POST
+// /sandbox/faults (queue a fault plan, form fields as ParseFaultPlan takes them; 204, or
+// 400 with the reason as text/plain); DELETE /sandbox/faults (drop the queued plans).
+// Anything else: 404.
+namespace kavron::sandbox {
+
+struct TlsFiles {
+  std::filesystem::path certificate;  // PEM, the server's certificate (and its chain)
+  std::filesystem::path private_key;  // PEM
+};
+
+struct Listener {
+  std::string scheme;  // "http" or "https"
+  std::string host;    // as asked for: "127.0.0.1", "localhost", "::1"
+  int port = 0;        // the bound port, also when 0 was asked for
+
+  std::string Origin() const { return sandbox::Origin(scheme, host, port); }
+};
+
+struct ServerOptions {
+  bool record_requests = false;  // keep every request received (tests read them)
+  // How long an idle kept-alive connection stays open. Stop waits for idle connections
+  // up to this long.
+  std::chrono::seconds keep_alive_timeout{5};
+};
+
+class SandboxServer {
+ public:
+  explicit SandboxServer(ServerOptions options = {});
+  ~SandboxServer();  // stops
+  SandboxServer(const SandboxServer&) = delete;
+  SandboxServer& operator=(const SandboxServer&) = delete;
+
+  // Bind a listener now (connections queue from here on) and serve it from Start.
+  // Throws kavron::Error when the address cannot be bound or the TLS files not used.
+  Listener ListenHttp(const ListenAddress& address);
+  Listener ListenHttps(const ListenAddress& address, const TlsFiles& files);
+
+  // Serves every bound listener, each on threads of its own. Returns at once.
+  void Start();
+  // Stops accepting, lets the requests in progress finish, joins the threads.
+  void Stop();
+
+  std::vector<Listener> Listeners() const;
+  Gateway& State() { return gateway_; }
+  const Gateway& State() const { return gateway_; }
+  FaultQueue& Faults() { return faults_; }
+
+  // The requests received since the start or the last ClearReceived, oldest first; only
+  // with record_requests. Request line and body as received; the headers as the HTTP
+  // library hands them over: sorted by name, and without those whose value is empty.
+  std::vector<ReceivedRequest> Received() const;
+  void ClearReceived();
+
+ private:
+  struct Endpoint;
+
+  Endpoint& AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& address);
+
+  ServerOptions options_;
+  Gateway gateway_;
+  TransactService transact_{gateway_};
+  FaultQueue faults_;
+  std::vector<std::unique_ptr<Endpoint>> endpoints_;
+
+  mutable std::mutex received_mutex_;
+  std::vector<ReceivedRequest> received_;
+};
+
+}  // namespace kavron::sandbox

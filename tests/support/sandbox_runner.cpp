@@ -1,0 +1,51 @@
+#include "tests/support/sandbox_runner.h"
+
+#include <stdexcept>
+
+#include "services/transact_contract.h"
+#include "tests/support/test_certificates.h"
+
+namespace kavron::testing {
+
+namespace {
+
+// Short, so that stopping never waits long for a client's idle connection.
+constexpr std::chrono::seconds kKeepAlive{1};
+
+}  // namespace
+
+SandboxRunner::SandboxRunner(Serve serve) : SandboxRunner(serve, SharedTestCertificates().Server()) {}
+
+SandboxRunner::SandboxRunner(Serve serve, const sandbox::TlsFiles& tls)
+    : server_(sandbox::ServerOptions{true, kKeepAlive}) {
+  const sandbox::ListenAddress loopback{"127.0.0.1", 0};
+  if (serve != Serve::kHttps) {
+    const sandbox::Listener listener = server_.ListenHttp(loopback);
+    http_origin_ = listener.Origin();
+    http_port_ = listener.port;
+  }
+  if (serve != Serve::kHttp) {
+    const sandbox::Listener listener = server_.ListenHttps(loopback, tls);
+    https_origin_ = listener.Origin();
+    https_port_ = listener.port;
+  }
+  server_.Start();
+}
+
+std::string SandboxRunner::HttpTransactUrl() const {
+  return http_origin_ + std::string(services::kTransactEndpointPath);
+}
+
+std::string SandboxRunner::HttpsTransactUrl() const {
+  return https_origin_ + std::string(services::kTransactEndpointPath);
+}
+
+std::filesystem::path SandboxRunner::CaFile() { return SharedTestCertificates().CaFile(); }
+
+sandbox::ReceivedRequest SandboxRunner::LastReceived() const {
+  std::vector<sandbox::ReceivedRequest> received = server_.Received();
+  if (received.empty()) throw std::logic_error("The sandbox has received no request");
+  return std::move(received.back());
+}
+
+}  // namespace kavron::testing

@@ -1,0 +1,92 @@
+#include "tests/support/transact_wire.h"
+
+#include "app/logic/raw_envelopes.h"
+#include "app/logic/request_document.h"
+#include "log/log.h"
+#include "platform/text.h"
+#include "services/soap_serializer.h"
+#include "services/transact_contract.h"
+#include "services/transact_fields.h"
+#include "services/transact_hook.h"
+
+namespace kavron::testing {
+
+namespace {
+
+std::string Typed(std::string_view operation, std::span<const services::SoapField> fields) {
+  std::string request = services::SerializeSoapRequest(services::kTransactNamespace, operation, fields);
+  Log log;
+  services::TransHTTBeforeExecute(operation, request, log, false);
+  return request;
+}
+
+}  // namespace
+
+std::string RequestDocument(std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+  std::string document = "<request>";
+  for (const auto& [name, value] : fields) {
+    document += '<' + std::string(name) + '>' + std::string(value) + "</" + std::string(name) + '>';
+  }
+  return document + "</request>";
+}
+
+std::string SaleDocument(std::string_view card_number, std::string_view amount) {
+  return RequestDocument({{"transtype", "Sale"},
+                          {"amount", amount},
+                          {"cardnumber", card_number},
+                          {"expmonth", "12"},
+                          {"expyear", "2099"},
+                          {"cardpresent", "no"},
+                          {"corporatecard", "no"},
+                          {"allow_duplicates", "no"}});
+}
+
+ConnectionSettings TestConnectionSettings() {
+  ConnectionSettings settings;
+  settings.client_id = "1032";
+  settings.site_id = "228226448";
+  settings.price_id = "74";
+  settings.password = "test-password";
+  settings.version = "1.0";
+  settings.product = "KAVRON_TEST";
+  settings.key = "test-key";
+  return settings;
+}
+
+std::string PostXmlEnvelope(WireForm form, std::string_view document, const ConnectionSettings& settings) {
+  if (form == WireForm::kRaw) return FillPostXmlEnvelope(settings, ConvertForRawPath(document));
+  services::PostXML record;
+  record.clientid = text::StrToInt(settings.client_id);
+  record.siteid = text::StrToInt(settings.site_id);
+  record.priceid = text::StrToInt(settings.price_id);
+  record.password = settings.password;
+  record.ver = settings.version;
+  record.product = settings.product;
+  record.key = settings.key;
+  record.XMLData = ConvertForTypedPath(document);
+  return Typed(services::kPostXMLOperation, services::SoapFields(record));
+}
+
+std::string CloseBatchEnvelope(WireForm form, const ConnectionSettings& settings, std::string_view batch_number) {
+  if (form == WireForm::kRaw) {
+    return FillCloseBatchEnvelope(settings.client_id, settings.password, settings.site_id, batch_number);
+  }
+  services::CloseBatch record;
+  record.UserName = settings.client_id;
+  record.Password = settings.password;
+  record.SiteID = text::StrToInt(settings.site_id);
+  record.BatchNumber = batch_number;
+  return Typed(services::kCloseBatchOperation, services::SoapFields(record));
+}
+
+std::string ElementText(std::string_view xml, std::string_view name) {
+  const std::string start = "<" + std::string(name) + ">";
+  const std::string end = "</" + std::string(name) + ">";
+  const std::size_t from = xml.find(start);
+  if (from == std::string_view::npos) return {};
+  const std::size_t to = xml.find(end, from + start.size());
+  if (to == std::string_view::npos) return {};
+  return std::string(xml.substr(from + start.size(), to - from - start.size()));
+}
+
+}  // namespace kavron::testing
