@@ -1,0 +1,190 @@
+// Closing the open batch from the main window against the sandbox on both paths.
+#include <gmock/gmock.h>
+
+#include <QMenu>
+#include <QTabWidget>
+
+#include "gateway_form_fixture.h"
+#include "services/transact_contract.h"
+#include "ui/numeric_field.h"
+#include "ui/panel.h"
+
+namespace kavron::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using Rows = std::vector<std::vector<std::string>>;
+using Field = std::pair<std::string, std::string>;
+
+class Form1BatchClose : public GatewayFormTest {
+ protected:
+  // A sale into the Retail site's open batch, then the Close Batch page.
+  void SetUp() override {
+    GatewayFormTest::SetUp();
+    form().CardNumber->setText("4012000033330026");
+    form().SaleAmount->setText("12.34");
+    Click(form().btnSubmit);
+    ASSERT_EQ(sandbox_.Site(kRetailSite).open_batch.size(), 1u);
+    form().pcTransactions->setCurrentIndex(1);
+    sandbox_.ClearReceived();
+    form().log().Clear();
+  }
+};
+
+TEST_F(Form1BatchClose, ClosesTheBatchWithTheCredentialsOfTheEditsOnBothPaths) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "raw");
+    if (typed) {  // another batch to close
+      form().pcTransactions->setCurrentIndex(0);
+      form().SaleAmount->setText("20.00");
+      Click(form().btnSubmit);
+      form().pcTransactions->setCurrentIndex(1);
+    }
+    UseTypedPath(typed);
+    TForm1& f = form();
+    // The stored profile says otherwise; the edits at the click count.
+    f.BusinessProfiles[0].ClientID = "1032";
+    f.BusinessProfiles[0].Password.text = "stored-password";
+    f.ClientID->setText("2040");
+    f.PasswordID->setText(typed ? "typed-now" : "raw-now");
+    const sandbox::SiteState before = sandbox_.Site(kRetailSite);
+
+    Click(f.btnCloseBatch);
+    EXPECT_THAT(Messages(dialogs_), IsEmpty());
+
+    const sandbox::SoapRequest request = LastRequest();
+    EXPECT_EQ(request.version, typed ? sandbox::SoapVersion::k11 : sandbox::SoapVersion::k12);
+    EXPECT_EQ(request.operation, "CloseBatch");
+    EXPECT_THAT(request.fields, ElementsAre(Field{"UserName", "2040"}, Field{"Password", typed ? "typed-now" : "raw-now"},
+                                            Field{"SiteID", "228226448"}, Field{"BatchNumber", ""}));
+    EXPECT_EQ(f.ReportUser, "2040");
+    EXPECT_EQ(f.ReportPass, typed ? "typed-now" : "raw-now");
+    EXPECT_EQ(f.ReportSite, "228226448");
+
+    EXPECT_EQ(Cells(*f.ResponseGrid),
+              (Rows{{"result", "responsecode", "description", "datablock", ""},
+                    {"Approved", "0", "Batch Closed", "<batchnumber>" + std::to_string(before.batch_number), ""}}));
+    EXPECT_TRUE(f.Panel1->isVisibleTo(&f));
+    EXPECT_TRUE(f.btnCloseBatch->isEnabled());
+
+    const sandbox::SiteState after = sandbox_.Site(kRetailSite);
+    EXPECT_THAT(after.open_batch, IsEmpty());
+    ASSERT_EQ(after.history.size(), before.history.size() + 1);
+    EXPECT_EQ(after.history.back().batch_number, before.batch_number);
+    EXPECT_EQ(after.history.back().entries.size(), 1u);
+  }
+}
+
+TEST_F(Form1BatchClose, TypedPathIgnoresTransUrl) {
+  UseTypedPath(true);
+  form().TransUrl->setText("http://127.0.0.1:1/nowhere");
+  Click(form().btnCloseBatch);
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+  EXPECT_EQ(LastRequest().operation, "CloseBatch");
+  EXPECT_THAT(sandbox_.Site(kRetailSite).open_batch, IsEmpty());
+}
+
+TEST_F(Form1BatchClose, EmptiesAndHidesTheResultGridAndTakesItsPopupMenu) {
+  TForm1& f = form();
+  f.ResultGrid->SetColCount(3);
+  f.ResultGrid->SetRowCount(4);
+  f.ResultGrid->SetCell(2, 3, "report");
+  f.ResultGrid->SetVisible(true);
+  f.ResultGrid->SetPopupMenu(f.PopupMenu1);
+  f.StopRequested = true;
+  Click(f.btnCloseBatch);
+  EXPECT_FALSE(f.ResultGrid->Visible());
+  EXPECT_EQ(f.ResultGrid->PopupMenu(), nullptr);
+  EXPECT_EQ(f.Panel2->Caption(), "Waiting for requested data...");
+  EXPECT_EQ(Cells(*f.ResultGrid), (Rows{{""}, {""}}));
+  EXPECT_EQ(f.ResultGrid->FixedRows(), 1);
+  f.ResultGrid->SetColCount(3);
+  f.ResultGrid->SetRowCount(4);
+  EXPECT_EQ(f.ResultGrid->Cell(2, 3), "");
+  EXPECT_FALSE(f.StopRequested);
+}
+
+TEST_F(Form1BatchClose, ReplyIsTheFirstOfAFreshSeries) {
+  form().ReplyCount = 7;
+  Click(form().btnCloseBatch);
+  EXPECT_EQ(form().ResponseGrid->Cell(0, 0), "result");  // a header row
+  EXPECT_EQ(form().ReplyCount, 1);
+}
+
+TEST_F(Form1BatchClose, ErrorAnswerWhileTheButtonIsDisabled) {
+  Click(form().btnCloseBatch);  // closes the batch
+  bool enabled_at_box = true;
+  ObservingDialogs observer([&] { enabled_at_box = form().btnCloseBatch->isEnabled(); });
+  Click(form().btnCloseBatch);  // nothing left to close
+  ASSERT_EQ(observer.Messages().size(), 1u);
+  EXPECT_EQ(observer.Messages()[0].text, "Transaction Error: 30 response: No Open Batch");
+  EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
+  EXPECT_FALSE(enabled_at_box);
+  EXPECT_TRUE(form().btnCloseBatch->isEnabled());
+  EXPECT_EQ(form().ReplyCount, 0);
+}
+
+TEST_F(Form1BatchClose, TypedPathSiteIdThatIsNoNumberSendsNothing) {
+  UseTypedPath(true);
+  form().SiteID->setText("site-7");
+  Click(form().btnCloseBatch);
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("'site-7' is not a valid integer value"));
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+  EXPECT_TRUE(form().btnCloseBatch->isEnabled());
+  EXPECT_EQ(sandbox_.Site(kRetailSite).open_batch.size(), 1u);
+}
+
+TEST_F(Form1BatchClose, TransportErrorEnablesTheButtonAgain) {
+  form().TransUrl->setText("http://127.0.0.1:1/wswebservices/transact.asmx");
+  Click(form().btnCloseBatch);
+  ASSERT_EQ(Messages(dialogs_).size(), 1u);
+  EXPECT_TRUE(form().btnCloseBatch->isEnabled());
+  EXPECT_THAT(LogLines(), ElementsAre(""));  // appended before the post
+}
+
+TEST_F(Form1BatchClose, RawPathLogLines) {
+  Click(form().btnCloseBatch);
+  EXPECT_THAT(LogLines(), ElementsAre(""));  // both boxes off: one empty line
+
+  form().pcTransactions->setCurrentIndex(0);
+  Click(form().btnSubmit);
+  form().pcTransactions->setCurrentIndex(1);
+  LogBoxes(true, true);
+  form().log().Clear();
+  Click(form().btnCloseBatch);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "Start REQUEST XML");
+  EXPECT_EQ(lines[2], MaskSecrets(sandbox_.LastReceived().body));
+  EXPECT_THAT(lines[2], HasSubstr("<Password>********</Password>"));
+  EXPECT_EQ(lines[3], "End   REQUEST XML");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "Start: " + std::string(services::CloseBatchAction));
+  // The datablock is one piece on this page.
+  EXPECT_THAT(std::vector<std::string>(lines.begin() + 6, lines.end() - 1),
+              ::testing::Contains(::testing::StartsWith("<datablock><batchnumber>")));
+  EXPECT_THAT(lines.back(), HasSubstr("<CloseBatchResult>"));
+}
+
+TEST_F(Form1BatchClose, TypedPathLogLines) {
+  UseTypedPath(true);
+  LogBoxes(true, true);
+  Click(form().btnCloseBatch);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "Start REQUEST XML");
+  EXPECT_EQ(lines[1], "CloseBatch");
+  EXPECT_THAT(lines[2], HasSubstr("<Password>********</Password>"));
+  EXPECT_EQ(lines[5], "Start MODIFIED REQUEST XML");
+  EXPECT_EQ(lines[6], "CloseBatch");
+  EXPECT_EQ(lines[7], MaskSecrets(sandbox_.LastReceived().body));
+  EXPECT_EQ(lines[9], "");
+  EXPECT_EQ(lines[10], "<reply>");
+  EXPECT_EQ(lines.back().rfind("<reply>", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kavron::testing

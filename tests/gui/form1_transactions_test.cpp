@@ -1,0 +1,392 @@
+// Submitting a transaction from the main window against the sandbox on both paths:
+// the request the gateway received, the reply in the response grid, errors, the log.
+#include <gmock/gmock.h>
+
+#include "app/logic/memory_grid.h"
+#include "gateway_form_fixture.h"
+#include "sandbox/transaction_request.h"
+#include "services/transact_contract.h"
+#include "tests/support/socket_peer.h"
+#include "ui/combo_box.h"
+#include "ui/numeric_field.h"
+#include "ui/panel.h"
+
+namespace kavron::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::vector<std::string> kSaleReplyHeader = {
+    "result", "responsecode", "description", "gateid", "authcode", "transtype", "amount",
+    "cardtype", "last4", "client_transref", "batchnumber", ""};
+
+class Form1Transactions : public GatewayFormTest {
+ protected:
+  void SetUp() override {
+    GatewayFormTest::SetUp();
+    TForm1& f = form();
+    f.CardNumber->setText("4012000033330026");
+    f.txtCVV2->setText("123");
+    f.SaleAmount->setText("12.34");
+    f.edtFirstname->setText("Ann");
+    f.edtCity->setText("Ottawa");
+    f.cbState->SetItemIndex(f.cbState->findText("ON>Ontario"));
+  }
+
+  // The sale's reply row as the sandbox's state says it must be: the latest entry of
+  // the open batch.
+  std::vector<std::string> ApprovedRow(const std::string& amount) const {
+    const sandbox::SiteState site = sandbox_.Site(kRetailSite);
+    const sandbox::BatchEntry& entry = site.open_batch.back();
+    return {"Approved", "0", "Approved", std::to_string(entry.gate_id), entry.auth_code, "Sale", amount,
+            "VISA", "0026", "", std::to_string(site.batch_number), ""};
+  }
+
+  // The concatenated pieces the parser logged: the reply up to its last "><" cut.
+  static std::string LoggedPiecesOf(const std::string& reply) { return reply.substr(0, reply.rfind("><") + 1); }
+};
+
+constexpr const char* kSaleDocument =
+    "<request><transtype>Sale</transtype><amount>12.34</amount><cardnumber>4012000033330026</cardnumber>"
+    "<expmonth>03</expmonth><expyear>2031</expyear><cardpresent>no</cardpresent><corporatecard>no</corporatecard>"
+    "<allow_duplicates>no</allow_duplicates><first_name>Ann</first_name><city>Ottawa</city><state>ON</state>"
+    "<country>US</country></request>";
+
+// --- Submission on both paths ------------------------------------------------------
+
+TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
+  Click(form().btnSubmit);
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+
+  const sandbox::ReceivedRequest received = sandbox_.LastReceived();
+  EXPECT_EQ(received.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
+  EXPECT_TRUE(received.tls);
+  EXPECT_THAT(received.body, HasSubstr("<soap12:Envelope"));
+  const sandbox::SoapRequest request = LastRequest();
+  EXPECT_EQ(request.version, sandbox::SoapVersion::k12);
+  EXPECT_EQ(request.operation, "PostXML");
+  EXPECT_EQ(request.operation_namespace, services::kTransactNamespace);
+  EXPECT_THAT(request.fields, ElementsAre(std::pair<std::string, std::string>{"clientid", "1032"},
+                                          std::pair<std::string, std::string>{"siteid", "228226448"},
+                                          std::pair<std::string, std::string>{"priceid", "74"},
+                                          std::pair<std::string, std::string>{"password", "pass-word"},
+                                          std::pair<std::string, std::string>{"ver", "V1.0"},
+                                          std::pair<std::string, std::string>{"product", "KAVRON_DEMO_CPP"},
+                                          std::pair<std::string, std::string>{"key", "the-key"},
+                                          std::pair<std::string, std::string>{"XMLData", kSaleDocument}));
+
+  EXPECT_EQ(Cells(*form().ResponseGrid), (Rows{kSaleReplyHeader, ApprovedRow("12.34")}));
+  EXPECT_TRUE(form().ResponseGrid->Visible());
+  EXPECT_TRUE(form().Panel1->isVisibleTo(&form()));
+  EXPECT_TRUE(form().btnSubmit->isEnabled());
+  EXPECT_EQ(form().ReplyCount, 1);
+  EXPECT_EQ(form().SelectedRow, 1);  // the parse selects the grid's last row
+}
+
+TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) {
+  UseTypedPath(true);
+  form().TransUrl->setText(QString::fromStdString("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) +
+                                                  "/nowhere"));
+  Click(form().btnSubmit);
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+
+  const sandbox::ReceivedRequest received = sandbox_.LastReceived();
+  EXPECT_EQ(received.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
+  EXPECT_EQ(received.Header("Host"),
+            std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort));
+  EXPECT_THAT(received.body, HasSubstr("<SOAP:Envelope"));  // rewritten by the hook
+  const sandbox::SoapRequest request = LastRequest();
+  EXPECT_EQ(request.version, sandbox::SoapVersion::k11);
+  EXPECT_EQ(request.operation, "PostXML");
+  EXPECT_THAT(FieldNames(request.fields),
+              ElementsAre("clientid", "siteid", "priceid", "password", "ver", "product", "key", "XMLData"));
+  EXPECT_EQ(*request.Field("clientid"), "1032");
+  EXPECT_EQ(*request.Field("siteid"), "228226448");
+  EXPECT_EQ(*request.Field("priceid"), "74");
+  EXPECT_EQ(*request.Field("password"), "pass-word");
+  EXPECT_EQ(*request.Field("key"), "the-key");
+  EXPECT_EQ(*request.Field("XMLData"), kSaleDocument);
+
+  EXPECT_EQ(Cells(*form().ResponseGrid), (Rows{kSaleReplyHeader, ApprovedRow("12.34")}));
+  EXPECT_TRUE(form().Panel1->isVisibleTo(&form()));
+  EXPECT_TRUE(form().btnSubmit->isEnabled());
+}
+
+TEST_F(Form1Transactions, RequestDocumentElementByElementOnBothPaths) {
+  TForm1& f = form();
+  f.TrackData->setText("%B4012000033330026^TEST/CARD^3103101?");
+  f.cbCardPresent->setChecked(true);
+  f.cbSaleDuplicates->setChecked(true);
+  f.cbCVV2Illegible->setChecked(true);
+  f.edtReference->setText("R-1");
+  f.cbCountry->setCurrentText("CA>Canada");
+  f.cbState->setCurrentText("Quebec");  // typed by hand: sent whole
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "raw");
+    UseTypedPath(typed);
+    Click(f.btnSubmit);
+    const sandbox::TransactionRequest document = sandbox::ReadTransactionRequest(*LastRequest().Field("XMLData"));
+    EXPECT_THAT(document.fields,
+                ElementsAre(std::pair<std::string, std::string>{"transtype", "Sale"},
+                            std::pair<std::string, std::string>{"amount", "12.34"},
+                            std::pair<std::string, std::string>{"trackdata", "%B4012000033330026^TEST/CARD^3103101?"},
+                            std::pair<std::string, std::string>{"cardpresent", "yes"},
+                            std::pair<std::string, std::string>{"corporatecard", "no"},
+                            std::pair<std::string, std::string>{"allow_duplicates", "yes"},
+                            std::pair<std::string, std::string>{"client_transref", "R-1"},
+                            std::pair<std::string, std::string>{"first_name", "Ann"},
+                            std::pair<std::string, std::string>{"city", "Ottawa"},
+                            std::pair<std::string, std::string>{"state", "Quebec"},
+                            std::pair<std::string, std::string>{"country", "CA"}));
+    EXPECT_EQ(f.txtCVV2->text(), "N/A");  // shown, never sent
+  }
+}
+
+// The gateway reads XMLData's text: "&lt;" in a value arrives there as "<" on both
+// paths (and makes the document the gateway reads malformed, as it always has).
+TEST_F(Form1Transactions, EscapedLessThanInAValueReachesTheGatewayAsLessThan) {
+  form().edtReference->setText("ref&lt;1");
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "raw");
+    UseTypedPath(typed);
+    Click(form().btnSubmit);
+    EXPECT_THAT(*LastRequest().Field("XMLData"), HasSubstr("<client_transref>ref<1</client_transref>"));
+  }
+}
+
+TEST_F(Form1Transactions, VoidCarriesTheGateIdOfTheSale) {
+  Click(form().btnSubmit);
+  const std::string gate_id = std::to_string(sandbox_.Site(kRetailSite).open_batch.back().gate_id);
+  form().cbTransactionType->setCurrentText("Void");
+  form().edtTicketNumber->setText(QString::fromStdString(gate_id));
+  Click(form().btnSubmit);
+  const sandbox::TransactionRequest document = sandbox::ReadTransactionRequest(*LastRequest().Field("XMLData"));
+  EXPECT_EQ(document.Get("gateid"), gate_id);
+  EXPECT_THAT(sandbox_.Site(kRetailSite).open_batch, IsEmpty());
+  EXPECT_EQ(form().ResponseGrid->Cell(0, 2), "Approved");
+  EXPECT_EQ(form().ResponseGrid->Cell(5, 2), "Void");
+}
+
+// --- A series of replies -----------------------------------------------------------
+
+TEST_F(Form1Transactions, SecondReplyAddsARowUnderTheFirstOnesHeader) {
+  Click(form().btnSubmit);
+  const std::vector<std::string> first = ApprovedRow("12.34");
+  form().SaleAmount->setText("20.05");  // the sandbox declines amounts ending in 05
+  Click(form().btnSubmit);
+  const Rows cells = Cells(*form().ResponseGrid);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], kSaleReplyHeader);
+  EXPECT_EQ(cells[1], first);
+  EXPECT_THAT(std::vector<std::string>(cells[2].begin(), cells[2].begin() + 3),
+              ElementsAre("Declined", "05", "Do Not Honor"));
+  EXPECT_EQ(form().ReplyCount, 2);
+  EXPECT_EQ(form().AcceptedCount, 1);
+  EXPECT_EQ(form().DeclinedCount, 1);
+  EXPECT_EQ(form().SelectedRow, 2);
+}
+
+TEST_F(Form1Transactions, PageChangeStartsAFreshGrid) {
+  Click(form().btnSubmit);
+  form().pcTransactions->setCurrentIndex(3);
+  form().pcTransactions->setCurrentIndex(0);
+  form().SaleAmount->setText("30.00");
+  Click(form().btnSubmit);
+  EXPECT_EQ(Cells(*form().ResponseGrid), (Rows{kSaleReplyHeader, ApprovedRow("30.00")}));
+}
+
+// --- Errors ------------------------------------------------------------------------
+
+TEST_F(Form1Transactions, ErrorAnswerShowsItsMessageAndLeavesTheGridUnchanged) {
+  Click(form().btnSubmit);
+  const Rows before = Cells(*form().ResponseGrid);
+  form().CardNumber->setText("4012000033330027");  // fails the check digit
+  bool submit_enabled_at_box = true;
+  ObservingDialogs observer([&] { submit_enabled_at_box = form().btnSubmit->isEnabled(); });
+  Click(form().btnSubmit);
+  ASSERT_EQ(observer.Messages().size(), 1u);
+  EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
+  EXPECT_EQ(observer.Messages()[0].text, "Transaction Error: 12 response: Invalid Card");
+  EXPECT_FALSE(submit_enabled_at_box);
+  EXPECT_TRUE(form().btnSubmit->isEnabled());
+  EXPECT_EQ(Cells(*form().ResponseGrid), before);
+  EXPECT_EQ(form().ReplyCount, 2);  // only the first reply of a series resets it
+}
+
+TEST_F(Form1Transactions, ErrorAnswerAsFirstReplyResetsTheSeriesAndShowsNoGrid) {
+  UseTypedPath(true);
+  form().CardNumber->setText("4012000033330027");
+  Click(form().btnSubmit);
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("Transaction Error: 12 response: Invalid Card"));
+  EXPECT_EQ(form().ReplyCount, 0);
+  EXPECT_FALSE(form().Panel1->isVisibleTo(&form()));
+  // The next reply is a first reply again: it brings its header row.
+  form().CardNumber->setText("4012000033330026");
+  Click(form().btnSubmit);
+  EXPECT_EQ(Cells(*form().ResponseGrid), (Rows{kSaleReplyHeader, ApprovedRow("12.34")}));
+}
+
+TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
+  UseTypedPath(true);
+  struct Case {
+    QLineEdit* edit;
+    const char* text;
+  } cases[] = {{form().ClientID, "abc"}, {form().SiteID, "22822 6448"}, {form().PriceID, "7.4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString kept = c.edit->text();
+    c.edit->setText(c.text);
+    const int reply_count = form().ReplyCount;
+    ObservingDialogs observer([] {});
+    Click(form().btnSubmit);
+    ASSERT_EQ(observer.Messages().size(), 1u);
+    EXPECT_EQ(observer.Messages()[0].text, std::string("'") + c.text + "' is not a valid integer value");
+    EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
+    EXPECT_THAT(sandbox_.Received(), IsEmpty());
+    EXPECT_TRUE(form().btnSubmit->isEnabled());
+    EXPECT_EQ(form().ReplyCount, reply_count + 1);
+    EXPECT_FALSE(form().Panel1->isVisibleTo(&form()));
+    c.edit->setText(kept);
+  }
+}
+
+TEST_F(Form1Transactions, RawPathSendsIdentifiersAsText) {
+  form().ClientID->setText("abc");
+  Click(form().btnSubmit);
+  EXPECT_EQ(*LastRequest().Field("clientid"), "abc");
+}
+
+TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
+  const int closed = ClosedLoopbackPort();
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "raw");
+    UseTypedPath(typed);
+    LogBoxes(true, true);
+    form().log().Clear();
+    form().TransUrl->setText(QString::fromStdString("https://127.0.0.1:" + std::to_string(closed) + "/x"));
+    form().TransHTT.Http().RedirectConnections(
+        std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort), "127.0.0.1:" + std::to_string(closed));
+    ObservingDialogs observer([] {});
+    Click(form().btnSubmit);
+    ASSERT_EQ(observer.Messages().size(), 1u);
+    EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
+    EXPECT_THAT(observer.Messages()[0].text, Not(IsEmpty()));
+    EXPECT_TRUE(form().btnSubmit->isEnabled());
+    EXPECT_FALSE(form().Panel1->isVisibleTo(&form()));
+    // The lines before the post stay; no reply line follows.
+    ASSERT_FALSE(LogLines().empty());
+    EXPECT_EQ(LogLines().back(), typed ? "" : "Start: " + std::string(services::PostXMLAction));
+  }
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
+// --- Log lines ---------------------------------------------------------------------
+
+TEST_F(Form1Transactions, RawPathLogLines) {
+  LogBoxes(false, false);
+  form().log().Clear();
+  Click(form().btnSubmit);
+  EXPECT_THAT(LogLines(), ElementsAre(""));  // one empty line per transaction
+
+  LogBoxes(true, true);
+  form().log().Clear();
+  Click(form().btnSubmit);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "Start REQUEST XML");
+  EXPECT_EQ(lines[2], MaskSecrets(sandbox_.LastReceived().body));
+  EXPECT_THAT(lines[2], HasSubstr("<password>********</password>"));
+  EXPECT_THAT(lines[2], HasSubstr("<key>********</key>"));
+  EXPECT_EQ(lines[3], "End   REQUEST XML");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "Start: " + std::string(services::PostXMLAction));
+  // Then the reply piece by piece, then the whole reply.
+  const std::string reply = lines.back();
+  EXPECT_THAT(reply, HasSubstr("<reply>"));
+  std::string pieces;
+  for (std::size_t i = 6; i + 1 < lines.size(); ++i) pieces += lines[i];
+  EXPECT_EQ(pieces, LoggedPiecesOf(reply));
+  EXPECT_EQ(lines[6], "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+}
+
+TEST_F(Form1Transactions, TypedPathLogLines) {
+  UseTypedPath(true);
+  LogBoxes(false, false);
+  form().log().Clear();
+  Click(form().btnSubmit);
+  EXPECT_THAT(LogLines(), IsEmpty());
+
+  LogBoxes(true, false);
+  Click(form().btnSubmit);
+  ASSERT_EQ(LogLines().size(), 10u);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(lines[0], "Start REQUEST XML");
+  EXPECT_EQ(lines[1], "PostXML");
+  EXPECT_THAT(lines[2], HasSubstr("<SOAP-ENV:Envelope"));
+  EXPECT_THAT(lines[2], HasSubstr("<password>********</password>"));
+  EXPECT_EQ(lines[3], "End   REQUEST XML");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "Start MODIFIED REQUEST XML");
+  EXPECT_EQ(lines[6], "PostXML");
+  EXPECT_EQ(lines[7], MaskSecrets(sandbox_.LastReceived().body));
+  EXPECT_EQ(lines[8], "End   MODIFIED REQUEST XML");
+  EXPECT_EQ(lines[9], "");
+
+  LogBoxes(false, true);
+  form().log().Clear();
+  Click(form().btnSubmit);
+  const std::vector<std::string> reply_lines = LogLines();
+  ASSERT_GE(reply_lines.size(), 3u);
+  const std::string reply = reply_lines.back();
+  EXPECT_EQ(reply.rfind("<reply>", 0), 0u);  // the result element's content
+  EXPECT_EQ(reply_lines[0], "<reply>");
+  std::string pieces;
+  for (std::size_t i = 0; i + 1 < reply_lines.size(); ++i) pieces += reply_lines[i];
+  EXPECT_EQ(pieces, LoggedPiecesOf(reply));
+}
+
+TEST_F(Form1Transactions, NoPasswordOrKeyEverReachesTheLog) {
+  TForm1& f = form();
+  f.PasswordID->setText("Pa55&<word>");
+  f.KeyID->setText("KEY-SECRET-9");
+  f.BusinessProfiles[0].Password.text = "Stored-Pa55";
+  f.BusinessProfiles[0].KeyID.text = "STORED-KEY";
+  LogBoxes(true, true);
+  for (const bool typed : {false, true}) {
+    UseTypedPath(typed);
+    Click(f.btnSubmit);
+    // The envelope stayed well-formed: the gateway read the password as it was typed.
+    EXPECT_EQ(*LastRequest().Field("password"), "Pa55&<word>");
+  }
+  f.pcTransactions->setCurrentIndex(1);
+  for (const bool typed : {false, true}) {
+    UseTypedPath(typed);
+    Click(f.btnCloseBatch);
+  }
+  // The second close finds no open batch; its error answer is logged up to the reply.
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("Transaction Error: 30 response: No Open Batch"));
+  ASSERT_FALSE(LogLines().empty());
+  for (const std::string& line : LogLines()) {
+    for (const char* secret : {"Pa55", "SECRET", "STORED"}) EXPECT_THAT(line, Not(HasSubstr(secret)));
+  }
+}
+
+TEST_F(Form1Transactions, SelectingACellOfEitherGridSetsSelectedRow) {
+  form().SaleAmount->setText("1.00");
+  Click(form().btnSubmit);
+  form().SaleAmount->setText("2.00");
+  Click(form().btnSubmit);
+  form().ResponseGrid->SelectRow(1);
+  EXPECT_EQ(form().SelectedRow, 1);
+  form().ResultGrid->SetRowCount(5);
+  form().ResultGrid->SelectRow(4);
+  EXPECT_EQ(form().SelectedRow, 4);
+}
+
+}  // namespace
+}  // namespace kavron::testing
