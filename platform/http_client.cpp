@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <utility>
@@ -52,6 +53,18 @@ struct HttpClient::Handle {
   long receive_timeout_s = kDefaultReceiveTimeout.count();
   std::string connect_to;  // "host:port:to_host:to_port", "" for none
   HttpResponse* response = nullptr;  // the response of the call in progress
+  std::string_view unsent;           // the part of the request body not yet handed over
+
+  // The body goes through a read callback that cannot rewind: when a kept-alive
+  // connection dies before any reply, libcurl would otherwise send the POST again on a
+  // fresh connection, and the gateway might take the transaction twice.
+  static std::size_t OnReadBody(char* buffer, std::size_t size, std::size_t count, void* user) {
+    auto* self = static_cast<Handle*>(user);
+    const std::size_t length = std::min(size * count, self->unsent.size());
+    self->unsent.copy(buffer, length);
+    self->unsent.remove_prefix(length);
+    return length;
+  }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* self = static_cast<Handle*>(user);
@@ -76,6 +89,9 @@ struct HttpClient::Handle {
 
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
+    // The refused resend: the peer closed the connection without a reply, which libcurl
+    // words so on a fresh connection.
+    if (code == CURLE_SEND_FAIL_REWIND) throw Error("Empty reply from server");
     throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
   }
 };
@@ -124,7 +140,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
   h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
+  h.unsent = body;
+  h.Check(curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Handle::OnReadBody));
+  h.Check(curl_easy_setopt(curl, CURLOPT_READDATA, &h));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));

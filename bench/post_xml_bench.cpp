@@ -1,0 +1,191 @@
+// Sequential PostXML round trips against the sandbox on loopback, each path over one
+// kept-alive connection, beside a bare libcurl loop posting the same bytes with the same
+// headers. Prints each path's time per call and its ratio to the bare loop (medians over
+// the repetitions: --benchmark_repetitions=5 steadies them on a busy machine).
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "log/log.h"
+#include "platform/text.h"
+#include "sandbox/sandbox_server.h"
+#include "services/http_req_resp.h"
+#include "services/soap_contract.h"
+#include "services/soap_rewrite.h"
+#include "services/soap_serializer.h"
+#include "services/transact_contract.h"
+#include "services/transact_envelopes.h"
+#include "services/transact_fields.h"
+#include "services/transact_port.h"
+
+namespace {
+
+using namespace kavron;
+using namespace kavron::services;
+
+constexpr const char* kDocument =
+    "<request><transtype>Sale</transtype><amount>12.34</amount><cardnumber>4111111111111111</cardnumber>"
+    "<expmonth>12</expmonth><expyear>2030</expyear><first_name>Ann</first_name><last_name>Lee</last_name>"
+    "</request>";
+
+PostXML Record() {
+  PostXML record;
+  record.clientid = 1032;
+  record.siteid = 228226448;
+  record.priceid = 74;
+  record.password = "bench";
+  record.ver = "1.0";
+  record.product = "BENCH";
+  record.key = "bench-key";
+  record.XMLData = kDocument;
+  return record;
+}
+
+// The typed path's bytes as they go out: serialised, then rewritten.
+std::string TypedBytes() {
+  std::string request = SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(Record()));
+  Log unused;
+  RewriteSoapRequest(kPostXMLOperation, request, unused, false);
+  return request;
+}
+
+std::string RawBytes() {
+  const PostXML r = Record();
+  std::string envelope = text::ReplaceAll(PostXMLEnvelope, kClientIdPlaceholder, std::to_string(r.clientid));
+  envelope = text::ReplaceAll(envelope, kSitePlaceholder, std::to_string(r.siteid));
+  envelope = text::ReplaceAll(envelope, kPricePlaceholder, std::to_string(r.priceid));
+  envelope = text::ReplaceAll(envelope, kPasswordPlaceholder, r.password);
+  envelope = text::ReplaceAll(envelope, kVerPlaceholder, r.ver);
+  envelope = text::ReplaceAll(envelope, kProductPlaceholder, r.product);
+  envelope = text::ReplaceAll(envelope, kKeyPlaceholder, r.key);
+  return text::ReplaceAll(envelope, kRequestXmlPlaceholder, kDocument);
+}
+
+struct Sandbox {
+  sandbox::SandboxServer server;
+  std::string url;
+  Sandbox() {
+    url = server.ListenHttp({"127.0.0.1", 0}).Origin() + std::string(kTransactEndpointPath);
+    server.Start();
+    // The first calls pay for the sandbox's start; keep them out of every figure.
+    HttpReqResp warm_up;
+    warm_up.SetURL(url);
+    for (int i = 0; i < 50; ++i) warm_up.Execute(RawBytes());
+  }
+};
+
+Sandbox& TheSandbox() {
+  static Sandbox sandbox;
+  return sandbox;
+}
+
+// A bare libcurl loop: one easy handle, the same headers, the body collected.
+void BareCurl(benchmark::State& state, const std::string& body, const std::string& soap_action_line) {
+  CURL* curl = curl_easy_init();
+  std::string reply;
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml; charset=\"utf-8\"");
+  headers = curl_slist_append(headers, soap_action_line.c_str());
+  headers = curl_slist_append(headers, "Expect:");
+  curl_easy_setopt(curl, CURLOPT_URL, TheSandbox().url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+  });
+  for (auto _ : state) {
+    reply.clear();
+    if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("bare libcurl post failed");
+    benchmark::DoNotOptimize(reply);
+  }
+  long connections = 0;
+  curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connections);  // of the last call: 0 when reused
+  state.counters["new_connection_last_call"] = static_cast<double>(connections);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+}
+
+void BM_TypedPostXML(benchmark::State& state) {
+  SoapClient rio;
+  TransactSoap port = ObtainTransactPort(TheSandbox().url, &rio);
+  Log log;
+  rio.SetOnBeforeExecute([&log](std::string_view method, std::string& request) {
+    RewriteSoapRequest(method, request, log, false);
+  });
+  const PostXML record = Record();
+  for (auto _ : state) benchmark::DoNotOptimize(port.PostXML(record));
+}
+
+void BM_BareCurlTypedBytes(benchmark::State& state) {
+  BareCurl(state, TypedBytes(), "SOAPAction: \"" + std::string(PostXMLAction) + "\"");
+}
+
+void BM_RawPostXML(benchmark::State& state) {
+  HttpReqResp raw;
+  raw.SetURL(TheSandbox().url);
+  raw.SetUseUTF8(true);
+  const std::string envelope = RawBytes();
+  for (auto _ : state) benchmark::DoNotOptimize(raw.Execute(envelope));
+}
+
+void BM_BareCurlRawBytes(benchmark::State& state) { BareCurl(state, RawBytes(), "SOAPAction;"); }
+
+BENCHMARK(BM_TypedPostXML);
+BENCHMARK(BM_BareCurlTypedBytes);
+BENCHMARK(BM_RawPostXML);
+BENCHMARK(BM_BareCurlRawBytes);
+
+// Keeps each repetition's time per call beside the console output.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) {
+        per_call_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The median over the repetitions (or of the medians reported); 0 when the benchmark
+  // did not run.
+  double PerCall(const std::string& name) const {
+    const auto found = per_call_.find(name);
+    if (found == per_call_.end()) return 0.0;
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> per_call_;
+};
+
+void PrintRatio(const RecordingReporter& reporter, const char* path, const char* client, const char* bare) {
+  const double ours = reporter.PerCall(client);
+  const double baseline = reporter.PerCall(bare);
+  if (ours <= 0.0 || baseline <= 0.0) return;
+  std::printf("%s path: %.1f us per call, bare libcurl %.1f us; ratio %.2f\n", path, ours / 1000.0,
+              baseline / 1000.0, ours / baseline);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatio(reporter, "typed", "BM_TypedPostXML", "BM_BareCurlTypedBytes");
+  PrintRatio(reporter, "raw", "BM_RawPostXML", "BM_BareCurlRawBytes");
+  benchmark::Shutdown();
+  return 0;
+}

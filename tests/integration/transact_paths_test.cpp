@@ -1,0 +1,196 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "build_constants.h"
+#include "tests/support/recording_peer.h"
+#include "tests/support/sandbox_runner.h"
+#include "tests/support/transact_clients.h"
+
+// Both client paths of PostXML and CloseBatch against the sandbox over HTTP and HTTPS,
+// checked as the requests arrived.
+namespace kavron::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+using ::testing::StartsWith;
+
+constexpr int kSite = 228226448;
+
+// The sale document as XMLData text; "NS1:SOAP-ENV x" is rewritten on the typed path only.
+constexpr const char* kEscapedSale =
+    "&lt;request&gt;&lt;transtype&gt;Sale&lt;/transtype&gt;&lt;amount&gt;1.00&lt;/amount&gt;"
+    "&lt;cardnumber&gt;4111111111111111&lt;/cardnumber&gt;&lt;expmonth&gt;12&lt;/expmonth&gt;"
+    "&lt;expyear&gt;2099&lt;/expyear&gt;&lt;last_name&gt;";
+
+const std::string kTypedPostXML =
+    std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
+                "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
+                "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
+                "<password>pw&amp;1</password><ver>1.0</ver><product>KAVRON_TEST</product><key>key-9</key>"
+                "<XMLData>") +
+    kEscapedSale + "SOAP x&lt;/last_name&gt;&lt;/request&gt;</XMLData></PostXML></SOAP:Body></SOAP:Envelope>";
+
+const std::string kTypedCloseBatch =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
+    "<CloseBatch xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
+    "<UserName>1032</UserName><Password>pw&amp;1</Password><SiteID>228226448</SiteID><BatchNumber></BatchNumber>"
+    "</CloseBatch></SOAP:Body></SOAP:Envelope>";
+
+constexpr const char* kSoap12Head =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope"
+    " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+    " xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>";
+
+const std::string kRawPostXML =
+    std::string(kSoap12Head) +
+    "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
+    "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
+    "<password>pw&amp;1</password><ver>1.0</ver><product>KAVRON_TEST</product><key>key-9</key><XMLData>" +
+    kEscapedSale + "NS1:SOAP-ENV x&lt;/last_name&gt;&lt;/request&gt;</XMLData></PostXML></soap12:Body></soap12:Envelope>";
+
+const std::string kRawCloseBatch =
+    std::string(kSoap12Head) +
+    "<CloseBatch xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
+    "<UserName>1032</UserName><Password>pw&amp;1</Password><SiteID>228226448</SiteID><BatchNumber></BatchNumber>"
+    "</CloseBatch></soap12:Body></soap12:Envelope>";
+
+const std::string kBuiltInHost = std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort);
+
+class TransactPaths : public ::testing::Test {
+ protected:
+  TransactPaths() {
+    clients_.TrustCa(SandboxRunner::CaFile());
+    clients_.SendBuiltInAddressTo(sandbox_.HttpsPort());
+  }
+
+  SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
+  TransactClients clients_;
+};
+
+TEST_F(TransactPaths, BothOperationsOnBothPathsOverHttpAndHttps) {
+  struct Case {
+    ClientPath path;
+    bool https;
+  } cases[] = {
+      {ClientPath::kTyped, false}, {ClientPath::kTyped, true}, {ClientPath::kRaw, false}, {ClientPath::kRaw, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(PathName(c.path)) + (c.https ? " over HTTPS" : " over HTTP"));
+    const bool typed = c.path == ClientPath::kTyped;
+    // The typed path over HTTPS is the program's: the built-in address.
+    const std::string url = typed && c.https ? "" : c.https ? sandbox_.HttpsTransactUrl() : sandbox_.HttpTransactUrl();
+    const std::string host = typed && c.https ? kBuiltInHost : "127.0.0.1:" + std::to_string(c.https ? sandbox_.HttpsPort() : sandbox_.HttpPort());
+    const std::size_t closed_before = sandbox_.Site(kSite).history.size();
+    sandbox_.ClearReceived();
+
+    const CallOutcome sale = clients_.PostXML(c.path, url);
+    const CallOutcome close = clients_.CloseBatch(c.path, url);
+
+    ASSERT_EQ(sale.error, "");
+    ASSERT_EQ(close.error, "");
+    if (typed) {
+      // The result element's content: the reply document itself.
+      EXPECT_THAT(sale.text, StartsWith("<reply>"));
+      EXPECT_THAT(close.text, StartsWith("<reply>"));
+    } else {
+      // The whole reply body, in the request's SOAP version.
+      EXPECT_THAT(sale.text, StartsWith("<?xml"));
+      EXPECT_NE(sale.text.find("http://www.w3.org/2003/05/soap-envelope"), std::string::npos) << sale.text;
+      EXPECT_NE(sale.text.find("<PostXMLResult><reply>"), std::string::npos) << sale.text;
+      EXPECT_NE(close.text.find("<CloseBatchResult><reply>"), std::string::npos) << close.text;
+    }
+    // The sale was approved into the open batch, which the close then moved on.
+    const sandbox::SiteState site = sandbox_.Site(kSite);
+    ASSERT_EQ(site.history.size(), closed_before + 1);
+    ASSERT_EQ(site.history.back().entries.size(), 1u);
+    EXPECT_EQ(site.history.back().entries[0].amount_cents, 100);
+    EXPECT_TRUE(site.open_batch.empty());
+
+    const std::vector<sandbox::ReceivedRequest> received = sandbox_.Received();
+    ASSERT_EQ(received.size(), 2u);
+    const std::string expected_bodies[2] = {typed ? kTypedPostXML : kRawPostXML, typed ? kTypedCloseBatch : kRawCloseBatch};
+    const char* operations[2] = {"PostXML", "CloseBatch"};
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(operations[i]);
+      const sandbox::ReceivedRequest& request = received[i];
+      EXPECT_EQ(request.tls, c.https);
+      EXPECT_EQ(request.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
+      EXPECT_EQ(request.Header("Host"), host);
+      EXPECT_EQ(request.Header("Content-Type"), "text/xml; charset=\"utf-8\"");
+      if (typed) {
+        EXPECT_EQ(request.Header("SOAPAction"),
+                  "\"http://gateway.kavron.test/TransGateway/Transact/" + std::string(operations[i]) + "\"");
+      }
+      EXPECT_EQ(request.Header("Expect"), std::nullopt);
+      EXPECT_EQ(request.body, expected_bodies[i]);
+    }
+  }
+}
+
+TEST_F(TransactPaths, TypedPathGoesToTheBuiltInAddressWhateverItsUrlWas) {
+  clients_.TransHTT().SetURL(sandbox_.HttpTransactUrl());  // as left by an earlier call
+  ASSERT_EQ(clients_.PostXML(ClientPath::kTyped, "").error, "");
+  EXPECT_EQ(clients_.TransHTT().URL(), "https://" + kBuiltInHost + "/wswebservices/transact.asmx");
+  const sandbox::ReceivedRequest request = sandbox_.LastReceived();
+  EXPECT_TRUE(request.tls);
+  EXPECT_EQ(request.Header("Host"), kBuiltInHost);
+  EXPECT_EQ(sandbox_.Received().size(), 1u);
+}
+
+TEST_F(TransactPaths, TypedPathEchoesBothTextsMaskedWhenShowRequestXmlIsOn) {
+  ASSERT_EQ(clients_.CloseBatch(ClientPath::kTyped, "").error, "");
+  const std::string masked_sent = kTypedCloseBatch.substr(0, kTypedCloseBatch.find("pw&amp;1")) + "********" +
+                                  kTypedCloseBatch.substr(kTypedCloseBatch.find("</Password>"));
+  const std::vector<std::string>& lines = clients_.TheLog().Lines();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Start REQUEST XML");
+  EXPECT_EQ(lines[1], "CloseBatch");
+  EXPECT_THAT(lines[2], StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"));
+  EXPECT_NE(lines[2].find("<NS1:CloseBatch xmlns:NS1="), std::string::npos);
+  EXPECT_NE(lines[2].find("<Password>********</Password>"), std::string::npos);
+  EXPECT_EQ(lines[3], "End   REQUEST XML");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "Start MODIFIED REQUEST XML");
+  EXPECT_EQ(lines[6], "CloseBatch");
+  EXPECT_EQ(lines[7], masked_sent);
+  EXPECT_EQ(lines[8], "End   MODIFIED REQUEST XML");
+  EXPECT_EQ(lines[9], "");
+  EXPECT_EQ(sandbox_.LastReceived().body, kTypedCloseBatch);  // the secret itself went out
+}
+
+// cpp-httplib drops empty headers, so the exact head is read by a recording peer.
+TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
+  const std::string reply_body =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<soap:Body><PostXMLResponse><PostXMLResult><reply><a>1</a></reply></PostXMLResult></PostXMLResponse>"
+      "</soap:Body></soap:Envelope>";
+  RecordingPeer peer(CannedHttpReply(200, "OK", "text/xml; charset=utf-8", reply_body));
+  TransactClients clients;
+  const std::string url = peer.Url("/wswebservices/transact.asmx");
+  const CallOutcome typed = clients.PostXML(ClientPath::kTyped, url);
+  const CallOutcome raw = clients.PostXML(ClientPath::kRaw, url);
+  EXPECT_EQ(typed.text, "<reply><a>1</a></reply>");
+  EXPECT_EQ(raw.text, reply_body);
+
+  const std::vector<PeerRequest> requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const std::string host = "127.0.0.1:" + std::to_string(peer.Port());
+  EXPECT_THAT(requests[0].parsed.headers,
+              ElementsAre(Pair("Host", host), Pair("Accept", "*/*"),
+                          Pair("Content-Type", "text/xml; charset=\"utf-8\""),
+                          Pair("SOAPAction", "\"http://gateway.kavron.test/TransGateway/Transact/PostXML\""),
+                          Pair("Content-Length", std::to_string(kTypedPostXML.size()))));
+  EXPECT_EQ(requests[0].parsed.body, kTypedPostXML);
+  EXPECT_THAT(requests[1].parsed.headers,
+              ElementsAre(Pair("Host", host), Pair("Accept", "*/*"),
+                          Pair("Content-Type", "text/xml; charset=\"utf-8\""), Pair("SOAPAction", ""),
+                          Pair("Content-Length", std::to_string(kRawPostXML.size()))));
+  EXPECT_EQ(requests[1].bytes, "POST /wswebservices/transact.asmx HTTP/1.1\r\nHost: " + host +
+                                   "\r\nAccept: */*\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction:\r\n"
+                                   "Content-Length: " + std::to_string(kRawPostXML.size()) + "\r\n\r\n" + kRawPostXML);
+}
+
+}  // namespace
+}  // namespace kavron::testing

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "log/log.h"
+#include "services/http_req_resp.h"
+#include "services/soap_client.h"
+
+// The transaction service's two client paths as the main window holds them, for tests
+// that run them against the sandbox or a peer: one typed component (its hook bound to
+// TransHTTBeforeExecute with "Show Request XML" on) and one raw component, each kept
+// for the clients' lifetime so connections stay alive between calls.
+namespace kavron::testing {
+
+enum class ClientPath { kTyped, kRaw };
+
+const char* PathName(ClientPath path);
+
+// What one call ended with: the text handed back, or the error's message.
+struct CallOutcome {
+  std::string text;
+  std::string error;  // "" when the call succeeded
+};
+
+class TransactClients {
+ public:
+  // The values every call sends: client 1032, site 228226448, price 74, password
+  // "pw&1", version "1.0", product "KAVRON_TEST", key "key-9", batch number "".
+  static constexpr const char* kSaleDocument =
+      "<request><transtype>Sale</transtype><amount>1.00</amount><cardnumber>4111111111111111</cardnumber>"
+      "<expmonth>12</expmonth><expyear>2099</expyear><last_name>NS1:SOAP-ENV x</last_name></request>";
+
+  TransactClients();
+
+  // Both components trust this CA besides the system's.
+  void TrustCa(const std::filesystem::path& ca_file);
+  // The typed component's connections for the built-in address go to this loopback
+  // HTTPS port; URL, Host header and certificate check stay the built-in address's.
+  void SendBuiltInAddressTo(int https_port);
+  void SetReceiveTimeout(std::chrono::seconds timeout);
+
+  // One call of the path. For the typed path the url goes through ObtainTransactPort
+  // ("" for the built-in address); the raw path posts the filled SOAP 1.2 template
+  // (the document escaped into XMLData) to url.
+  CallOutcome PostXML(ClientPath path, const std::string& url, const std::string& document = kSaleDocument);
+  CallOutcome CloseBatch(ClientPath path, const std::string& url);
+
+  Log& TheLog() { return log_; }
+  services::SoapClient& TransHTT() { return trans_htt_; }
+
+ private:
+  Log log_;
+  services::SoapClient trans_htt_;
+  services::HttpReqResp http_req_resp_;
+};
+
+}  // namespace kavron::testing
