@@ -8,65 +8,36 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "log/log.h"
-#include "platform/text.h"
 #include "sandbox/sandbox_server.h"
 #include "services/http_req_resp.h"
-#include "services/soap_contract.h"
 #include "services/soap_rewrite.h"
 #include "services/soap_serializer.h"
 #include "services/transact_contract.h"
-#include "services/transact_envelopes.h"
 #include "services/transact_fields.h"
 #include "services/transact_port.h"
+#include "tests/support/transact_clients.h"
 
 namespace {
 
 using namespace kavron;
 using namespace kavron::services;
 
-constexpr const char* kDocument =
-    "<request><transtype>Sale</transtype><amount>12.34</amount><cardnumber>4111111111111111</cardnumber>"
-    "<expmonth>12</expmonth><expyear>2030</expyear><first_name>Ann</first_name><last_name>Lee</last_name>"
-    "</request>";
-
-PostXML Record() {
-  PostXML record;
-  record.clientid = 1032;
-  record.siteid = 228226448;
-  record.priceid = 74;
-  record.password = "bench";
-  record.ver = "1.0";
-  record.product = "BENCH";
-  record.key = "bench-key";
-  record.XMLData = kDocument;
-  return record;
-}
+constexpr const char* kDocument = testing::kSaleDocument;
 
 // The typed path's bytes as they go out: serialised, then rewritten.
 std::string TypedBytes() {
-  std::string request = SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(Record()));
+  std::string request =
+      SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(testing::TestPostXMLRecord(kDocument)));
   Log unused;
   RewriteSoapRequest(kPostXMLOperation, request, unused, false);
   return request;
 }
 
-std::string RawBytes() {
-  const PostXML r = Record();
-  std::string envelope = text::ReplaceAll(PostXMLEnvelope, kClientIdPlaceholder, std::to_string(r.clientid));
-  envelope = text::ReplaceAll(envelope, kSitePlaceholder, std::to_string(r.siteid));
-  envelope = text::ReplaceAll(envelope, kPricePlaceholder, std::to_string(r.priceid));
-  envelope = text::ReplaceAll(envelope, kPasswordPlaceholder, r.password);
-  envelope = text::ReplaceAll(envelope, kVerPlaceholder, r.ver);
-  envelope = text::ReplaceAll(envelope, kProductPlaceholder, r.product);
-  envelope = text::ReplaceAll(envelope, kKeyPlaceholder, r.key);
-  return text::ReplaceAll(envelope, kRequestXmlPlaceholder, kDocument);
-}
+std::string RawBytes() { return testing::TestPostXMLEnvelope(kDocument); }
 
 struct Sandbox {
   sandbox::SandboxServer server;
@@ -121,7 +92,7 @@ void BM_TypedPostXML(benchmark::State& state) {
   rio.SetOnBeforeExecute([&log](std::string_view method, std::string& request) {
     RewriteSoapRequest(method, request, log, false);
   });
-  const PostXML record = Record();
+  const PostXML record = testing::TestPostXMLRecord(kDocument);
   for (auto _ : state) benchmark::DoNotOptimize(port.PostXML(record));
 }
 

@@ -34,6 +34,24 @@ CallOutcome Outcome(Call call) {
 
 }  // namespace
 
+services::PostXML TestPostXMLRecord(std::string_view document) {
+  services::PostXML record;
+  record.clientid = 1032;
+  record.siteid = 228226448;
+  record.priceid = 74;
+  record.password = "pw&1";
+  record.ver = "1.0";
+  record.product = "KAVRON_TEST";
+  record.key = "key-9";
+  record.XMLData = document;
+  return record;
+}
+
+std::string TestPostXMLEnvelope(std::string_view document) {
+  return text::ReplaceAll(FillCommon(std::string(services::PostXMLEnvelope)), services::kRequestXmlPlaceholder,
+                          services::EscapeXmlText(document));
+}
+
 const char* PathName(ClientPath path) { return path == ClientPath::kTyped ? "typed" : "raw"; }
 
 TransactClients::TransactClients() {
@@ -60,25 +78,13 @@ void TransactClients::SetReceiveTimeout(std::chrono::seconds timeout) {
 CallOutcome TransactClients::PostXML(ClientPath path, const std::string& url, const std::string& document) {
   if (path == ClientPath::kTyped) {
     return Outcome([&] {
-      services::PostXML record;
-      record.clientid = 1032;
-      record.siteid = 228226448;
-      record.priceid = 74;
-      record.password = "pw&1";
-      record.ver = "1.0";
-      record.product = "KAVRON_TEST";
-      record.key = "key-9";
-      record.XMLData = document;
-      return services::ObtainTransactPort(url, &trans_htt_).PostXML(record).PostXMLResult;
+      return services::ObtainTransactPort(url, &trans_htt_).PostXML(TestPostXMLRecord(document)).PostXMLResult;
     });
   }
   return Outcome([&] {
     http_req_resp_.SetURL(url);
     http_req_resp_.SetUseUTF8(true);
-    const std::string envelope = text::ReplaceAll(FillCommon(std::string(services::PostXMLEnvelope)),
-                                                  services::kRequestXmlPlaceholder,
-                                                  services::EscapeXmlText(document));
-    return http_req_resp_.Execute(envelope);
+    return http_req_resp_.Execute(TestPostXMLEnvelope(document));
   });
 }
 

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "log/log.h"
 #include "services/http_req_resp.h"
 #include "services/soap_client.h"
+#include "services/transact_records.h"
 
 // The transaction service's two client paths as the main window holds them, for tests
 // that run them against the sandbox or a peer: one typed component (its hook bound to
@@ -24,13 +26,19 @@ struct CallOutcome {
   std::string error;  // "" when the call succeeded
 };
 
+// The values every call sends: client 1032, site 228226448, price 74, password "pw&1",
+// version "1.0", product "KAVRON_TEST", key "key-9", batch number "".
+inline constexpr const char* kSaleDocument =
+    "<request><transtype>Sale</transtype><amount>1.00</amount><cardnumber>4111111111111111</cardnumber>"
+    "<expmonth>12</expmonth><expyear>2099</expyear><last_name>NS1:SOAP-ENV x</last_name></request>";
+
+// The typed path's record and the raw path's filled template (the document escaped
+// into XMLData) of a PostXML with those values.
+services::PostXML TestPostXMLRecord(std::string_view document);
+std::string TestPostXMLEnvelope(std::string_view document);
+
 class TransactClients {
  public:
-  // The values every call sends: client 1032, site 228226448, price 74, password
-  // "pw&1", version "1.0", product "KAVRON_TEST", key "key-9", batch number "".
-  static constexpr const char* kSaleDocument =
-      "<request><transtype>Sale</transtype><amount>1.00</amount><cardnumber>4111111111111111</cardnumber>"
-      "<expmonth>12</expmonth><expyear>2099</expyear><last_name>NS1:SOAP-ENV x</last_name></request>";
 
   TransactClients();
 
