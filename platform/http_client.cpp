@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <utility>
@@ -53,17 +52,14 @@ struct HttpClient::Handle {
   long receive_timeout_s = kDefaultReceiveTimeout.count();
   std::string connect_to;  // "host:port:to_host:to_port", "" for none
   HttpResponse* response = nullptr;  // the response of the call in progress
-  std::string_view unsent;           // the part of the request body not yet handed over
+  int attempts = 0;                  // requests libcurl began in the call in progress
 
-  // The body goes through a read callback that cannot rewind: when a kept-alive
-  // connection dies before any reply, libcurl would otherwise send the POST again on a
-  // fresh connection, and the gateway might take the transaction twice.
-  static std::size_t OnReadBody(char* buffer, std::size_t size, std::size_t count, void* user) {
+  // When a kept-alive connection dies before any reply, libcurl sends the request again
+  // on a fresh connection. The gateway may already have taken the transaction, so the
+  // second attempt is refused before it is sent.
+  static int OnRequestStart(void* user, char*, char*, int, int) {
     auto* self = static_cast<Handle*>(user);
-    const std::size_t length = std::min(size * count, self->unsent.size());
-    self->unsent.copy(buffer, length);
-    self->unsent.remove_prefix(length);
-    return length;
+    return ++self->attempts == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
   }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -91,7 +87,7 @@ struct HttpClient::Handle {
     if (code == CURLE_OK) return;
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
-    if (code == CURLE_SEND_FAIL_REWIND) throw Error("Empty reply from server");
+    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server");
     throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
   }
 };
@@ -125,6 +121,7 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
   HttpResponse response;
   h.response = &response;
   h.error[0] = '\0';
+  h.attempts = 0;
 
   HeaderList header_list;
   for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
@@ -140,9 +137,7 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
   h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
-  h.unsent = body;
-  h.Check(curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Handle::OnReadBody));
-  h.Check(curl_easy_setopt(curl, CURLOPT_READDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
@@ -160,6 +155,8 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
   h.Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &h));
   h.Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
   h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
+  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
 
   const CURLcode result = curl_easy_perform(curl);
   h.response = nullptr;
