@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <functional>
@@ -76,8 +77,13 @@ Listener SandboxServer::ListenHttps(const ListenAddress& address, const TlsFiles
 SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& address) {
   httplib::Server& server = *endpoint->server;
   server.set_tcp_nodelay(true);
+  // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a
+  // second sandbox share the port silently.
+  server.set_socket_options([](int fd) {
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  });
   server.set_keep_alive_max_count(kMaxRequestsPerConnection);
-  server.set_keep_alive_timeout(options_.keep_alive_timeout.count());
   server.set_payload_max_length(kMaxRequestBody);
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
 
@@ -193,6 +199,7 @@ void SandboxServer::Stop() {
     // once.
     while (!endpoint->server->is_running() && !endpoint->finished) std::this_thread::yield();
     endpoint->server->stop();
+    EndReadingOnPort(endpoint->listener.port);
   }
   for (const auto& endpoint : endpoints_) {
     if (endpoint->thread.joinable()) endpoint->thread.join();

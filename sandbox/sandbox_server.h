@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -37,9 +36,6 @@ struct Listener {
 
 struct ServerOptions {
   bool record_requests = false;  // keep every request received (tests read them)
-  // How long an idle kept-alive connection stays open. Stop waits for idle connections
-  // up to this long.
-  std::chrono::seconds keep_alive_timeout{5};
 };
 
 class SandboxServer {
@@ -56,7 +52,8 @@ class SandboxServer {
 
   // Serves every bound listener, each on threads of its own. Returns at once.
   void Start();
-  // Stops accepting, lets the requests in progress finish, joins the threads.
+  // Stops accepting, ends idle kept-alive connections, lets the requests in progress
+  // finish, joins the threads.
   void Stop();
 
   std::vector<Listener> Listeners() const;

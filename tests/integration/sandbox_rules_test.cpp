@@ -6,6 +6,8 @@
 #include "build_constants.h"
 #include "platform/http_client.h"
 #include "services/soap_contract.h"
+#include "services/soap_serializer.h"
+#include "services/transact_contract.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
@@ -65,6 +67,234 @@ TEST_P(SandboxRules, ApprovesASaleInTheEnvelopeOfTheRequestsVersion) {
   EXPECT_EQ(site.open_batch[0].gate_id, 100001);
   EXPECT_EQ(site.open_batch[0].amount_cents, 1000);
   EXPECT_EQ(site.open_batch[0].card_number, kVisa);
+}
+
+// The reply's result, response code and description, as "Approved 0 Approved".
+std::string Verdict(const std::string& reply) {
+  return ElementText(reply, "result") + " " + ElementText(reply, "responsecode") + " " +
+         ElementText(reply, "description");
+}
+
+TEST_P(SandboxRules, DecidesEachTransactionByItsCardAmountAndType) {
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* verdict;
+  } cases[] = {
+      {"sale", SaleDocument(kVisa, "10.00"), "Approved 0 Approved"},
+      {"amount with cents 05", SaleDocument(kVisa, "10.05"), "Declined 05 Do Not Honor"},
+      {"amount with cents 51", SaleDocument(kVisa, "7.51"), "Declined 51 Insufficient Funds"},
+      {"card failing the Luhn check", SaleDocument("4111111111111112", "10.00"), "Error 12 Invalid Card"},
+      {"empty card number", SaleDocument("", "10.00"), "Error 12 Invalid Card"},
+      {"card number with a blank", SaleDocument("4111 1111 1111 1111", "10.00"), "Error 12 Invalid Card"},
+      {"empty amount", SaleDocument(kVisa, ""), "Error 13 Invalid Amount"},
+      {"zero amount", SaleDocument(kVisa, "0.00"), "Error 13 Invalid Amount"},
+      {"three decimals", SaleDocument(kVisa, "1.005"), "Error 13 Invalid Amount"},
+      {"amount padded on the left", SaleDocument(kVisa, "          12.5"), "Approved 0 Approved"},
+      {"expired card",
+       RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", "1"},
+                        {"expyear", "2001"}}),
+       "Declined 54 Expired Card"},
+      {"month 13",
+       RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", "13"},
+                        {"expyear", "2099"}}),
+       "Error 14 Invalid Expiry Date"},
+      {"empty expiry",
+       RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", ""},
+                        {"expyear", ""}}),
+       "Error 14 Invalid Expiry Date"},
+      {"track 2 data", RequestDocument({{"transtype", "Sale"}, {"amount", "2.00"}, {"trackdata", ";4111111111111111=99121010000?"}}),
+       "Approved 0 Approved"},
+      {"track 1 data",
+       RequestDocument({{"transtype", "Auth"}, {"amount", "2.00"}, {"trackdata", "%B5555555555554444^DOE/JO^9912101?"}}),
+       "Approved 0 Approved"},
+      {"unreadable track data", RequestDocument({{"transtype", "Sale"}, {"amount", "2.00"}, {"trackdata", "garbage"}}),
+       "Error 12 Invalid Card"},
+      {"unknown type", RequestDocument({{"transtype", "Refund"}, {"amount", "2.00"}}), "Error 10 Invalid Transaction Type"},
+      {"empty type", RequestDocument({{"transtype", ""}, {"amount", "2.00"}}), "Error 10 Invalid Transaction Type"},
+      {"type in capitals", RequestDocument({{"transtype", "SALE"}, {"amount", "3.00"}, {"cardnumber", kMasterCard},
+                                            {"expmonth", "06"}, {"expyear", "99"}}),
+       "Approved 0 Approved"},
+      {"check verification of an account number",
+       RequestDocument({{"transtype", "Checkver"}, {"amount", "4.00"}, {"cardnumber", "123456789"}}), "Approved 0 Approved"},
+      {"balance needs no amount",
+       RequestDocument({{"transtype", "Balance"}, {"amount", ""}, {"cardnumber", kVisa}, {"expmonth", "12"},
+                        {"expyear", "2099"}}),
+       "Approved 0 Approved"},
+      {"force without gate id or auth code",
+       RequestDocument({{"transtype", "Force"}, {"amount", "5.00"}, {"cardnumber", kVisa}, {"expmonth", "12"},
+                        {"expyear", "2099"}, {"gateid", ""}}),
+       "Error 15 Invalid Auth Code"},
+      {"void without gate id", RequestDocument({{"transtype", "Void"}, {"amount", "1.00"}, {"gateid", ""}}),
+       "Error 20 Invalid Gate ID"},
+      {"void of a gate id that is no number", RequestDocument({{"transtype", "Void"}, {"gateid", "12a"}}),
+       "Error 20 Invalid Gate ID"},
+      {"void of an unknown gate id", RequestDocument({{"transtype", "Void"}, {"gateid", "999999"}}),
+       "Error 25 Transaction Not Found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Verdict(Transact(c.document)), c.verdict);
+  }
+}
+
+TEST_P(SandboxRules, AnErrorAnswerCarriesErrorCodeAndDescriptionButNoGateId) {
+  const std::string reply = Transact(SaleDocument("4111111111111112", "10.00"));
+  const std::string host = build::kNamespaceHost;
+  EXPECT_EQ(reply,
+            "<reply><result>Error</result><responsecode>12</responsecode><description>Invalid Card</description>"
+            "<gateid></gateid><authcode></authcode><responseurl>http://" + host + "/receipts/</responseurl>"
+            "<datablock><transtype>Sale</transtype><amount>10.00</amount><cardtype></cardtype><last4></last4>"
+            "<client_transref></client_transref><batchnumber>1</batchnumber></datablock></reply>");
+  EXPECT_TRUE(sandbox_.Site(kSite).open_batch.empty());
+}
+
+TEST_P(SandboxRules, DeclinesAGivenGateIdButKeepsOnlyApprovals) {
+  const std::string declined = Transact(SaleDocument(kVisa, "10.05"));
+  EXPECT_EQ(ElementText(declined, "gateid"), "100001");
+  EXPECT_EQ(ElementText(declined, "authcode"), "");
+  EXPECT_TRUE(sandbox_.Site(kSite).open_batch.empty());
+}
+
+TEST_P(SandboxRules, DeclinesADuplicateUnlessDuplicatesAreAllowed) {
+  const std::string allowed = RequestDocument({{"transtype", "Sale"}, {"amount", "20.00"}, {"cardnumber", kVisa},
+                                               {"expmonth", "12"}, {"expyear", "2099"}, {"allow_duplicates", "yes"}});
+  EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "20.00"))), "Approved 0 Approved");
+  EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "20.00"))), "Declined 94 Duplicate Transaction");
+  EXPECT_EQ(Verdict(Transact(allowed)), "Approved 0 Approved");
+  EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "20.01"))), "Approved 0 Approved");        // another amount
+  EXPECT_EQ(Verdict(Transact(SaleDocument(kMasterCard, "20.00"))), "Approved 0 Approved");  // another card
+  EXPECT_EQ(sandbox_.Site(kSite).open_batch.size(), 4u);
+
+  CloseBatch();  // a closed batch holds no duplicates any more
+  EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "20.00"))), "Approved 0 Approved");
+}
+
+TEST_P(SandboxRules, CloseBatchMovesTheOpenBatchIntoTheHistory) {
+  Transact(SaleDocument(kVisa, "10.00"));
+  Transact(SaleDocument(kMasterCard, "2.50"));
+  const std::string credit = RequestDocument({{"transtype", "Credit"}, {"amount", "1.25"}, {"cardnumber", kVisa},
+                                              {"expmonth", "12"}, {"expyear", "2099"}, {"gateid", ""}});
+  EXPECT_EQ(Verdict(Transact(credit)), "Approved 0 Approved");
+
+  const std::string host = build::kNamespaceHost;
+  EXPECT_EQ(CloseBatch(),
+            "<reply><result>Approved</result><responsecode>0</responsecode><description>Batch Closed</description>"
+            "<responseurl>http://" + host + "/batches/1</responseurl><datablock><batchnumber>1</batchnumber>"
+            "<transactioncount>3</transactioncount><totalamount>11.25</totalamount></datablock></reply>");
+
+  const sandbox::SiteState site = sandbox_.Site(kSite);
+  EXPECT_TRUE(site.open_batch.empty());
+  EXPECT_EQ(site.batch_number, 2);
+  ASSERT_EQ(site.history.size(), 1u);
+  EXPECT_EQ(site.history[0].batch_number, 1);
+  EXPECT_EQ(site.history[0].entries.size(), 3u);
+  EXPECT_EQ(site.history[0].total_cents, 1125);
+  EXPECT_EQ(ElementText(Transact(SaleDocument(kVisa, "1.00")), "batchnumber"), "2");
+}
+
+TEST_P(SandboxRules, CloseBatchAnswersAnErrorForAnEmptyBatchOrAnotherBatchNumber) {
+  EXPECT_EQ(Verdict(CloseBatch()), "Error 30 No Open Batch");
+  Transact(SaleDocument(kVisa, "10.00"));
+  EXPECT_EQ(Verdict(CloseBatch("7")), "Error 31 Batch Not Found");
+  EXPECT_EQ(Verdict(CloseBatch("1")), "Approved 0 Batch Closed");
+  EXPECT_EQ(Verdict(CloseBatch()), "Error 30 No Open Batch");
+  EXPECT_EQ(sandbox_.Site(kSite).history.size(), 1u);
+}
+
+TEST_P(SandboxRules, TransactionsOnAGateIdActOnTheTransactionTheyName) {
+  const auto on = [](const char* type, const std::string& gate_id, const char* amount) {
+    return RequestDocument({{"transtype", type}, {"amount", amount}, {"cardnumber", ""}, {"expmonth", ""},
+                            {"expyear", ""}, {"gateid", gate_id}});
+  };
+  const std::string sale = ElementText(Transact(SaleDocument(kVisa, "10.00")), "gateid");
+  const std::string auth = ElementText(Transact(RequestDocument({{"transtype", "Auth"}, {"amount", "30.00"},
+                                                                 {"cardnumber", kMasterCard}, {"expmonth", "12"},
+                                                                 {"expyear", "2099"}})),
+                                       "gateid");
+  const std::string second_auth = ElementText(Transact(RequestDocument({{"transtype", "Auth"}, {"amount", "40.00"},
+                                                                        {"cardnumber", kMasterCard}, {"expmonth", "12"},
+                                                                        {"expyear", "2099"}})),
+                                              "gateid");
+  EXPECT_EQ(sandbox_.Site(kSite).open_authorisations.size(), 2u);
+
+  const std::string voided = Transact(on("Void", sale, "  10."));
+  EXPECT_EQ(Verdict(voided), "Approved 0 Approved");
+  EXPECT_EQ(ElementText(voided, "amount"), "10.00");
+  EXPECT_EQ(ElementText(voided, "last4"), "1111");
+  EXPECT_EQ(Verdict(Transact(on("Void", sale, "10.00"))), "Error 25 Transaction Not Found");
+
+  const std::string forced = Transact(on("Force", auth, "30.00"));
+  EXPECT_EQ(Verdict(forced), "Approved 0 Approved");
+  EXPECT_EQ(ElementText(forced, "amount"), "30.00");
+  EXPECT_EQ(Verdict(Transact(on("Reversal", second_auth, "40.00"))), "Approved 0 Approved");
+  EXPECT_EQ(Verdict(Transact(on("Reversal", auth, "30.00"))), "Error 25 Transaction Not Found");
+
+  sandbox::SiteState site = sandbox_.Site(kSite);
+  EXPECT_TRUE(site.open_authorisations.empty());
+  ASSERT_EQ(site.open_batch.size(), 1u);
+  EXPECT_EQ(site.open_batch[0].transtype, "Force");
+  EXPECT_EQ(site.open_batch[0].amount_cents, 3000);
+  EXPECT_EQ(site.open_batch[0].gate_id, std::stoll(ElementText(forced, "gateid")));
+  EXPECT_EQ(site.open_batch[0].auth_code, ElementText(forced, "authcode"));
+
+  // A credit names a transaction of the open batch or of a closed one.
+  const std::string forced_id = ElementText(forced, "gateid");
+  CloseBatch();
+  EXPECT_EQ(Verdict(Transact(on("Credit", forced_id, "     5."))), "Approved 0 Approved");
+  EXPECT_EQ(Verdict(Transact(on("Credit", forced_id, ""))), "Error 13 Invalid Amount");
+  EXPECT_EQ(Verdict(Transact(on("Credit", "123", "1.00"))), "Error 25 Transaction Not Found");
+  site = sandbox_.Site(kSite);
+  ASSERT_EQ(site.open_batch.size(), 1u);
+  EXPECT_EQ(site.open_batch[0].transtype, "Credit");
+  EXPECT_EQ(site.open_batch[0].amount_cents, 500);
+  EXPECT_EQ(site.open_batch[0].card_number, kMasterCard);
+}
+
+TEST_P(SandboxRules, EachSiteHasABatchOfItsOwn) {
+  ConnectionSettings other = TestConnectionSettings();
+  other.site_id = "77";
+  Transact(SaleDocument(kVisa, "10.00"));
+  const std::string reply = ElementText(Post(PostXmlEnvelope(GetParam(), SaleDocument(kVisa, "10.00"), other)).body,
+                                        "PostXMLResult");
+  EXPECT_EQ(Verdict(reply), "Approved 0 Approved");  // no duplicate: another site's batch
+  EXPECT_EQ(ElementText(reply, "batchnumber"), "2");
+  EXPECT_EQ(Verdict(ElementText(Post(CloseBatchEnvelope(GetParam(), other)).body, "CloseBatchResult")),
+            "Approved 0 Batch Closed");
+  EXPECT_EQ(sandbox_.Site(kSite).open_batch.size(), 1u);
+  EXPECT_EQ(sandbox_.Site(77).history.size(), 1u);
+}
+
+TEST_P(SandboxRules, EchoesTheReferenceEscaped) {
+  const std::string document = RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa},
+                                                {"expmonth", "12"}, {"expyear", "2099"},
+                                                {"client_transref", "INV-1 &amp; 2"}});
+  const HttpResponse response = Post(PostXmlEnvelope(GetParam(), document));
+  EXPECT_NE(response.body.find("<client_transref>INV-1 &amp; 2</client_transref>"), std::string::npos);
+  EXPECT_EQ(sandbox_.Site(kSite).open_batch.at(0).reference, "INV-1 & 2");
+}
+
+TEST(SandboxOperations, TellsTheOperationFromTheBodyNotTheSoapAction) {
+  SandboxRunner sandbox;
+  HttpClient http;
+  const std::string close_action = "\"" + std::string(services::CloseBatchAction) + "\"";
+  const HttpResponse response =
+      http.Post(sandbox.HttpTransactUrl(), PostXmlEnvelope(WireForm::kTyped, SaleDocument(kVisa, "1.00")),
+                {{"Content-Type", std::string(services::kSoapContentType)}, {"SOAPAction", close_action}});
+  EXPECT_EQ(ElementText(ElementText(response.body, "PostXMLResult"), "result"), "Approved");
+}
+
+TEST(SandboxOperations, ReadsEnvelopesWhateverTheirPrefixes) {
+  SandboxRunner sandbox;
+  HttpClient http;
+  // The typed path's text before its rewrite hook: prefixes SOAP-ENV and NS1.
+  std::string record = services::SerializeSoapRequest(
+      services::kTransactNamespace, "CloseBatch",
+      std::vector<services::SoapField>{{"UserName", "1032"}, {"Password", "p"}, {"SiteID", "5"}, {"BatchNumber", ""}});
+  const HttpResponse response =
+      http.Post(sandbox.HttpTransactUrl(), record, {{"Content-Type", std::string(services::kSoapContentType)}});
+  EXPECT_EQ(response.content_type, "text/xml; charset=utf-8");
+  EXPECT_EQ(ElementText(ElementText(response.body, "CloseBatchResult"), "description"), "No Open Batch");
 }
 
 }  // namespace

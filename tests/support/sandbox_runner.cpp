@@ -7,17 +7,10 @@
 
 namespace kavron::testing {
 
-namespace {
-
-// Short, so that stopping never waits long for a client's idle connection.
-constexpr std::chrono::seconds kKeepAlive{1};
-
-}  // namespace
-
 SandboxRunner::SandboxRunner(Serve serve) : SandboxRunner(serve, SharedTestCertificates().Server()) {}
 
 SandboxRunner::SandboxRunner(Serve serve, const sandbox::TlsFiles& tls)
-    : server_(sandbox::ServerOptions{true, kKeepAlive}) {
+    : server_(sandbox::ServerOptions{.record_requests = true}) {
   const sandbox::ListenAddress loopback{"127.0.0.1", 0};
   if (serve != Serve::kHttps) {
     const sandbox::Listener listener = server_.ListenHttp(loopback);

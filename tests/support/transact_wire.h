@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,9 @@ enum class WireForm {
   kTyped,  // SOAP 1.1 as the typed path sends it, after the rewrite hook
   kRaw,    // the SOAP 1.2 template as the raw path fills it
 };
+
+// Names the form in test output ("typed", "raw").
+inline void PrintTo(WireForm form, std::ostream* out) { *out << (form == WireForm::kTyped ? "typed" : "raw"); }
 
 // Connection settings with the Retail identifiers (client 1032, site 228226448, price
 // 74) and test values for password, version, product and key.

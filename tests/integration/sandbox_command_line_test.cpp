@@ -1,0 +1,226 @@
+// The sandbox program: its command line, its "listening on" lines, its certificate
+// folder, and its exit on SIGTERM or SIGINT.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/http_client.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/transact_wire.h"
+
+extern char** environ;
+
+namespace kavron::testing {
+namespace {
+
+const std::vector<HttpHeader> kHeaders = {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", ""}};
+
+// The program running with arguments, its output read through pipes.
+class SandboxProcess {
+ public:
+  SandboxProcess(const std::vector<std::string>& arguments, const std::string& data_home) {
+    int out[2];
+    int err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+
+    std::vector<std::string> args = {KAVRON_SANDBOX_PROGRAM};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = {"XDG_DATA_HOME=" + data_home};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      if (!std::string_view(*variable).starts_with("XDG_DATA_HOME=")) variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    const int spawned = posix_spawn(&pid_, KAVRON_SANDBOX_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+    if (spawned != 0) throw std::runtime_error("posix_spawn failed");
+  }
+  ~SandboxProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+    ::close(out_);
+    ::close(err_);
+  }
+
+  // The next line of standard output, "" when the output ends (or after a minute, so a
+  // broken program fails the test instead of hanging it).
+  std::string ReadLine() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (true) {
+      const std::size_t end = out_text_.find('\n', out_read_);
+      if (end != std::string::npos) {
+        std::string line = out_text_.substr(out_read_, end - out_read_);
+        out_read_ = end + 1;
+        return line;
+      }
+      pollfd ready{out_, POLLIN, 0};
+      if (std::chrono::steady_clock::now() > give_up || ::poll(&ready, 1, 1000) < 0) return {};
+      if (ready.revents == 0) continue;
+      char chunk[512];
+      const ssize_t got = ::read(out_, chunk, sizeof chunk);
+      if (got <= 0) return {};
+      out_text_.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+
+  void Signal(int signal) { ::kill(pid_, signal); }
+
+  // The exit status; -1 when the program did not exit normally.
+  int Wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Everything written to standard error; call after Wait.
+  std::string Errors() {
+    std::string text;
+    char chunk[512];
+    ssize_t got;
+    while ((got = ::read(err_, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+    return text;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::string out_text_;
+  std::size_t out_read_ = 0;
+};
+
+// The origin of a "listening on <origin>" line; "" for any other line.
+std::string ListeningOn(const std::string& line) {
+  constexpr std::string_view kPrefix = "listening on ";
+  return line.starts_with(kPrefix) ? line.substr(kPrefix.size()) : std::string();
+}
+
+std::string Sale(HttpClient& http, const std::string& origin, const char* amount) {
+  const HttpResponse response = http.Post(origin + "/wswebservices/transact.asmx",
+                                          PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", amount)),
+                                          kHeaders);
+  return ElementText(response.body, "description");
+}
+
+TEST(SandboxCommandLine, ServesHttpAndHttpsWithOneStateUntilSigterm) {
+  TempFolder home;
+  const std::filesystem::path certs = home / "certs";
+  SandboxProcess sandbox({"--http", "127.0.0.1:0", "--https", "127.0.0.1:0", "--cert-dir", certs.native()},
+                         home.Path().native());
+  const std::string http = ListeningOn(sandbox.ReadLine());
+  const std::string https = ListeningOn(sandbox.ReadLine());
+  ASSERT_TRUE(http.starts_with("http://127.0.0.1:")) << http;
+  ASSERT_TRUE(https.starts_with("https://127.0.0.1:")) << https;
+  EXPECT_NE(http.substr(17), "0");
+
+  struct stat key{};
+  ASSERT_EQ(::stat((certs / "server.key").c_str(), &key), 0);
+  EXPECT_EQ(key.st_mode & 0777, 0600u);
+  EXPECT_TRUE(std::filesystem::exists(certs / "server.pem"));
+
+  HttpClient client;
+  client.SetExtraCaBundle((certs / "ca.pem").native());
+  EXPECT_EQ(Sale(client, http, "10.00"), "Approved");
+  EXPECT_EQ(Sale(client, https, "10.00"), "Duplicate Transaction");  // one state behind both
+
+  sandbox.Signal(SIGTERM);
+  EXPECT_EQ(sandbox.Wait(), 0);
+  EXPECT_EQ(sandbox.Errors(), "generated a CA and a server certificate; clients trust " + (certs / "ca.pem").native() + "\n");
+}
+
+TEST(SandboxCommandLine, KeepsTheCertificatesOfItsDataFolderAndStopsOnSigint) {
+  TempFolder home;
+  const std::filesystem::path certs = home / "kavron" / "sandbox";
+  std::string first_ca;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    SandboxProcess sandbox({"--https", "localhost:0"}, home.Path().native());
+    const std::string https = ListeningOn(sandbox.ReadLine());
+    ASSERT_TRUE(https.starts_with("https://localhost:")) << https;
+    if (run == 0) first_ca = ReadFileBytes(certs / "ca.pem");
+    EXPECT_EQ(ReadFileBytes(certs / "ca.pem"), first_ca);
+    EXPECT_TRUE(first_ca.starts_with("-----BEGIN CERTIFICATE-----"));
+
+    HttpClient client;
+    client.SetExtraCaBundle((certs / "ca.pem").native());
+    EXPECT_EQ(Sale(client, https, "10.00"), "Approved");  // a new process, a new state
+    sandbox.Signal(SIGINT);
+    EXPECT_EQ(sandbox.Wait(), 0);
+  }
+}
+
+TEST(SandboxCommandLine, RefusesWhatItCannotServe) {
+  TempFolder home;
+  std::filesystem::create_directories(home / "half");
+  WriteFileBytes(home / "half" / "server.pem", "x");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--http", "0.0.0.0:0"},
+       "kavron_sandbox: Invalid listen address '0.0.0.0:0': the sandbox listens on loopback hosts only "
+       "(127.0.0.0/8, ::1, localhost)\n"},
+      {{"--https", "192.168.1.10:8443"},
+       "kavron_sandbox: Invalid listen address '192.168.1.10:8443': the sandbox listens on loopback hosts only "
+       "(127.0.0.0/8, ::1, localhost)\n"},
+      {{"--http", "127.0.0.1"}, "kavron_sandbox: Invalid listen address '127.0.0.1': expected HOST:PORT\n"},
+      {{"--http", "127.0.0.1:70000"},
+       "kavron_sandbox: Invalid listen address '127.0.0.1:70000': the port must be a number from 0 to 65535\n"},
+      {{"--https", "127.0.0.1:0", "--cert-dir", (home / "half").native()},
+       "kavron_sandbox: Found only " + (home / "half" / "server.pem").native() +
+           "; give both server.pem and server.key, or neither\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.at(1));
+    SandboxProcess sandbox(c.arguments, home.Path().native());
+    EXPECT_EQ(sandbox.ReadLine(), "");
+    EXPECT_EQ(sandbox.Wait(), 1);
+    EXPECT_EQ(sandbox.Errors(), c.message);
+  }
+
+  SandboxProcess unknown({"--bogus"}, home.Path().native());
+  EXPECT_NE(unknown.Wait(), 0);
+  EXPECT_NE(unknown.Errors().find("The following argument was not expected: --bogus"), std::string::npos);
+}
+
+TEST(SandboxCommandLine, TwoListenersCannotShareAPort) {
+  TempFolder home;
+  SandboxProcess first({"--http", "127.0.0.1:0"}, home.Path().native());
+  const std::string origin = ListeningOn(first.ReadLine());
+  const std::string port = origin.substr(origin.rfind(':') + 1);
+  SandboxProcess second({"--http", "127.0.0.1:" + port}, home.Path().native());
+  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_EQ(second.Errors(),
+            "kavron_sandbox: Cannot listen on http://127.0.0.1:" + port + ": the address is in use or not available\n");
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace kavron::testing
