@@ -1,5 +1,6 @@
 // kavron_sandbox [--http HOST:PORT] [--https HOST:PORT] [--cert-dir DIR]: the local
 // gateway on loopback. Serves until SIGINT or SIGTERM, then exits 0.
+#include <pthread.h>
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "build_constants.h"
-#include "platform/error.h"
 #include "sandbox/certificate_folder.h"
 #include "sandbox/listen_address.h"
 #include "sandbox/sandbox_server.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
   try {
     return Run(http, https, cert_dir);
-  } catch (const kavron::Error& error) {
+  } catch (const std::exception& error) {  // kavron::Error and the library's own
     std::cerr << "kavron_sandbox: " << error.what() << std::endl;
     return 1;
   }
