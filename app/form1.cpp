@@ -119,7 +119,6 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
   setObjectName("Form1");
   setFont(QFont("Tahoma", 8));
-  for (std::size_t i = 0; i < BusinessProfiles.size(); ++i) BusinessProfiles[i] = DefaultProfile(i);
 
   BuildMenu();
   auto* client = new QWidget;

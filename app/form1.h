@@ -196,7 +196,7 @@ class TForm1 : public QMainWindow {
     QString InitialDir;
     QString DefaultExt = "ccdata";
   } SaveDialog;
-  ::kavron::BusinessProfiles BusinessProfiles;
+  ::kavron::BusinessProfiles BusinessProfiles = DefaultProfiles();
   std::string ReportUser;
   std::string ReportPass;
   std::string ReportSite;

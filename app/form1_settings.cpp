@@ -14,13 +14,6 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-Settings DefaultSettings() {
-  Settings settings;
-  settings.general = DefaultGeneralSettings();
-  for (std::size_t i = 0; i < settings.profiles.size(); ++i) settings.profiles[i] = DefaultProfile(i);
-  return settings;
-}
-
 }  // namespace
 
 void TForm1::LoadSettingsIntoWindow() {
@@ -45,9 +38,7 @@ void TForm1::ApplySettings(const Settings& settings) {
   cbkLogRequestXML->setChecked(general.LogRequestXml);
   cbUseHTTPRIO->setChecked(general.UseHttpRio);
   cbUseKavronDLL->setChecked(general.UseKavronDll);
-  for (int i = 0; i < rgBusinessType->Count(); ++i) {
-    BusinessProfiles[static_cast<std::size_t>(i)] = settings.profiles[static_cast<std::size_t>(i)];
-  }
+  BusinessProfiles = settings.profiles;
   ShowProfile(0);
   Domain->setText(Q(general.ServerName));
   ProductID->setText(Q(general.Product));

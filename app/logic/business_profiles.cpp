@@ -36,4 +36,10 @@ BusinessProfile DefaultProfile(std::size_t index) {
   return profile;
 }
 
+BusinessProfiles DefaultProfiles() {
+  BusinessProfiles profiles;
+  for (std::size_t i = 0; i < kProfileCount; ++i) profiles[i] = DefaultProfile(i);
+  return profiles;
+}
+
 }  // namespace kavron

@@ -26,6 +26,8 @@ struct SecretText {
   // What "&Update" stores from the edit: a non-empty edit becomes the value and drops a
   // kept unreadable one; an empty edit clears the value unless an unreadable one is kept.
   void Store(std::string_view edit_text);
+
+  bool operator==(const SecretText&) const = default;
 };
 
 // One credential set of the gateway, for one business type.
@@ -36,6 +38,8 @@ struct BusinessProfile {
   SecretText KeyID;
   std::string ClientID;  // also the user name of reports and batch close
   SecretText Password;
+
+  bool operator==(const BusinessProfile&) const = default;
 };
 
 using BusinessProfiles = std::array<BusinessProfile, kProfileCount>;
@@ -44,5 +48,8 @@ using BusinessProfiles = std::array<BusinessProfile, kProfileCount>;
 // IndType its business type name, the type's SiteID, PriceID and ClientID, no key and
 // no password.
 BusinessProfile DefaultProfile(std::size_t index);
+
+// The six default profiles, in business type order.
+BusinessProfiles DefaultProfiles();
 
 }  // namespace kavron

@@ -72,32 +72,33 @@ GeneralSettings DefaultGeneralSettings() {
   return defaults;
 }
 
+Settings DefaultSettings() { return {DefaultGeneralSettings(), DefaultProfiles()}; }
+
 std::filesystem::path SettingsFilePath(const std::filesystem::path& program_file) {
   return std::filesystem::path(program_file).replace_extension(".INI");
 }
 
 Settings LoadSettings(const std::filesystem::path& file, DataProtection& protection) {
   const IniFile ini = IniFile::Load(file);
-  const GeneralSettings defaults = DefaultGeneralSettings();
-  Settings settings;
+  // Each key absent from the file keeps its default.
+  Settings settings = DefaultSettings();
   GeneralSettings& general = settings.general;
   for (const TextKey& k : kTextKeys) {
-    general.*k.member = ini.ReadString(kGeneralSection, k.key, defaults.*k.member);
+    general.*k.member = ini.ReadString(kGeneralSection, k.key, general.*k.member);
   }
   for (const BoolKey& k : kBoolKeys) {
-    general.*k.member = ini.ReadBool(kGeneralSection, k.key, false);
+    general.*k.member = ini.ReadBool(kGeneralSection, k.key, general.*k.member);
   }
-  general.CaBundle = ini.ReadString(kGeneralSection, kCaBundleKey, "");
+  general.CaBundle = ini.ReadString(kGeneralSection, kCaBundleKey, general.CaBundle);
 
   for (std::size_t i = 0; i < kProfileCount; ++i) {
     const std::string_view section = kBusinessTypes[i];
-    const BusinessProfile fallback = DefaultProfile(i);
     BusinessProfile& profile = settings.profiles[i];
-    profile.IndType = ini.ReadString(section, "IndType", fallback.IndType);
-    profile.SiteID = ini.ReadString(section, "SiteID", fallback.SiteID);
-    profile.PriceID = ini.ReadString(section, "PriceID", fallback.PriceID);
+    profile.IndType = ini.ReadString(section, "IndType", profile.IndType);
+    profile.SiteID = ini.ReadString(section, "SiteID", profile.SiteID);
+    profile.PriceID = ini.ReadString(section, "PriceID", profile.PriceID);
     profile.KeyID = ReadSecret(ini, section, "KeyID", protection);
-    profile.ClientID = ini.ReadString(section, "ClientID", fallback.ClientID);
+    profile.ClientID = ini.ReadString(section, "ClientID", profile.ClientID);
     profile.Password = ReadSecret(ini, section, "PasswordID", protection);
   }
   return settings;

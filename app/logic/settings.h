@@ -23,6 +23,8 @@ struct GeneralSettings {
   bool UseHttpRio = false;       // USEHTTPRIO
   bool UseKavronDll = false;     // USEKAVRONDLL
   std::string CaBundle;     // CABUNDLE: an extra CA bundle file trusted for HTTPS; "" for none
+
+  bool operator==(const GeneralSettings&) const = default;
 };
 
 // What the settings file holds. The main window fills its controls from it after
@@ -31,6 +33,8 @@ struct GeneralSettings {
 struct Settings {
   GeneralSettings general;
   BusinessProfiles profiles;
+
+  bool operator==(const Settings&) const = default;
 };
 
 // The general section's defaults: SERVER_NAME the gateway's main host, PRODUCT this
@@ -38,6 +42,10 @@ struct Settings {
 // second host (HTTP), the transaction URL on the main host (HTTPS), every box clear,
 // no CA bundle.
 GeneralSettings DefaultGeneralSettings();
+
+// What the window holds when the file holds nothing: the general defaults and the six
+// default profiles.
+Settings DefaultSettings();
 
 // The settings file of a program: its path with the extension replaced by ".INI".
 std::filesystem::path SettingsFilePath(const std::filesystem::path& program_file);

@@ -101,6 +101,14 @@ TEST_F(SettingsFile, DefaultsWithoutAFile) {
   }
 }
 
+// The window starts from these when the file cannot be read.
+TEST_F(SettingsFile, DefaultSettingsAreWhatAMissingFileGives) {
+  EXPECT_TRUE(DefaultSettings() == Load());
+  Settings changed = DefaultSettings();
+  changed.profiles[5].PriceID = "238";
+  EXPECT_FALSE(changed == Load());
+}
+
 TEST_F(SettingsFile, ValuesFromTheFile) {
   WriteFileBytes(file,
                  "[kavron_constants]\r\n"
