@@ -1,17 +1,11 @@
 #include "app/form1_gateway_host.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 
+#include "app/control_text.h"
 #include "app/form1.h"
 
 namespace kavron {
-
-namespace {
-
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-}  // namespace
 
 ConnectionSettings FormGatewayHost::Connection() const {
   ConnectionSettings s;

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "app/control_text.h"
 #include "app/form1.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
@@ -12,7 +13,6 @@ namespace kavron {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 }  // namespace
 
@@ -56,18 +56,18 @@ void TForm1::FormClose() {
   if (!settings_loaded_) return;
   Settings settings;
   GeneralSettings& general = settings.general;
-  general.ServerName = S(Domain);
-  general.Product = S(ProductID);
-  general.Version = S(VersionID);
-  general.ReportUrlSsl = S(RepURLSSL);
-  general.ReportUrl = S(RepURL);
-  general.TransUrlSsl = S(TransUrl);
+  general.ServerName = Text(Domain);
+  general.Product = Text(ProductID);
+  general.Version = Text(VersionID);
+  general.ReportUrlSsl = Text(RepURLSSL);
+  general.ReportUrl = Text(RepURL);
+  general.TransUrlSsl = Text(TransUrl);
   general.AllowDuplicates = cbkAllowDuplicates->isChecked();
   general.ShowRequestXml = cbkShowReqXML->isChecked();
   general.LogRequestXml = cbkLogRequestXML->isChecked();
   general.UseHttpRio = cbUseHTTPRIO->isChecked();
   general.UseKavronDll = cbUseKavronDLL->isChecked();
-  general.CaBundle = S(CaBundle);
+  general.CaBundle = Text(CaBundle);
   settings.profiles = BusinessProfiles;
   DataProtection protection(environment_.key_folder);
   SaveSettings(environment_.settings_file, settings, protection);
@@ -75,13 +75,13 @@ void TForm1::FormClose() {
 
 void TForm1::btnUpdateClick() {
   BusinessProfile& profile = BusinessProfiles.at(static_cast<std::size_t>(rgBusinessTypeEdit->ItemIndex()));
-  profile.SiteID = S(SiteID);
-  profile.PriceID = S(PriceID);
-  profile.KeyID.Store(S(KeyID));
-  profile.ClientID = S(ClientID);
-  profile.Password.Store(S(PasswordID));
-  ReportUrlSsl = S(RepURLSSL);
-  ReportUrlPlain = S(RepURL);
+  profile.SiteID = Text(SiteID);
+  profile.PriceID = Text(PriceID);
+  profile.KeyID.Store(Text(KeyID));
+  profile.ClientID = Text(ClientID);
+  profile.Password.Store(Text(PasswordID));
+  ReportUrlSsl = Text(RepURLSSL);
+  ReportUrlPlain = Text(RepURL);
 }
 
 void TForm1::rgBusinessTypeClick() {
@@ -118,11 +118,11 @@ void TForm1::ShowProfile(int index) {
 
 void TForm1::CopyReportCredentials() {
   ReportUserName->setText(ClientID->text());
-  ReportUser = S(ClientID);
+  ReportUser = Text(ClientID);
   ReportPassword->setText(PasswordID->text());
-  ReportPass = S(PasswordID);
+  ReportPass = Text(PasswordID);
   ReportSiteID->setText(SiteID->text());
-  ReportSite = S(SiteID);
+  ReportSite = Text(SiteID);
 }
 
 }  // namespace kavron

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/control_text.h"
 #include "app/form1.h"
 #include "app/form1_gateway_host.h"
 #include "app/logic/reply_parser.h"
@@ -21,9 +22,6 @@
 
 namespace kavron {
 namespace {
-
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
 
 // The main window as the reply parser sees it: the response grid, its panel and the
 // window's counters and flags, read when the parser reads them.
@@ -66,7 +64,7 @@ void TForm1::ConnectTransactionHandlers() {
 }
 
 void TForm1::ApplyCaBundle() {
-  const std::string bundle = CaBundle->text().toStdString();
+  const std::string bundle = Text(CaBundle);
   TransHTT.Http().SetExtraCaBundle(bundle);
   HTTPReqResp1.Http().SetExtraCaBundle(bundle);
 }
@@ -81,7 +79,7 @@ void TForm1::btnSubmitClick() {
   in.business_card = cbBusinessCard->isChecked();
   in.cvv2_illegible = cbCVV2Illegible->isChecked();
   in.allow_duplicates = cbSaleDuplicates->isChecked();
-  in.amount = SaleAmount->text().toStdString();
+  in.amount = Text(SaleAmount);
   in.state = ListItemCode(Text(cbState));
   in.country = ListItemCode(Text(cbCountry));
   if (in.cvv2_illegible) txtCVV2->setText("N/A");
