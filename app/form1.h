@@ -206,9 +206,9 @@ class TForm1 : public QMainWindow {
   // The search controls of the Reports tab, shown only for "Search Transactions".
   std::vector<QWidget*> SearchControls() const;
 
-  // ReportUser, ReportPass, ReportSite and the Reports tab's display edits := the
-  // edits ClientID, PasswordID and SiteID (done when a profile is shown, and at the
-  // start of every report request and batch close).
+  // ReportUser, ReportPass and ReportSite := the edits ClientID, PasswordID and SiteID
+  // (done when a profile is shown, and at the start of every report request and batch
+  // close; only showing a profile also fills the Reports tab's display edits).
   void CopyReportCredentials();
 
  public slots:

@@ -1,5 +1,4 @@
 // The main window's batch close.
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/form1.h"
@@ -30,9 +29,7 @@ void TForm1::DoCloseBatch() {
   ResultGrid->SetColCount(1);
   ResultGrid->SetFixedRows(1);
 
-  ReportUser = ClientID->text().toStdString();
-  ReportPass = PasswordID->text().toStdString();
-  ReportSite = SiteID->text().toStdString();
+  CopyReportCredentials();
   ReplyCount = 1;  // the reply is the first of a fresh response grid
 
   FormGatewayHost host(*this);

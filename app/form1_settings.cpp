@@ -113,15 +113,15 @@ void TForm1::ShowProfile(int index) {
   KeyID->setText(Q(profile.KeyID.text));
   ClientID->setText(Q(profile.ClientID));
   PasswordID->setText(Q(profile.Password.text));
+  ReportUserName->setText(ClientID->text());
+  ReportPassword->setText(PasswordID->text());
+  ReportSiteID->setText(SiteID->text());
   CopyReportCredentials();
 }
 
 void TForm1::CopyReportCredentials() {
-  ReportUserName->setText(ClientID->text());
   ReportUser = Text(ClientID);
-  ReportPassword->setText(PasswordID->text());
   ReportPass = Text(PasswordID);
-  ReportSiteID->setText(SiteID->text());
   ReportSite = Text(SiteID);
 }
 

@@ -62,6 +62,10 @@ TEST_F(Form1BatchClose, ClosesTheBatchWithTheCredentialsOfTheEditsOnBothPaths) {
     EXPECT_EQ(f.ReportUser, "2040");
     EXPECT_EQ(f.ReportPass, typed ? "typed-now" : "raw-now");
     EXPECT_EQ(f.ReportSite, "228226448");
+    // The Reports tab's display edits keep showing the profile: a close copies the held
+    // credentials only.
+    EXPECT_EQ(f.ReportUserName->text(), "1032");
+    EXPECT_EQ(f.ReportPassword->text(), "");
 
     EXPECT_EQ(Cells(*f.ResponseGrid),
               (Rows{{"result", "responsecode", "description", "datablock", ""},
