@@ -132,7 +132,6 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   setCentralWidget(client);
 
   ConnectHandlers();
-  // Transactions and batch close: their handlers are connected here.
   ConnectTransactionHandlers();
   ui::PreferControlMnemonics(this);
 

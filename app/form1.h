@@ -264,9 +264,7 @@ class TForm1 : public QMainWindow {
   bool shown_ = false;
   bool settings_loaded_ = false;  // only settings that were read are written back
 
-  // Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
-  // Their members, slots and helpers go here (with their own access specifiers);
-  // TForm1's constructor calls their wiring at the marked place in form1.cpp.
+  // --- Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
  public:
   // The typed path's SOAP client component of the transaction service, its rewrite
   // hook bound (TransHTTBeforeExecute), and the raw path's HTTP component shared
