@@ -103,26 +103,24 @@ std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
   return lines_.size();
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view default_value) const {
+std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const {
   const std::size_t header = FindSection(section);
-  if (header == lines_.size()) return std::string(default_value);
+  if (header == lines_.size()) return std::nullopt;
   const std::size_t at = FindKey(header, key);
-  if (at == lines_.size()) return std::string(default_value);
-  const std::string& text = lines_[at].text;
+  if (at == lines_.size()) return std::nullopt;
+  const std::string_view text = lines_[at].text;
   return text.substr(text.find('=') + 1);
 }
 
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view default_value) const {
+  return std::string(Value(section, key).value_or(default_value));
+}
+
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool default_value) const {
-  const std::size_t header = FindSection(section);
-  if (header == lines_.size()) return default_value;
-  const std::size_t at = FindKey(header, key);
-  if (at == lines_.size()) return default_value;
+  const std::optional<std::string_view> text = Value(section, key);
   std::int32_t value = 0;
-  const std::string& text = lines_[at].text;
-  if (!text::TryStrToInt(std::string_view(text).substr(text.find('=') + 1), value)) {
-    return default_value;
-  }
+  if (!text || !text::TryStrToInt(*text, value)) return default_value;
   return value != 0;
 }
 

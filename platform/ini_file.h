@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,8 @@ class IniFile {
   std::size_t FindSection(std::string_view section) const;
   // Index of the key's line in the section starting at header, or lines_.size().
   std::size_t FindKey(std::size_t header, std::string_view key) const;
+  // The value of key in section (the line after its "="); nothing when the key is absent.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
 
   std::filesystem::path path_;
   std::vector<Line> lines_;
