@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/write_all.h"
 
 namespace kavron {
 
@@ -31,17 +32,6 @@ std::string MakeFolders(const std::filesystem::path& path) {
     }
   }
   return {};
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -77,7 +67,7 @@ std::string DataProtection::LoadKey(bool create) {
     ::unlink(temp.c_str());
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     const int open_error = errno;
-    bool ok = out >= 0 && WriteAll(out, fresh.data(), fresh.size()) && ::fsync(out) == 0;
+    bool ok = out >= 0 && WriteAll(out, {reinterpret_cast<const char*>(fresh.data()), fresh.size()}) && ::fsync(out) == 0;
     ok = out >= 0 && ::close(out) == 0 && ok;
     sodium_memzero(fresh.data(), fresh.size());
     if (!ok) {

@@ -9,6 +9,7 @@
 
 #include "platform/error.h"
 #include "platform/text.h"
+#include "platform/write_all.h"
 
 namespace kavron {
 
@@ -31,17 +32,6 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 bool IsBlank(std::string_view s) { return TrimBlanks(s).empty(); }
-
-// Writes all of data to fd; false on any failure.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
