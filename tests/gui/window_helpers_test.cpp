@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -98,10 +100,15 @@ TEST(DatePicker, KeepsTheTimeOfDayOfItsFirstValue) {
 
 // --- Panel
 
-TEST(Panel, KeepsItsCaption) {
+TEST(Panel, KeepsItsCaptionAndDrawsIt) {
   Panel panel;
+  panel.resize(200, 40);
+  const QImage without = panel.grab().toImage();
   panel.SetCaption("No data found");
   EXPECT_EQ(panel.Caption(), "No data found");
+  EXPECT_NE(panel.grab().toImage(), without) << "the caption is drawn";
+  panel.SetCaption("");
+  EXPECT_EQ(panel.grab().toImage(), without);
 }
 
 // --- Guarded handlers
