@@ -12,6 +12,7 @@
 #include "app/logic/settings.h"
 #include "form1_fixture.h"
 #include "platform/data_protection.h"
+#include "platform/ini_file.h"
 #include "ui/combo_box.h"
 #include "ui/radio_group.h"
 #include "ui/string_grid.h"
@@ -24,35 +25,28 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-using Form1Settings = Form1Test;
-
-// The value of key in section of an INI text ("" when absent).
-std::string IniValue(const std::string& text, const std::string& section, const std::string& key) {
-  const std::size_t header = text.find("[" + section + "]\r\n");
-  if (header == std::string::npos) return "<no section>";
-  const std::size_t end = text.find("\r\n[", header + 1);
-  const std::string body = text.substr(header, end == std::string::npos ? std::string::npos : end - header);
-  const std::size_t line = body.find("\r\n" + key + "=");
-  if (line == std::string::npos) return "<no key>";
-  const std::size_t start = line + 2 + key.size() + 1;
-  return body.substr(start, body.find("\r\n", start) - start);
-}
+class Form1Settings : public Form1Test {
+ protected:
+  // The value of key in section as the settings file holds it ("<absent>" when absent).
+  std::string Stored(std::string_view section, std::string_view key) const {
+    return IniFile::Load(environment_.settings_file).ReadString(section, key, "<absent>");
+  }
+};
 
 TEST_F(Form1Settings, WithoutAFileClosingWritesEverySection) {
   Show();
   ASSERT_TRUE(Close());
-  const std::string text = SettingsText();
   const GeneralSettings defaults = DefaultGeneralSettings();
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "SERVER_NAME"), defaults.ServerName);
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "REPORTURLSSL"), defaults.ReportUrlSsl);
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "ALLOWDUPLICATES"), "0");
+  EXPECT_EQ(Stored("KAVRON_Constants", "SERVER_NAME"), defaults.ServerName);
+  EXPECT_EQ(Stored("KAVRON_Constants", "REPORTURLSSL"), defaults.ReportUrlSsl);
+  EXPECT_EQ(Stored("KAVRON_Constants", "ALLOWDUPLICATES"), "0");
   const char* sites[] = {"228226448", "910590174", "930098895", "655877458", "500664807", "997359810"};
   for (std::size_t i = 0; i < kProfileCount; ++i) {
     const std::string section(kBusinessTypes[i]);
     SCOPED_TRACE(section);
-    EXPECT_EQ(IniValue(text, section, "IndType"), section);
-    EXPECT_EQ(IniValue(text, section, "SiteID"), sites[i]);
-    EXPECT_EQ(IniValue(text, section, "PasswordID"), "");
+    EXPECT_EQ(Stored(section, "IndType"), section);
+    EXPECT_EQ(Stored(section, "SiteID"), sites[i]);
+    EXPECT_EQ(Stored(section, "PasswordID"), "");
   }
   EXPECT_THAT(Messages(dialogs_), IsEmpty());
 }
@@ -90,11 +84,11 @@ TEST_F(Form1Settings, FileValuesReachTheControls) {
 
   ASSERT_TRUE(Close());
   const std::string text = SettingsText();
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "ALLOWDUPLICATES"), "1");
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "SHOWREQUESTXML"), "0");
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "CABUNDLE"), "/etc/ca.pem");
-  EXPECT_EQ(IniValue(text, "Retail", "SiteID"), "");
-  EXPECT_THAT(IniValue(text, "Retail", "PasswordID"), ::testing::StartsWith("kvp1:"))
+  EXPECT_EQ(Stored("KAVRON_Constants", "ALLOWDUPLICATES"), "1");
+  EXPECT_EQ(Stored("KAVRON_Constants", "SHOWREQUESTXML"), "0");
+  EXPECT_EQ(Stored("KAVRON_Constants", "CABUNDLE"), "/etc/ca.pem");
+  EXPECT_EQ(Stored("Retail", "SiteID"), "");
+  EXPECT_THAT(Stored("Retail", "PasswordID"), ::testing::StartsWith("kvp1:"))
       << "a clear password is written back protected";
   EXPECT_THAT(text, Not(HasSubstr("open sesame")));
 
@@ -109,14 +103,13 @@ TEST_F(Form1Settings, EmptiedEditsAreSavedAsTheirDefaults) {
   EXPECT_EQ(f.VersionID->text(), "");
   for (QLineEdit* edit : {f.Domain, f.RepURLSSL, f.RepURL, f.TransUrl}) edit->clear();
   ASSERT_TRUE(Close());
-  const std::string text = SettingsText();
   const GeneralSettings defaults = DefaultGeneralSettings();
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "SERVER_NAME"), defaults.ServerName);
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "PRODUCT"), defaults.Product);
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "VERSION"), "V1.0");
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "REPORTURLSSL"), defaults.ReportUrlSsl);
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "REPORTURL"), defaults.ReportUrl);
-  EXPECT_EQ(IniValue(text, "KAVRON_Constants", "TRANSURLSSL"), defaults.TransUrlSsl);
+  EXPECT_EQ(Stored("KAVRON_Constants", "SERVER_NAME"), defaults.ServerName);
+  EXPECT_EQ(Stored("KAVRON_Constants", "PRODUCT"), defaults.Product);
+  EXPECT_EQ(Stored("KAVRON_Constants", "VERSION"), "V1.0");
+  EXPECT_EQ(Stored("KAVRON_Constants", "REPORTURLSSL"), defaults.ReportUrlSsl);
+  EXPECT_EQ(Stored("KAVRON_Constants", "REPORTURL"), defaults.ReportUrl);
+  EXPECT_EQ(Stored("KAVRON_Constants", "TRANSURLSSL"), defaults.TransUrlSsl);
 }
 
 TEST_F(Form1Settings, IndTypeNamesTheSectionAProfileIsSavedUnder) {
@@ -125,9 +118,8 @@ TEST_F(Form1Settings, IndTypeNamesTheSectionAProfileIsSavedUnder) {
   f.rgBusinessTypeEdit->SetItemIndex(4);
   EXPECT_EQ(f.SiteID->text(), "42") << "read from its own section";
   ASSERT_TRUE(Close());
-  const std::string text = SettingsText();
-  EXPECT_EQ(IniValue(text, "Lodging", "IndType"), "Lodging");
-  EXPECT_EQ(IniValue(text, "Lodging", "SiteID"), "42");
+  EXPECT_EQ(Stored("Lodging", "IndType"), "Lodging");
+  EXPECT_EQ(Stored("Lodging", "SiteID"), "42");
 }
 
 TEST_F(Form1Settings, UpdateStoresTheSelectedProfileOnly) {
@@ -174,7 +166,7 @@ TEST_F(Form1Settings, UpdateStoresTheSelectedProfileOnly) {
   const std::string text = SettingsText();
   EXPECT_THAT(text, Not(HasSubstr("pa55&word")));
   EXPECT_THAT(text, Not(HasSubstr("k3y-value")));
-  EXPECT_THAT(IniValue(text, "Hotel", "KeyID"), ::testing::StartsWith("kvp1:"));
+  EXPECT_THAT(Stored("Hotel", "KeyID"), ::testing::StartsWith("kvp1:"));
 
   TForm1& again = Show();  // a restart
   again.rgTranBusinessType->Button(4)->click();
@@ -192,7 +184,7 @@ TEST_F(Form1Settings, EditsNotStoredByUpdateAreLost) {
   EXPECT_EQ(f.SiteID->text(), "228226448");
   f.SiteID->setText("998");
   ASSERT_TRUE(Close());
-  EXPECT_EQ(IniValue(SettingsText(), "Retail", "SiteID"), "228226448");
+  EXPECT_EQ(Stored("Retail", "SiteID"), "228226448");
 }
 
 TEST_F(Form1Settings, OneChangeOfBusinessTypeRunsEachSelectorOnce) {
