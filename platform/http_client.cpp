@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <utility>
@@ -51,19 +52,46 @@ struct HttpClient::Handle {
   long connect_timeout_ms = kDefaultConnectTimeout.count();
   long receive_timeout_s = kDefaultReceiveTimeout.count();
   std::string connect_to;  // "host:port:to_host:to_port", "" for none
-  HttpResponse* response = nullptr;  // the response of the call in progress
-  int attempts = 0;                  // requests libcurl began in the call in progress
+  // The call in progress.
+  HttpResponse* response = nullptr;
+  int attempts = 0;  // requests libcurl began
+  // The silence watch: armed when the request starts to go out.
+  bool watching = false;
+  std::chrono::steady_clock::time_point last_heard;  // the latest byte sent or received
+  curl_off_t uploaded = 0;
+  bool timed_out = false;
+
+  void Heard() { last_heard = std::chrono::steady_clock::now(); }
 
   // When a kept-alive connection dies before any reply, libcurl sends the request again
   // on a fresh connection. The gateway may already have taken the transaction, so the
   // second attempt is refused before it is sent.
   static int OnRequestStart(void* user, char*, char*, int, int) {
     auto* self = static_cast<Handle*>(user);
-    return ++self->attempts == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+    if (++self->attempts > 1) return CURL_PREREQFUNC_ABORT;
+    self->watching = true;
+    self->Heard();
+    return CURL_PREREQFUNC_OK;
+  }
+
+  // Called by libcurl while the transfer runs, also when nothing moves (about once a
+  // second); ends the call once it has been silent for the receive timeout.
+  static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded_now) {
+    auto* self = static_cast<Handle*>(user);
+    if (!self->watching) return 0;
+    if (uploaded_now != self->uploaded) {
+      self->uploaded = uploaded_now;
+      self->Heard();
+      return 0;
+    }
+    self->timed_out =
+        std::chrono::steady_clock::now() - self->last_heard >= std::chrono::seconds(self->receive_timeout_s);
+    return self->timed_out ? 1 : 0;
   }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* self = static_cast<Handle*>(user);
+    self->Heard();
     self->response->body.append(data, size * count);
     return size * count;
   }
@@ -71,6 +99,7 @@ struct HttpClient::Handle {
   // Keeps the reason phrase of the last status line ("HTTP/1.1 404 Not Found").
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* self = static_cast<Handle*>(user);
+    self->Heard();
     const std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
       std::string_view rest = line.substr(0, line.find_first_of("\r\n"));
@@ -85,6 +114,11 @@ struct HttpClient::Handle {
 
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
+    if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
+      // libcurl's own words for a transfer it ends for silence.
+      throw Error("Operation too slow. Less than 1 bytes/sec transferred the last " +
+                  std::to_string(receive_timeout_s) + " seconds");
+    }
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
     if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server");
@@ -122,6 +156,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
   h.response = &response;
   h.error[0] = '\0';
   h.attempts = 0;
+  h.watching = false;
+  h.uploaded = 0;
+  h.timed_out = false;
 
   HeaderList header_list;
   for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
@@ -147,10 +184,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
   if (!h.extra_ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, h.extra_ca_bundle.c_str()));
   if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
-  // A peer silent for the receive timeout ends the call: less than one byte a second
-  // for that long.
-  h.Check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, h.receive_timeout_s));
+  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
+  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));
   h.Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
   h.Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &h));
   h.Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));

@@ -27,9 +27,11 @@ struct HttpResponse {
 class HttpClient {
  public:
   static constexpr std::chrono::milliseconds kDefaultConnectTimeout{15'000};
-  // Longest silence before the call gives up ("Operation too slow..."). libcurl judges
-  // silence by its average speed over the last five seconds, so a peer that takes the
-  // request and never answers ends the call after about five seconds plus this.
+  // Longest silence, from the moment the request starts to go out, before the call
+  // gives up with libcurl's words for it ("Operation too slow. Less than 1 bytes/sec
+  // transferred the last N seconds"). Any byte sent or received ends a silence, so a
+  // long reply that keeps coming is never cut. libcurl looks at the transfer about
+  // once a second, so the call ends within a second after the timeout.
   static constexpr std::chrono::seconds kDefaultReceiveTimeout{60};
 
   HttpClient();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <optional>
 
 #include "sandbox/ascii.h"
 
@@ -13,61 +12,49 @@ namespace kavron::testing {
 
 namespace {
 
-// Requests off one connection, by their Content-Length.
-class RequestReader {
- public:
-  explicit RequestReader(int fd) : fd_(fd) {}
-
-  // The bytes of the next whole request; nullopt when the connection ends first.
-  std::optional<std::string> Next() {
-    if (start_ == buffer_.size()) {  // everything read is handed out: start afresh
-      buffer_.clear();
-      start_ = 0;
-    }
-    std::size_t head_end;
-    std::size_t searched = start_;
-    while ((head_end = buffer_.find("\r\n\r\n", searched)) == std::string::npos) {
-      searched = std::max(start_, buffer_.size() < 3 ? 0 : buffer_.size() - 3);
-      if (!Fill()) return std::nullopt;
-    }
-    const std::string_view head = std::string_view(buffer_).substr(start_, head_end - start_);
-    const std::size_t end = head_end + 4 + ContentLength(head);
-    while (buffer_.size() < end) {
-      if (!Fill()) return std::nullopt;
-    }
-    std::string request = buffer_.substr(start_, end - start_);
-    start_ = end;
-    return request;
+std::size_t ContentLength(std::string_view head) {
+  for (const auto& [name, value] : ParseRequestBytes(head).headers) {
+    if (!sandbox::EqualsIgnoringCase(name, "Content-Length")) continue;
+    std::size_t length = 0;
+    std::from_chars(value.data(), value.data() + value.size(), length);
+    return length;
   }
-
- private:
-  bool Fill() {
-    char chunk[16384];
-    while (true) {
-      const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      buffer_.append(chunk, static_cast<std::size_t>(got));
-      return true;
-    }
-  }
-
-  static std::size_t ContentLength(std::string_view head) {
-    for (const auto& [name, value] : ParseRequestBytes(head).headers) {
-      if (!sandbox::EqualsIgnoringCase(name, "Content-Length")) continue;
-      std::size_t length = 0;
-      std::from_chars(value.data(), value.data() + value.size(), length);
-      return length;
-    }
-    return 0;
-  }
-
-  int fd_;
-  std::string buffer_;
-  std::size_t start_ = 0;  // where the next request begins in buffer_
-};
+  return 0;
+}
 
 }  // namespace
+
+std::optional<std::string> HttpRequestReader::Next() {
+  if (start_ == buffer_.size()) {  // everything read is handed out: start afresh
+    buffer_.clear();
+    start_ = 0;
+  }
+  std::size_t head_end;
+  std::size_t searched = start_;
+  while ((head_end = buffer_.find("\r\n\r\n", searched)) == std::string::npos) {
+    searched = std::max(start_, buffer_.size() < 3 ? 0 : buffer_.size() - 3);
+    if (!Fill()) return std::nullopt;
+  }
+  const std::string_view head = std::string_view(buffer_).substr(start_, head_end - start_);
+  const std::size_t end = head_end + 4 + ContentLength(head);
+  while (buffer_.size() < end) {
+    if (!Fill()) return std::nullopt;
+  }
+  std::string request = buffer_.substr(start_, end - start_);
+  start_ = end;
+  return request;
+}
+
+bool HttpRequestReader::Fill() {
+  char chunk[16384];
+  while (true) {
+    const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    buffer_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+  }
+}
 
 sandbox::ReceivedRequest ParseRequestBytes(std::string_view bytes) {
   sandbox::ReceivedRequest request;
@@ -113,7 +100,7 @@ std::vector<PeerRequest> RecordingPeer::Requests() const {
 }
 
 void RecordingPeer::Serve(int fd) {
-  RequestReader reader(fd);
+  HttpRequestReader reader(fd);
   while (std::optional<std::string> bytes = reader.Next()) {
     {
       const std::lock_guard lock(mutex_);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,23 @@ namespace kavron::testing {
 struct PeerRequest {
   std::string bytes;                // head and body, exactly as received
   sandbox::ReceivedRequest parsed;  // the same, split: headers in order, empty ones kept
+};
+
+// Whole HTTP requests off one connection, each ended by its Content-Length (none: no
+// body), as a peer on a raw socket reads them.
+class HttpRequestReader {
+ public:
+  explicit HttpRequestReader(int fd) : fd_(fd) {}
+
+  // The bytes of the next whole request; nullopt when the connection ends first.
+  std::optional<std::string> Next();
+
+ private:
+  bool Fill();
+
+  int fd_;
+  std::string buffer_;
+  std::size_t start_ = 0;  // where the next request begins in buffer_
 };
 
 // The head and body of an HTTP request as bytes, split into request line, headers (in
