@@ -1,9 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "tests/support/socket_peer.h"
 
 namespace kavron::testing {
 
@@ -12,21 +11,13 @@ namespace kavron::testing {
 class SilentPeer {
  public:
   SilentPeer();
-  ~SilentPeer();
-  SilentPeer(const SilentPeer&) = delete;
-  SilentPeer& operator=(const SilentPeer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return peer_.Port(); }
   // "http://127.0.0.1:<port>" + path.
-  std::string Url(const std::string& path) const;
+  std::string Url(const std::string& path) const { return peer_.Url(path); }
 
  private:
-  void Serve();
-
-  int listener_ = -1;
-  int port_ = 0;
-  int wake_[2] = {-1, -1};  // a pipe: written to stop Serve()
-  std::thread thread_;
+  SocketPeer peer_;
 };
 
 }  // namespace kavron::testing
