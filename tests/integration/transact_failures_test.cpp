@@ -20,8 +20,6 @@ class TransactFailures : public ::testing::TestWithParam<ClientPath> {
   ClientPath Path() const { return GetParam(); }
   bool Typed() const { return GetParam() == ClientPath::kTyped; }
 
-  // Before the clients, so that their kept-alive connections close first and the
-  // sandbox need not wait for them when it stops.
   SandboxRunner sandbox_;
   TransactClients clients_;
 };
@@ -58,17 +56,13 @@ TEST_P(TransactFailures, CertificateForAnotherHost) {
 }
 
 TEST_P(TransactFailures, HttpStatus404) {
-  sandbox::FaultPlan not_found;
-  not_found.status = 404;
-  sandbox_.InjectFault(not_found);
+  sandbox_.InjectFault({.status = 404});
   const std::string url = sandbox_.HttpTransactUrl();
   EXPECT_EQ(clients_.PostXML(Path(), url).error, "Not Found (404) - '" + url + "'");
 }
 
 TEST_P(TransactFailures, ContentTypeTextHtml) {
-  sandbox::FaultPlan html;
-  html.content_type = "text/html";
-  sandbox_.InjectFault(html);
+  sandbox_.InjectFault({.content_type = "text/html"});
   EXPECT_EQ(clients_.PostXML(Path(), sandbox_.HttpTransactUrl()).error,
             "Received content of invalid Content-Type setting: text/html - SOAP expects \"text/xml\"");
 }
@@ -76,9 +70,7 @@ TEST_P(TransactFailures, ContentTypeTextHtml) {
 // A fault comes with status 500: the typed path raises its text, the raw path hands the
 // fault envelope back like any reply.
 TEST_P(TransactFailures, SoapFault) {
-  sandbox::FaultPlan fault;
-  fault.soap_fault = "Gateway busy";
-  sandbox_.InjectFault(fault);
+  sandbox_.InjectFault({.soap_fault = "Gateway busy"});
   const CallOutcome outcome = clients_.PostXML(Path(), sandbox_.HttpTransactUrl());
   if (Typed()) {
     EXPECT_EQ(outcome.error, "Gateway busy");
@@ -103,15 +95,13 @@ TEST_P(TransactFailures, MalformedRequestDocumentGetsTheSandboxsFault) {
 // by sending the request again: the gateway may already have taken the transaction.
 TEST_P(TransactFailures, DroppedConnectionIsNotRetried) {
   ASSERT_EQ(clients_.PostXML(Path(), sandbox_.HttpTransactUrl()).error, "");  // the connection is now kept alive
-  sandbox::FaultPlan drop;
-  drop.drop_connection = true;
-  sandbox_.InjectFault(drop);
+  sandbox_.InjectFault({.drop_connection = true});
   EXPECT_EQ(clients_.CloseBatch(Path(), sandbox_.HttpTransactUrl()).error, "Empty reply from server");
   EXPECT_EQ(sandbox_.Received().size(), 2u);
   EXPECT_EQ(sandbox_.Site(228226448).history.size(), 1u);  // the close ran once
   // On a fresh connection the same failure reads the same.
   TransactClients fresh;
-  sandbox_.InjectFault(drop);
+  sandbox_.InjectFault({.drop_connection = true});
   EXPECT_EQ(fresh.CloseBatch(Path(), sandbox_.HttpTransactUrl()).error, "Empty reply from server");
   EXPECT_EQ(sandbox_.Received().size(), 3u);
 }
