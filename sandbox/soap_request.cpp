@@ -3,16 +3,14 @@
 #include <pugixml.hpp>
 
 #include "services/soap_contract.h"
+#include "services/xml_nodes.h"
 
 namespace kavron::sandbox {
 
-namespace {
+using services::FirstElement;
+using services::LocalName;
 
-std::string_view LocalName(const pugi::xml_node& node) {
-  const std::string_view name = node.name();
-  const std::size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
+namespace {
 
 // The namespace URI of an element: its prefix's declaration (or the default one) on
 // it or the nearest ancestor that declares it; "" when nothing declares it.
@@ -26,13 +24,6 @@ std::string_view NamespaceOf(const pugi::xml_node& element) {
   }
   for (pugi::xml_node node = element; node.type() == pugi::node_element; node = node.parent()) {
     if (const pugi::xml_attribute declared = node.attribute(attribute.c_str())) return declared.value();
-  }
-  return {};
-}
-
-pugi::xml_node FirstElement(const pugi::xml_node& parent) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element) return child;
   }
   return {};
 }
