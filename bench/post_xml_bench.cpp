@@ -15,11 +15,10 @@
 #include "sandbox/sandbox_server.h"
 #include "services/http_req_resp.h"
 #include "services/soap_rewrite.h"
-#include "services/soap_serializer.h"
 #include "services/transact_contract.h"
-#include "services/transact_fields.h"
 #include "services/transact_port.h"
 #include "tests/support/transact_clients.h"
+#include "tests/support/transact_wire.h"
 
 namespace {
 
@@ -28,16 +27,14 @@ using namespace kavron::services;
 
 constexpr const char* kDocument = testing::kSaleDocument;
 
-// The typed path's bytes as they go out: serialised, then rewritten.
+// Each path's bytes as they go out (the typed ones serialised, then rewritten).
 std::string TypedBytes() {
-  std::string request =
-      SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(testing::TestPostXMLRecord(kDocument)));
-  Log unused;
-  RewriteSoapRequest(kPostXMLOperation, request, unused, false);
-  return request;
+  return testing::PostXmlEnvelope(testing::WireForm::kTyped, kDocument, testing::TestClientSettings());
 }
 
-std::string RawBytes() { return testing::TestPostXMLEnvelope(kDocument); }
+std::string RawBytes() {
+  return testing::PostXmlEnvelope(testing::WireForm::kRaw, kDocument, testing::TestClientSettings());
+}
 
 struct Sandbox {
   sandbox::SandboxServer server;
@@ -92,7 +89,7 @@ void BM_TypedPostXML(benchmark::State& state) {
   rio.SetOnBeforeExecute([&log](std::string_view method, std::string& request) {
     RewriteSoapRequest(method, request, log, false);
   });
-  const PostXML record = testing::TestPostXMLRecord(kDocument);
+  const PostXML record = testing::PostXmlRecord(kDocument, testing::TestClientSettings());
   for (auto _ : state) benchmark::DoNotOptimize(port.PostXML(record));
 }
 

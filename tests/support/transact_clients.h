@@ -8,7 +8,7 @@
 #include "log/log.h"
 #include "services/http_req_resp.h"
 #include "services/soap_client.h"
-#include "services/transact_records.h"
+#include "tests/support/transact_wire.h"
 
 // The transaction service's two client paths as the main window holds them, for tests
 // that run them against the sandbox or a peer: one typed component (its hook bound to
@@ -26,20 +26,18 @@ struct CallOutcome {
   std::string error;  // "" when the call succeeded
 };
 
-// The values every call sends: client 1032, site 228226448, price 74, password "pw&1",
-// version "1.0", product "KAVRON_TEST", key "key-9", batch number "".
+// The settings every call sends: TestConnectionSettings() with the password "pw&1"
+// (escaped on the wire) and the key "key-9"; the batch number is always "".
+ConnectionSettings TestClientSettings();
+
+// The document PostXML sends unless told otherwise; "NS1:SOAP-ENV x" is rewritten by
+// the typed path's hook.
 inline constexpr const char* kSaleDocument =
     "<request><transtype>Sale</transtype><amount>1.00</amount><cardnumber>4111111111111111</cardnumber>"
     "<expmonth>12</expmonth><expyear>2099</expyear><last_name>NS1:SOAP-ENV x</last_name></request>";
 
-// The typed path's record and the raw path's filled template (the document escaped
-// into XMLData) of a PostXML with those values.
-services::PostXML TestPostXMLRecord(std::string_view document);
-std::string TestPostXMLEnvelope(std::string_view document);
-
 class TransactClients {
  public:
-
   TransactClients();
 
   // Both components trust this CA besides the system's.
@@ -49,9 +47,9 @@ class TransactClients {
   void SendBuiltInAddressTo(int https_port);
   void SetReceiveTimeout(std::chrono::seconds timeout);
 
-  // One call of the path. For the typed path the url goes through ObtainTransactPort
-  // ("" for the built-in address); the raw path posts the filled SOAP 1.2 template
-  // (the document escaped into XMLData) to url.
+  // One call of the path with TestClientSettings(), its record or envelope built as in
+  // transact_wire.h. For the typed path the url goes through ObtainTransactPort ("" for
+  // the built-in address); the raw path posts the filled SOAP 1.2 template to url.
   CallOutcome PostXML(ClientPath path, const std::string& url, const std::string& document = kSaleDocument);
   CallOutcome CloseBatch(ClientPath path, const std::string& url);
 

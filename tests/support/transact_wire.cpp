@@ -53,8 +53,7 @@ ConnectionSettings TestConnectionSettings() {
   return settings;
 }
 
-std::string PostXmlEnvelope(WireForm form, std::string_view document, const ConnectionSettings& settings) {
-  if (form == WireForm::kRaw) return FillPostXmlEnvelope(settings, ConvertForRawPath(document));
+services::PostXML PostXmlRecord(std::string_view document, const ConnectionSettings& settings) {
   services::PostXML record;
   record.clientid = text::StrToInt(settings.client_id);
   record.siteid = text::StrToInt(settings.site_id);
@@ -64,19 +63,28 @@ std::string PostXmlEnvelope(WireForm form, std::string_view document, const Conn
   record.product = settings.product;
   record.key = settings.key;
   record.XMLData = ConvertForTypedPath(document);
-  return Typed(services::kPostXMLOperation, services::SoapFields(record));
+  return record;
+}
+
+services::CloseBatch CloseBatchRecord(const ConnectionSettings& settings, std::string_view batch_number) {
+  services::CloseBatch record;
+  record.UserName = settings.client_id;
+  record.Password = settings.password;
+  record.SiteID = text::StrToInt(settings.site_id);
+  record.BatchNumber = batch_number;
+  return record;
+}
+
+std::string PostXmlEnvelope(WireForm form, std::string_view document, const ConnectionSettings& settings) {
+  if (form == WireForm::kRaw) return FillPostXmlEnvelope(settings, ConvertForRawPath(document));
+  return Typed(services::kPostXMLOperation, services::SoapFields(PostXmlRecord(document, settings)));
 }
 
 std::string CloseBatchEnvelope(WireForm form, const ConnectionSettings& settings, std::string_view batch_number) {
   if (form == WireForm::kRaw) {
     return FillCloseBatchEnvelope(settings.client_id, settings.password, settings.site_id, batch_number);
   }
-  services::CloseBatch record;
-  record.UserName = settings.client_id;
-  record.Password = settings.password;
-  record.SiteID = text::StrToInt(settings.site_id);
-  record.BatchNumber = batch_number;
-  return Typed(services::kCloseBatchOperation, services::SoapFields(record));
+  return Typed(services::kCloseBatchOperation, services::SoapFields(CloseBatchRecord(settings, batch_number)));
 }
 
 std::string ElementText(std::string_view xml, std::string_view name) {
