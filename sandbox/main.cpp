@@ -45,8 +45,8 @@ int Run(const std::string& http, const std::string& https, const std::string& ce
   if (!http.empty()) http_address = ParseListenAddress(http);
   if (!https.empty()) https_address = ParseListenAddress(https);
   if (http.empty() && https.empty()) {  // the addresses the client's built-in settings point at
-    http_address = CheckedListenAddress({kavron::build::kSecondHost, kavron::build::kHttpPort});
-    https_address = CheckedListenAddress({kavron::build::kMainHost, kavron::build::kHttpsPort});
+    http_address = ListenAddress{kavron::build::kSecondHost, kavron::build::kHttpPort};
+    https_address = ListenAddress{kavron::build::kMainHost, kavron::build::kHttpsPort};
   }
 
   SandboxServer server;

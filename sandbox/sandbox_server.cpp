@@ -74,7 +74,8 @@ Listener SandboxServer::ListenHttps(const ListenAddress& address, const TlsFiles
   return AddEndpoint(std::move(endpoint), address).listener;
 }
 
-SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& address) {
+SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& wanted) {
+  const ListenAddress address = CheckedListenAddress(wanted);
   httplib::Server& server = *endpoint->server;
   server.set_tcp_nodelay(true);
   // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a

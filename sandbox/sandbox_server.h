@@ -46,7 +46,8 @@ class SandboxServer {
   SandboxServer& operator=(const SandboxServer&) = delete;
 
   // Bind a listener now (connections queue from here on) and serve it from Start.
-  // Throws kavron::Error when the address cannot be bound or the TLS files not used.
+  // Throws kavron::Error when the address is not loopback (CheckedListenAddress), cannot
+  // be bound, or the TLS files not used.
   Listener ListenHttp(const ListenAddress& address);
   Listener ListenHttps(const ListenAddress& address, const TlsFiles& files);
 
@@ -70,7 +71,7 @@ class SandboxServer {
  private:
   struct Endpoint;
 
-  Endpoint& AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& address);
+  Endpoint& AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& wanted);
 
   ServerOptions options_;
   Gateway gateway_;

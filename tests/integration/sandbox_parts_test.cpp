@@ -14,7 +14,9 @@
 #include "sandbox/certificate_folder.h"
 #include "sandbox/certificates.h"
 #include "sandbox/listen_address.h"
+#include "sandbox/sandbox_server.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_certificates.h"
 
 namespace kavron::sandbox {
 namespace {
@@ -109,6 +111,36 @@ TEST(SandboxListenAddress, TakesLoopbackHostsOnly) {
   EXPECT_EQ(BindAddress("::1"), "::1");
   EXPECT_EQ(Origin("https", "::1", 8443), "https://[::1]:8443");
   EXPECT_EQ(Origin("http", "localhost", 18080), "http://localhost:18080");
+}
+
+// The server itself refuses what the command line would, whoever asks it. (Addresses
+// of no interface here, so that even a server without the check binds nothing.)
+TEST(SandboxListenAddress, TheServerBindsLoopbackHostsOnly) {
+  const std::string loopback_only = "the sandbox listens on loopback hosts only (127.0.0.0/8, ::1, localhost)";
+  struct Case {
+    ListenAddress address;
+    bool https;
+    std::string message;
+  } cases[] = {
+      {{"192.0.2.1", 0}, false, "Invalid listen host '192.0.2.1': " + loopback_only},
+      {{"2001:db8::1", 0}, true, "Invalid listen host '2001:db8::1': " + loopback_only},
+      {{"127.0.0.1", 70000}, false, "Invalid listen port 70000: the port must be a number from 0 to 65535"},
+  };
+  SandboxServer server;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      if (c.https) {
+        server.ListenHttps(c.address, testing::SharedTestCertificates().Server());
+      } else {
+        server.ListenHttp(c.address);
+      }
+      ADD_FAILURE() << "bound";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
+  EXPECT_TRUE(server.Listeners().empty());
 }
 
 template <auto Free>
