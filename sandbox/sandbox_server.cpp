@@ -149,8 +149,12 @@ SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> en
     record(req);
     AnswerText(res, 404, "Nothing is served at " + req.path);
   };
-  server.Post(".*", not_found);
   server.Get(".*", not_found);
+  server.Post(".*", not_found);
+  server.Put(".*", not_found);
+  server.Patch(".*", not_found);
+  server.Delete(".*", not_found);
+  server.Options(".*", not_found);
   server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
     std::string what = "unknown error";
     try {

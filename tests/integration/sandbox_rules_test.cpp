@@ -1,4 +1,5 @@
 // The sandbox gateway's rules, over loopback in both of the client's wire forms.
+#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -295,6 +296,34 @@ TEST(SandboxOperations, ReadsEnvelopesWhateverTheirPrefixes) {
       http.Post(sandbox.HttpTransactUrl(), record, {{"Content-Type", std::string(services::kSoapContentType)}});
   EXPECT_EQ(response.content_type, "text/xml; charset=utf-8");
   EXPECT_EQ(ElementText(ElementText(response.body, "CloseBatchResult"), "description"), "No Open Batch");
+}
+
+TEST(SandboxOperations, AnswersEveryOtherPathAndMethodWith404) {
+  SandboxRunner sandbox;
+  httplib::Client client(sandbox.HttpOrigin());
+  const std::string elsewhere = "/elsewhere";
+  const std::string transact(services::kTransactEndpointPath);
+  const struct {
+    const char* name;
+    httplib::Result result;
+    std::string path;
+  } cases[] = {
+      {"GET", client.Get(elsewhere), elsewhere},
+      {"POST", client.Post(elsewhere, "x", "text/plain"), elsewhere},
+      {"PUT", client.Put(elsewhere, "x", "text/plain"), elsewhere},
+      {"PATCH", client.Patch(elsewhere, "x", "text/plain"), elsewhere},
+      {"DELETE", client.Delete(elsewhere), elsewhere},
+      {"OPTIONS", client.Options(elsewhere), elsewhere},
+      {"GET of the service", client.Get(transact), transact},
+      {"DELETE of the service", client.Delete(transact), transact},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.result);
+    EXPECT_EQ(c.result->status, 404);
+    EXPECT_EQ(c.result->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_EQ(c.result->body, "Nothing is served at " + c.path);
+  }
 }
 
 }  // namespace
