@@ -4,25 +4,11 @@
 
 namespace kavron::sandbox {
 
-namespace {
-
-void WriteField(std::string& out, const ReplyField& field) {
-  out += '<';
-  out += field.name;
-  out += '>';
-  out += services::EscapeXmlText(field.value);
-  out += "</";
-  out += field.name;
-  out += '>';
-}
-
-}  // namespace
-
 std::string WriteReply(const ReplyDocument& reply) {
   std::string out = "<reply>";
-  for (const ReplyField& field : reply.fields) WriteField(out, field);
+  for (const ReplyField& field : reply.fields) services::AppendTextElement(out, field.name, field.value);
   out += "<datablock>";
-  for (const ReplyField& field : reply.datablock) WriteField(out, field);
+  for (const ReplyField& field : reply.datablock) services::AppendTextElement(out, field.name, field.value);
   out += "</datablock></reply>";
   return out;
 }

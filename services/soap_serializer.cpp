@@ -18,6 +18,16 @@ std::string EscapeXmlText(std::string_view text) {
   return out;
 }
 
+void AppendTextElement(std::string& out, std::string_view name, std::string_view text) {
+  out += '<';
+  out += name;
+  out += '>';
+  out += EscapeXmlText(text);
+  out += "</";
+  out += name;
+  out += '>';
+}
+
 std::string SerializeSoapRequest(std::string_view namespace_uri, std::string_view operation,
                                  std::span<const SoapField> fields) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"";
@@ -27,15 +37,7 @@ std::string SerializeSoapRequest(std::string_view namespace_uri, std::string_vie
   out += " xmlns:NS1=\"";
   out += namespace_uri;
   out += "\">";
-  for (const SoapField& field : fields) {
-    out += '<';
-    out += field.name;
-    out += '>';
-    out += EscapeXmlText(field.value);
-    out += "</";
-    out += field.name;
-    out += '>';
-  }
+  for (const SoapField& field : fields) AppendTextElement(out, field.name, field.value);
   out += "</NS1:";
   out += operation;
   out += "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
