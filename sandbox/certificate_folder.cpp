@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/write_all.h"
 #include "sandbox/certificates.h"
 
 namespace kavron::sandbox {
@@ -22,16 +23,10 @@ namespace fs = std::filesystem;
 void WriteNewFile(const fs::path& path, const std::string& text, mode_t mode) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) throw Error("Cannot create " + path.native() + ": " + std::strerror(errno));
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string reason = std::strerror(errno);
-      ::close(fd);
-      throw Error("Cannot write " + path.native() + ": " + reason);
-    }
-    written += static_cast<std::size_t>(n);
+  if (!WriteAll(fd, text)) {
+    const std::string reason = std::strerror(errno);
+    ::close(fd);
+    throw Error("Cannot write " + path.native() + ": " + reason);
   }
   if (::close(fd) != 0) throw Error("Cannot write " + path.native() + ": " + std::strerror(errno));
 }
