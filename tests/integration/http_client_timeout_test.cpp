@@ -41,11 +41,11 @@ TEST(HttpClientReceiveTimeout, AReplyThatKeepsComingIsReceivedWhole) {
   // Seven pieces 300 ms apart: over two seconds in all, never a second of silence.
   SocketPeer peer([](int fd) {
     HttpRequestReader reader(fd);
-    if (!reader.Next() || !WriteAll(fd, Head())) return;
+    if (!reader.Next() || !SendAll(fd, Head())) return;
     const std::string body = kBody;
     for (std::size_t at = 0; at < body.size(); at += 4) {
       std::this_thread::sleep_for(300ms);
-      if (!WriteAll(fd, body.substr(at, 4))) return;
+      if (!SendAll(fd, body.substr(at, 4))) return;
     }
   });
   EXPECT_EQ(Outcome(peer.Url("/")), kBody);
@@ -54,7 +54,7 @@ TEST(HttpClientReceiveTimeout, AReplyThatKeepsComingIsReceivedWhole) {
 TEST(HttpClientReceiveTimeout, ASilenceInTheMiddleOfTheReplyEndsTheCall) {
   SocketPeer peer([](int fd) {
     HttpRequestReader reader(fd);
-    if (!reader.Next() || !WriteAll(fd, Head() + std::string(kBody).substr(0, 7))) return;
+    if (!reader.Next() || !SendAll(fd, Head() + std::string(kBody).substr(0, 7))) return;
     // Silent until the client gives up and closes (or ten seconds, so that a client
     // that waits on fails the test instead of hanging it).
     pollfd closed{fd, POLLIN, 0};

@@ -106,7 +106,7 @@ void RecordingPeer::Serve(int fd) {
       const std::lock_guard lock(mutex_);
       requests_.push_back({*bytes, ParseRequestBytes(*bytes)});
     }
-    if (!WriteAll(fd, canned_reply_)) return;
+    if (!SendAll(fd, canned_reply_)) return;
   }
 }
 

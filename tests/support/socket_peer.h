@@ -44,7 +44,7 @@ class SocketPeer {
 // again, so a connection to it is refused.
 int ClosedLoopbackPort();
 
-// Writes all of bytes to fd; false when the connection is gone.
-bool WriteAll(int fd, std::string_view bytes);
+// Sends all of bytes on the socket fd, without SIGPIPE; false when the connection is gone.
+bool SendAll(int fd, std::string_view bytes);
 
 }  // namespace kavron::testing
