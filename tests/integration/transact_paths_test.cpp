@@ -160,6 +160,22 @@ TEST_F(TransactPaths, TypedPathEchoesBothTextsMaskedWhenShowRequestXmlIsOn) {
   EXPECT_EQ(sandbox_.LastReceived().body, kTypedCloseBatch);  // the secret itself went out
 }
 
+// libcurl would ask "Expect: 100-continue" for a body over 1 MiB and wait for the answer;
+// the client's requests never do.
+TEST_F(TransactPaths, ABodyOverOneMegabyteGoesOutWithoutExpect) {
+  const std::string memo(1'200'000, 'm');
+  const std::string document =
+      "<request><transtype>Sale</transtype><amount>2.00</amount><cardnumber>4111111111111111</cardnumber>"
+      "<expmonth>12</expmonth><expyear>2099</expyear><memo>" + memo + "</memo></request>";
+  for (const ClientPath path : {ClientPath::kTyped, ClientPath::kRaw}) {
+    SCOPED_TRACE(PathName(path));
+    ASSERT_EQ(clients_.PostXML(path, sandbox_.HttpTransactUrl(), document).error, "");
+    const sandbox::ReceivedRequest request = sandbox_.LastReceived();
+    EXPECT_GT(request.body.size(), memo.size());
+    EXPECT_EQ(request.Header("Expect"), std::nullopt);
+  }
+}
+
 // cpp-httplib drops empty headers, so the exact head is read by a recording peer.
 TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
   const std::string reply_body =
