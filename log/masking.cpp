@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text.h"
+
 namespace kavron {
 
 namespace {
 
 constexpr std::string_view kMask = "********";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool IsSecretName(std::string_view qualified_name) {
   const std::size_t colon = qualified_name.rfind(':');
   const std::string_view local =
       colon == std::string_view::npos ? qualified_name : qualified_name.substr(colon + 1);
-  return EqualsIgnoringCase(local, "password") || EqualsIgnoringCase(local, "key");
+  return text::EqualsIgnoringCase(local, "password") || text::EqualsIgnoringCase(local, "key");
 }
 
 bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)); }

@@ -21,6 +21,10 @@ std::string Substring(std::string_view s, std::int64_t start, std::int64_t count
 // without rescanning replaced text.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 
+// a and b equal with the ASCII letters A-Z and a-z matched regardless of case, in any
+// locale; every other byte must be the same.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // Leading and trailing characters at or below the blank (controls and spaces) removed.
 std::string Trim(std::string_view s);
 

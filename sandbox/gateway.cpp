@@ -4,8 +4,8 @@
 #include <charconv>
 #include <chrono>
 
+#include "platform/text.h"
 #include "sandbox/amount.h"
-#include "sandbox/ascii.h"
 #include "sandbox/card_rules.h"
 #include "sandbox/gateway_replies.h"
 #include "sandbox/transaction_types.h"
@@ -33,7 +33,7 @@ void Describe(TransactionReply& reply, const BatchEntry& entry) {
 }
 
 std::int64_t SignedAmount(const BatchEntry& entry) {
-  return EqualsIgnoringCase(entry.transtype, "Credit") ? -entry.amount_cents : entry.amount_cents;
+  return text::EqualsIgnoringCase(entry.transtype, "Credit") ? -entry.amount_cents : entry.amount_cents;
 }
 
 // The current month, for the expiry check.

@@ -1,12 +1,12 @@
 #include "sandbox/received_request.h"
 
-#include "sandbox/ascii.h"
+#include "platform/text.h"
 
 namespace kavron::sandbox {
 
 std::optional<std::string> ReceivedRequest::Header(std::string_view name) const {
   for (const auto& [header, value] : headers) {
-    if (EqualsIgnoringCase(header, name)) return value;
+    if (text::EqualsIgnoringCase(header, name)) return value;
   }
   return std::nullopt;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "sandbox/ascii.h"
+#include "platform/text.h"
 
 namespace kavron::sandbox {
 
@@ -34,7 +34,8 @@ constexpr std::array kTypes{
 }  // namespace
 
 const TransactionType* FindTransactionType(std::string_view name) {
-  const auto found = std::ranges::find_if(kTypes, [&](const TransactionType& type) { return EqualsIgnoringCase(type.name, name); });
+  const auto found =
+      std::ranges::find_if(kTypes, [&](const TransactionType& type) { return text::EqualsIgnoringCase(type.name, name); });
   return found == kTypes.end() ? nullptr : &*found;
 }
 

@@ -1,8 +1,5 @@
 #include "services/http_rules.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/error.h"
 #include "platform/http_client.h"
 #include "platform/text.h"
@@ -11,12 +8,9 @@ namespace kavron::services {
 
 namespace {
 
-// The media type of a Content-Type value in lower case: "text/html; charset=x" -> "text/html".
+// The media type of a Content-Type value: "text/html; charset=x" -> "text/html".
 std::string MediaType(std::string_view content_type) {
-  std::string media = text::Trim(content_type.substr(0, content_type.find(';')));
-  std::transform(media.begin(), media.end(), media.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return media;
+  return text::Trim(content_type.substr(0, content_type.find(';')));
 }
 
 }  // namespace
@@ -26,7 +20,7 @@ void CheckSoapHttpReply(const HttpResponse& response, std::string_view url) {
     throw Error(response.status_text + " (" + std::to_string(response.status) + ") - '" + std::string(url) + "'");
   }
   const std::string media = MediaType(response.content_type);
-  if (media == "text/plain" || media == "text/html") {
+  if (text::EqualsIgnoringCase(media, "text/plain") || text::EqualsIgnoringCase(media, "text/html")) {
     throw Error("Received content of invalid Content-Type setting: " + response.content_type +
                 " - SOAP expects \"text/xml\"");
   }

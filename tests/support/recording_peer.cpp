@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <charconv>
 
-#include "sandbox/ascii.h"
+#include "platform/text.h"
 
 namespace kavron::testing {
 
@@ -14,7 +14,7 @@ namespace {
 
 std::size_t ContentLength(std::string_view head) {
   for (const auto& [name, value] : ParseRequestBytes(head).headers) {
-    if (!sandbox::EqualsIgnoringCase(name, "Content-Length")) continue;
+    if (!text::EqualsIgnoringCase(name, "Content-Length")) continue;
     std::size_t length = 0;
     std::from_chars(value.data(), value.data() + value.size(), length);
     return length;

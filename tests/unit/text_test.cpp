@@ -37,6 +37,25 @@ TEST(Text, ReplaceAllIsCaseSensitiveAndDoesNotRescan) {
   EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
 }
 
+TEST(Text, EqualsIgnoringCaseFoldsAsciiLettersOnly) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"Content-Length", "content-LENGTH", true},
+      {"TEXT/PLAIN", "text/plain", true},
+      {"", "", true},
+      {"key", "keys", false},
+      {"[", "{", false},                // one bit apart like a letter pair, but no letters
+      {"\xc3\x9c", "\xc3\xbc", false},  // non-ASCII letters are bytes like any other
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.equal);
+  }
+}
+
 TEST(Text, TrimRemovesBlanksAndControls) {
   EXPECT_EQ(Trim("  a b\t\r\n"), "a b");
   EXPECT_EQ(Trim(" \t "), "");
