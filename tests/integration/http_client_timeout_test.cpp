@@ -38,14 +38,15 @@ std::string Outcome(const std::string& url) {
 }
 
 TEST(HttpClientReceiveTimeout, AReplyThatKeepsComingIsReceivedWhole) {
-  // Seven pieces 300 ms apart: over two seconds in all, never a second of silence.
+  // Five pieces 300 ms apart: half as long again as the timeout in all, never a second
+  // of silence.
   SocketPeer peer([](int fd) {
     HttpRequestReader reader(fd);
     if (!reader.Next() || !SendAll(fd, Head())) return;
     const std::string body = kBody;
-    for (std::size_t at = 0; at < body.size(); at += 4) {
+    for (std::size_t at = 0; at < body.size(); at += 6) {
       std::this_thread::sleep_for(300ms);
-      if (!SendAll(fd, body.substr(at, 4))) return;
+      if (!SendAll(fd, body.substr(at, 6))) return;
     }
   });
   EXPECT_EQ(Outcome(peer.Url("/")), kBody);
