@@ -181,7 +181,8 @@ SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> en
 
 void SandboxServer::Start() {
   for (const auto& endpoint : endpoints_) {
-    if (endpoint->thread.joinable()) continue;
+    // Serving or served: a stopped listener has closed its socket for good.
+    if (endpoint->thread.joinable() || endpoint->finished) continue;
     endpoint->thread = std::thread([endpoint = endpoint.get()] {
       // A peer that goes away mid-answer must not kill the process; the worker threads
       // started from here inherit the mask.

@@ -54,7 +54,8 @@ class SandboxServer {
   // Serves every bound listener, each on threads of its own. Returns at once.
   void Start();
   // Stops accepting, ends idle kept-alive connections, lets the requests in progress
-  // finish, joins the threads.
+  // finish, joins the threads. Once stopped, a listener stays stopped; stopping again
+  // does nothing.
   void Stop();
 
   std::vector<Listener> Listeners() const;
