@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/typed_requests.h"
 #include "log/log.h"
 #include "sandbox/sandbox_server.h"
 #include "services/http_req_resp.h"
@@ -89,7 +90,7 @@ void BM_TypedPostXML(benchmark::State& state) {
   rio.SetOnBeforeExecute([&log](std::string_view method, std::string& request) {
     RewriteSoapRequest(method, request, log, false);
   });
-  const PostXML record = testing::PostXmlRecord(kDocument, testing::TestClientSettings());
+  const PostXML record = TypedPostXML(testing::TestClientSettings(), kDocument);
   for (auto _ : state) benchmark::DoNotOptimize(port.PostXML(record));
 }
 

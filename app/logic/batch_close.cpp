@@ -2,7 +2,7 @@
 
 #include "app/logic/gateway_exchange.h"
 #include "app/logic/raw_envelopes.h"
-#include "platform/text.h"
+#include "app/logic/typed_requests.h"
 #include "services/transact_contract.h"
 #include "services/transact_port.h"
 
@@ -13,11 +13,7 @@ void RequestBatchClose(GatewayHost& host) {
   const std::string batch_number;
 
   if (settings.use_httprio) {
-    services::CloseBatch request;
-    request.UserName = settings.client_id;
-    request.SiteID = text::StrToInt(settings.site_id);
-    request.Password = settings.password;
-    request.BatchNumber = batch_number;
+    const services::CloseBatch request = TypedCloseBatch(settings, batch_number);
     services::TransactSoap port = services::ObtainTransactPort("", &host.TransHTT());
     const services::CloseBatchResponse response = port.CloseBatch(request);
     HandReplyOn(host, response.CloseBatchResult, true);

@@ -3,7 +3,7 @@
 #include "app/logic/gateway_exchange.h"
 #include "app/logic/raw_envelopes.h"
 #include "app/logic/request_document.h"
-#include "platform/text.h"
+#include "app/logic/typed_requests.h"
 #include "services/transact_contract.h"
 #include "services/transact_port.h"
 
@@ -15,15 +15,7 @@ void ProcessTransaction(TransactionHost& host, const TransactionInputs& inputs) 
   const ConnectionSettings settings = host.Connection();
 
   if (settings.use_httprio) {
-    services::PostXML request;
-    request.clientid = text::StrToInt(settings.client_id);
-    request.siteid = text::StrToInt(settings.site_id);
-    request.priceid = text::StrToInt(settings.price_id);
-    request.password = settings.password;
-    request.ver = settings.version;
-    request.product = settings.product;
-    request.key = settings.key;
-    request.XMLData = ConvertForTypedPath(document);
+    const services::PostXML request = TypedPostXML(settings, document);
     services::TransactSoap port = services::ObtainTransactPort("", &host.TransHTT());
     const services::PostXMLResponse response = port.PostXML(request);
     HandReplyOn(host, response.PostXMLResult, inputs.show_reply);

@@ -1,5 +1,6 @@
 #include "tests/support/transact_clients.h"
 
+#include "app/logic/typed_requests.h"
 #include "build_constants.h"
 #include "platform/error.h"
 #include "services/transact_hook.h"
@@ -54,7 +55,7 @@ CallOutcome TransactClients::PostXML(ClientPath path, const std::string& url, co
   if (path == ClientPath::kTyped) {
     return Outcome([&] {
       services::TransactSoap port = services::ObtainTransactPort(url, &trans_htt_);
-      return port.PostXML(PostXmlRecord(document, TestClientSettings())).PostXMLResult;
+      return port.PostXML(TypedPostXML(TestClientSettings(), document)).PostXMLResult;
     });
   }
   return Outcome([&] {
@@ -68,7 +69,7 @@ CallOutcome TransactClients::CloseBatch(ClientPath path, const std::string& url)
   if (path == ClientPath::kTyped) {
     return Outcome([&] {
       services::TransactSoap port = services::ObtainTransactPort(url, &trans_htt_);
-      return port.CloseBatch(CloseBatchRecord(TestClientSettings())).CloseBatchResult;
+      return port.CloseBatch(TypedCloseBatch(TestClientSettings(), "")).CloseBatchResult;
     });
   }
   return Outcome([&] {

@@ -2,8 +2,8 @@
 
 #include "app/logic/raw_envelopes.h"
 #include "app/logic/request_document.h"
+#include "app/logic/typed_requests.h"
 #include "log/log.h"
-#include "platform/text.h"
 #include "services/soap_serializer.h"
 #include "services/transact_contract.h"
 #include "services/transact_fields.h"
@@ -53,38 +53,16 @@ ConnectionSettings TestConnectionSettings() {
   return settings;
 }
 
-services::PostXML PostXmlRecord(std::string_view document, const ConnectionSettings& settings) {
-  services::PostXML record;
-  record.clientid = text::StrToInt(settings.client_id);
-  record.siteid = text::StrToInt(settings.site_id);
-  record.priceid = text::StrToInt(settings.price_id);
-  record.password = settings.password;
-  record.ver = settings.version;
-  record.product = settings.product;
-  record.key = settings.key;
-  record.XMLData = ConvertForTypedPath(document);
-  return record;
-}
-
-services::CloseBatch CloseBatchRecord(const ConnectionSettings& settings, std::string_view batch_number) {
-  services::CloseBatch record;
-  record.UserName = settings.client_id;
-  record.Password = settings.password;
-  record.SiteID = text::StrToInt(settings.site_id);
-  record.BatchNumber = batch_number;
-  return record;
-}
-
 std::string PostXmlEnvelope(WireForm form, std::string_view document, const ConnectionSettings& settings) {
   if (form == WireForm::kRaw) return FillPostXmlEnvelope(settings, ConvertForRawPath(document));
-  return Typed(services::kPostXMLOperation, services::SoapFields(PostXmlRecord(document, settings)));
+  return Typed(services::kPostXMLOperation, services::SoapFields(TypedPostXML(settings, document)));
 }
 
 std::string CloseBatchEnvelope(WireForm form, const ConnectionSettings& settings, std::string_view batch_number) {
   if (form == WireForm::kRaw) {
     return FillCloseBatchEnvelope(settings.client_id, settings.password, settings.site_id, batch_number);
   }
-  return Typed(services::kCloseBatchOperation, services::SoapFields(CloseBatchRecord(settings, batch_number)));
+  return Typed(services::kCloseBatchOperation, services::SoapFields(TypedCloseBatch(settings, batch_number)));
 }
 
 std::string ElementText(std::string_view xml, std::string_view name) {

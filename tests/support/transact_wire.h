@@ -31,14 +31,6 @@ std::string RequestDocument(std::initializer_list<std::pair<std::string_view, st
 // A sale document of card, amount and expiry 12/2099, allow_duplicates no.
 std::string SaleDocument(std::string_view card_number, std::string_view amount);
 
-// The typed path's records filled from settings as the client fills them: client, site
-// and price identifiers converted by StrToInt in that order, the document converted
-// for the typed path.
-services::PostXML PostXmlRecord(std::string_view document,
-                                const ConnectionSettings& settings = TestConnectionSettings());
-services::CloseBatch CloseBatchRecord(const ConnectionSettings& settings = TestConnectionSettings(),
-                                      std::string_view batch_number = "");
-
 // A PostXML envelope carrying document (converted for the path as the client does).
 std::string PostXmlEnvelope(WireForm form, std::string_view document,
                             const ConnectionSettings& settings = TestConnectionSettings());
