@@ -183,8 +183,8 @@ void TForm1::BuildMenu() {
   mnuCredit = NamedAction(PopupMenu1, "mnuCredit", "Credit");
   mnuForce = NamedAction(PopupMenu1, "mnuForce", "Force");
   mnuReversal = NamedAction(PopupMenu1, "mnuReversal", "Reversal");
-  mnuGetClosedBatchTransactions = NamedAction(PopupMenu1, "mnuGetClosedBatchTransactions",
-                                              "Get Closed Batch Transactions");
+  mnuGetClosedBatchTransactions =
+      NamedAction(PopupMenu1, "mnuGetClosedBatchTransactions", "Get Closed Batch Transactions");
 }
 
 QWidget* TForm1::BuildRequestPanel() {
@@ -278,9 +278,9 @@ QWidget* TForm1::BuildTransactionsTab() {
   edtLastName = Named<QLineEdit>("edtLastName");
   edtAddress = Named<QLineEdit>("edtAddress");
   edtCity = Named<QLineEdit>("edtCity");
-  QStringList states = {"AB>Alberta",  "AZ>Arizona", "BC>British Columbia", "CA>California",
-                        "FL>Florida",  "MI>Michigan", "NV>Nevada",          "ON>Ontario",
-                        "UT>Utah",     "AK>Alaska",   "AR>Arkansas",        "QC>Quebec"};
+  QStringList states = {"AB>Alberta", "AZ>Arizona",  "BC>British Columbia", "CA>California",
+                        "FL>Florida", "MI>Michigan", "NV>Nevada",           "ON>Ontario",
+                        "UT>Utah",    "AK>Alaska",   "AR>Arkansas",         "QC>Quebec"};
   states.sort(Qt::CaseInsensitive);  // a sorted list
   cbState = DropDown("cbState", states);
   cbState->SetItemIndex(-1);
@@ -326,11 +326,10 @@ QWidget* TForm1::BuildReportsTab() {
   url->addWidget(RequestUrl, 1);
   url->addWidget(rgReportURL);
 
-  rgRequestReports = Named<ui::RadioGroup>(
-      "rgRequestReports", "Report Request",
-      QStringList{"Open Batch", "Batch History", "Closed Batch Transactions", "Open Auths",
-                  "Transaction Details", "Search Transactions"},
-      1);
+  rgRequestReports = Named<ui::RadioGroup>("rgRequestReports", "Report Request",
+                                           QStringList{"Open Batch", "Batch History", "Closed Batch Transactions",
+                                                       "Open Auths", "Transaction Details", "Search Transactions"},
+                                           1);
   rgRequestReports->SetItemIndex(0);
   rgRecCountOnly = Named<ui::RadioGroup>("rgRecCountOnly", "Record Count Only", QStringList{"Yes", "No"}, 2);
   rgRecCountOnly->SetItemIndex(1);
@@ -364,9 +363,9 @@ QWidget* TForm1::BuildReportsTab() {
   inputs->addRow(Caption("Gateway ID"), GatewayID);
   inputs->addRow(Caption("Max Records"), MaxRecords);
 
-  cbSearchFields = DropDown("cbSearchFields", {"cardnumber", "amount", "cardid", "server", "clienttransref",
-                                               "firstname", "lastname", "city", "state", "zip", "email",
-                                               "cardpart", "clientid", "siteid"});
+  cbSearchFields =
+      DropDown("cbSearchFields", {"cardnumber", "amount", "cardid", "server", "clienttransref", "firstname", "lastname",
+                                  "city", "state", "zip", "email", "cardpart", "clientid", "siteid"});
   cbSearchFields->SetItemIndex(0);
   edtSearchData = Named<QLineEdit>("edtSearchData");
   btnAddSearchXML = Named<QPushButton>("btnAddSearchXML", "&Add Search XML");
@@ -376,8 +375,8 @@ QWidget* TForm1::BuildReportsTab() {
   btnClear = Named<QPushButton>("btnClear", "&Clear Search XML");
   btnClear->setToolTip("Clear Search XML");
   Label41 = NamedCaption("Label41", "Tran Type");
-  cbTranType = DropDown("cbTranType", {"ALL", "AUTH", "SALE", "FORCE", "CREDIT", "VOID", "CHECKVER", "ADD",
-                                       "ACTIVATE", "DEACTIVATE", "BALANCE", "REPLACE", "REDEM", "REVERSAL"});
+  cbTranType = DropDown("cbTranType", {"ALL", "AUTH", "SALE", "FORCE", "CREDIT", "VOID", "CHECKVER", "ADD", "ACTIVATE",
+                                       "DEACTIVATE", "BALANCE", "REPLACE", "REDEM", "REVERSAL"});
   cbTranType->SetItemIndex(0);
   auto* search = Compact(new QGridLayout);
   search->setContentsMargins(0, 0, 0, 0);

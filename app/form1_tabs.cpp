@@ -36,10 +36,14 @@ QStringList TransactionTypes(int payment_method, int business_type) {
     case kCheck:
       if (business_type == kRetail) return {"Checkver"};
       return {"Checkver", "Sale", "Void"};
-    case kGiftCard: return {"Sale", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
-    case kLoyaltyCard: return {"Redem", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
-    case kEbtCard: return {"Sale", "Credit"};
-    default: return {};
+    case kGiftCard:
+      return {"Sale", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
+    case kLoyaltyCard:
+      return {"Redem", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
+    case kEbtCard:
+      return {"Sale", "Credit"};
+    default:
+      return {};
   }
 }
 

@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
   const double viewer = reporter.Time("BM_ViewerAppend");
   const double plain = reporter.Time("BM_PlainString");
   if (viewer > 0 && plain > 0) {
-    std::printf("100,000 lines + one 10 MB line: viewer %.1f ms, plain std::string %.1f ms, ratio %.1f\n",
-                viewer, plain, viewer / plain);
+    std::printf("100,000 lines + one 10 MB line: viewer %.1f ms, plain std::string %.1f ms, ratio %.1f\n", viewer,
+                plain, viewer / plain);
   }
   benchmark::Shutdown();
   return 0;

@@ -67,10 +67,11 @@ void BareCurl(benchmark::State& state, const std::string& body, const std::strin
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-  });
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* out) {
+        static_cast<std::string*>(out)->append(data, size * count);
+        return size * count;
+      });
   for (auto _ : state) {
     reply.clear();
     if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("bare libcurl post failed");
@@ -87,9 +88,8 @@ void BM_TypedPostXML(benchmark::State& state) {
   SoapClient rio;
   TransactSoap port = ObtainTransactPort(TheSandbox().url, &rio);
   Log log;
-  rio.SetOnBeforeExecute([&log](std::string_view method, std::string& request) {
-    RewriteSoapRequest(method, request, log, false);
-  });
+  rio.SetOnBeforeExecute(
+      [&log](std::string_view method, std::string& request) { RewriteSoapRequest(method, request, log, false); });
   const PostXML record = TypedPostXML(testing::TestClientSettings(), kDocument);
   for (auto _ : state) benchmark::DoNotOptimize(port.PostXML(record));
 }
@@ -143,8 +143,8 @@ void PrintRatio(const RecordingReporter& reporter, const char* path, const char*
   const double ours = reporter.PerCall(client);
   const double baseline = reporter.PerCall(bare);
   if (ours <= 0.0 || baseline <= 0.0) return;
-  std::printf("%s path: %.1f us per call, bare libcurl %.1f us; ratio %.2f\n", path, ours / 1000.0,
-              baseline / 1000.0, ours / baseline);
+  std::printf("%s path: %.1f us per call, bare libcurl %.1f us; ratio %.2f\n", path, ours / 1000.0, baseline / 1000.0,
+              ours / baseline);
 }
 
 }  // namespace

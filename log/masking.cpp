@@ -13,8 +13,7 @@ constexpr std::string_view kMask = "********";
 
 bool IsSecretName(std::string_view qualified_name) {
   const std::size_t colon = qualified_name.rfind(':');
-  const std::string_view local =
-      colon == std::string_view::npos ? qualified_name : qualified_name.substr(colon + 1);
+  const std::string_view local = colon == std::string_view::npos ? qualified_name : qualified_name.substr(colon + 1);
   return text::EqualsIgnoringCase(local, "password") || text::EqualsIgnoringCase(local, "key");
 }
 
@@ -35,8 +34,7 @@ std::string MaskSecrets(std::string_view xml) {
     at = close + 1;
 
     const std::string_view tag = xml.substr(open + 1, close - open - 1);
-    if (tag.empty() || tag.front() == '/' || tag.front() == '?' || tag.front() == '!' || tag.back() == '/')
-      continue;
+    if (tag.empty() || tag.front() == '/' || tag.front() == '?' || tag.front() == '!' || tag.back() == '/') continue;
     const auto name_end = std::find_if(tag.begin(), tag.end(), IsNameEnd);
     if (!IsSecretName(tag.substr(0, static_cast<std::size_t>(name_end - tag.begin())))) continue;
 

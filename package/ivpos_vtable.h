@@ -9,6 +9,7 @@
 //   MethodWithOutput  a method with an optional output variant and a 16-bit result
 //   Method            a method with nothing in or out
 //   SubObject         a method giving the sub-object interface _I<name>
+// clang-format off
 #define KAVRON_IVPOS_VTABLE(X) \
   X(MethodWithOutput, process_transaction)      /*   7 */ \
   X(Put, clientid)                              /*   8 */ \
@@ -134,3 +135,4 @@
   X(GetText, ecc_responsecode)                  /* 128 */ \
   X(GetText, ecc_thirdpartyref)                 /* 129 */ \
   X(GetText, refund)                            /* 130 */
+// clang-format on

@@ -7,9 +7,7 @@
 
 namespace kavron::KAVRONTCLib_TLB {
 
-com::ComPtr<IVPOS> CoVPOS::Create() {
-  return com::QueryAs<IVPOS>(com::CreateComObject(CLASS_VPOS).get(), IID_IVPOS);
-}
+com::ComPtr<IVPOS> CoVPOS::Create() { return com::QueryAs<IVPOS>(com::CreateComObject(CLASS_VPOS).get(), IID_IVPOS); }
 
 com::ComPtr<IVPOS> CoVPOS::CreateRemote(std::string_view machineName) {
   return com::QueryAs<IVPOS>(com::CreateRemoteComObject(machineName, CLASS_VPOS).get(), IID_IVPOS);
@@ -21,8 +19,6 @@ ole_server::TComponent* CreateTVPOS(ole_server::TComponent* owner) { return new 
 
 }  // namespace
 
-void Register() {
-  ole_server::RegisterComponents(dtlServerPage, {{"TVPOS", &CreateTVPOS, PackageResource("TVPOS")}});
-}
+void Register() { ole_server::RegisterComponents(dtlServerPage, {{"TVPOS", &CreateTVPOS, PackageResource("TVPOS")}}); }
 
 }  // namespace kavron::KAVRONTCLib_TLB

@@ -35,6 +35,7 @@ inline constexpr com::IID IID__Icheck = "{835948BC-1E98-43D1-8458-63EB858297A8}"
 // on), answering E_NOTIMPL: enough for a vtable of the right size.
 #define KAVRON_PLACEHOLDER_SLOT(index) \
   virtual com::HRESULT Slot##index() { return com::E_NOTIMPL; }
+// clang-format off
 #define KAVRON_PLACEHOLDER_SLOTS_11 \
   KAVRON_PLACEHOLDER_SLOT(7) KAVRON_PLACEHOLDER_SLOT(8) KAVRON_PLACEHOLDER_SLOT(9) \
   KAVRON_PLACEHOLDER_SLOT(10) KAVRON_PLACEHOLDER_SLOT(11) KAVRON_PLACEHOLDER_SLOT(12) \
@@ -53,12 +54,11 @@ inline constexpr com::IID IID__Icheck = "{835948BC-1E98-43D1-8458-63EB858297A8}"
   KAVRON_PLACEHOLDER_SLOT(35) KAVRON_PLACEHOLDER_SLOT(36) KAVRON_PLACEHOLDER_SLOT(37) \
   KAVRON_PLACEHOLDER_SLOT(38) KAVRON_PLACEHOLDER_SLOT(39) KAVRON_PLACEHOLDER_SLOT(40)
 
+// clang-format on
 #define KAVRON_SUBOBJECT_INTERFACE(name, slots) \
   class name : public com::IDispatch {          \
    public:                                      \
-    slots                                       \
-   protected:                                   \
-    name() = default;                           \
+    slots protected : name() = default;         \
     name(const name&) = default;                \
     name& operator=(const name&) = default;     \
     ~name() = default;                          \

@@ -43,39 +43,37 @@ ComPtr<IVPOS> TVPOS::GetDefaultInterface() {
   return FIntf;
 }
 
-#define KAVRON_TVPOS_DEFINE_GetText(name)                       \
-  std::string TVPOS::Get_##name() {                             \
-    com::BStr value;                                            \
-    OleCheck(GetDefaultInterface()->Get_##name(value.out()));   \
-    return value.str();                                         \
+#define KAVRON_TVPOS_DEFINE_GetText(name)                     \
+  std::string TVPOS::Get_##name() {                           \
+    com::BStr value;                                          \
+    OleCheck(GetDefaultInterface()->Get_##name(value.out())); \
+    return value.str();                                       \
   }
-#define KAVRON_TVPOS_DEFINE_GetInt32(name)                      \
-  std::int32_t TVPOS::Get_##name() {                            \
-    std::int32_t value = 0;                                     \
-    OleCheck(GetDefaultInterface()->Get_##name(&value));        \
-    return value;                                               \
+#define KAVRON_TVPOS_DEFINE_GetInt32(name)               \
+  std::int32_t TVPOS::Get_##name() {                     \
+    std::int32_t value = 0;                              \
+    OleCheck(GetDefaultInterface()->Get_##name(&value)); \
+    return value;                                        \
   }
-#define KAVRON_TVPOS_DEFINE_Put(name)                           \
-  void TVPOS::Set_##name(std::string_view value) {              \
-    com::DispatchPut(*GetDefaultInterface().get(), #name, value); \
-  }
-#define KAVRON_TVPOS_DEFINE_MethodWithOutput(name)              \
-  std::int16_t TVPOS::name(com::Variant& output) {              \
-    std::int16_t result = 0;                                    \
-    OleCheck(GetDefaultInterface()->name(&output, &result));    \
-    return result;                                              \
-  }                                                             \
-  std::int16_t TVPOS::name() {                                  \
-    com::Variant placeholder = com::Variant::Missing();         \
-    return name(placeholder);                                   \
+#define KAVRON_TVPOS_DEFINE_Put(name) \
+  void TVPOS::Set_##name(std::string_view value) { com::DispatchPut(*GetDefaultInterface().get(), #name, value); }
+#define KAVRON_TVPOS_DEFINE_MethodWithOutput(name)           \
+  std::int16_t TVPOS::name(com::Variant& output) {           \
+    std::int16_t result = 0;                                 \
+    OleCheck(GetDefaultInterface()->name(&output, &result)); \
+    return result;                                           \
+  }                                                          \
+  std::int16_t TVPOS::name() {                               \
+    com::Variant placeholder = com::Variant::Missing();      \
+    return name(placeholder);                                \
   }
 #define KAVRON_TVPOS_DEFINE_Method(name) \
   void TVPOS::name() { OleCheck(GetDefaultInterface()->name()); }
-#define KAVRON_TVPOS_DEFINE_SubObject(name)                     \
-  ComPtr<_I##name> TVPOS::name() {                              \
-    ComPtr<_I##name> result;                                    \
-    OleCheck(GetDefaultInterface()->name(result.out()));        \
-    return result;                                              \
+#define KAVRON_TVPOS_DEFINE_SubObject(name)              \
+  ComPtr<_I##name> TVPOS::name() {                       \
+    ComPtr<_I##name> result;                             \
+    OleCheck(GetDefaultInterface()->name(result.out())); \
+    return result;                                       \
   }
 #define KAVRON_TVPOS_DEFINE(kind, name) KAVRON_TVPOS_DEFINE_##kind(name)
 

@@ -46,8 +46,7 @@ std::filesystem::path DataProtection::DefaultKeyFolder() {
   throw Error("Cannot find the user's data folder: neither XDG_DATA_HOME nor HOME is set");
 }
 
-DataProtection::DataProtection(std::filesystem::path key_folder)
-    : key_folder_(std::move(key_folder)) {
+DataProtection::DataProtection(std::filesystem::path key_folder) : key_folder_(std::move(key_folder)) {
   if (sodium_init() < 0) throw Error("The encryption library could not be initialised");
 }
 
@@ -67,7 +66,8 @@ std::string DataProtection::LoadKey(bool create) {
     ::unlink(temp.c_str());
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     const int open_error = errno;
-    bool ok = out >= 0 && WriteAll(out, {reinterpret_cast<const char*>(fresh.data()), fresh.size()}) && ::fsync(out) == 0;
+    bool ok =
+        out >= 0 && WriteAll(out, {reinterpret_cast<const char*>(fresh.data()), fresh.size()}) && ::fsync(out) == 0;
     ok = out >= 0 && ::close(out) == 0 && ok;
     sodium_memzero(fresh.data(), fresh.size());
     if (!ok) {
@@ -103,8 +103,10 @@ std::string DataProtection::LoadKey(bool create) {
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
-    if (got == key_.size()) have_key_ = true;
-    else problem = "it could not be read in full";
+    if (got == key_.size())
+      have_key_ = true;
+    else
+      problem = "it could not be read in full";
   }
   ::close(fd);
   return problem;
@@ -114,13 +116,11 @@ std::string DataProtection::Protect(std::string_view clear) {
   if (std::string problem = LoadKey(true); !problem.empty()) {
     throw Error("Cannot use the key file " + KeyFile().native() + ": " + problem);
   }
-  std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
-                                    clear.size());
+  std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + clear.size());
   unsigned char* nonce = sealed.data();
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                        reinterpret_cast<const unsigned char*>(clear.data()), clear.size(), nonce,
-                        key_.data());
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(clear.data()),
+                        clear.size(), nonce, key_.data());
   std::string encoded(sodium_base64_encoded_len(sealed.size(), kBase64), '\0');
   sodium_bin2base64(encoded.data(), encoded.size(), sealed.data(), sealed.size(), kBase64);
   encoded.pop_back();  // the terminating NUL
@@ -135,15 +135,14 @@ std::optional<std::string> DataProtection::Unprotect(std::string_view stored) {
   const std::string_view encoded = stored.substr(kPrefix.size());
   std::vector<unsigned char> sealed(encoded.size() / 4 * 3 + 3);
   std::size_t size = 0;
-  if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr,
-                        &size, nullptr, kBase64) != 0 ||
+  if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr, &size, nullptr,
+                        kBase64) != 0 ||
       size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
     return std::nullopt;
   }
   const unsigned char* nonce = sealed.data();
   std::string clear(size - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
-  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()),
-                                 nonce + crypto_secretbox_NONCEBYTES,
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()), nonce + crypto_secretbox_NONCEBYTES,
                                  size - crypto_secretbox_NONCEBYTES, nonce, key_.data()) != 0) {
     return std::nullopt;
   }

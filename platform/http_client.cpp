@@ -148,8 +148,7 @@ void HttpClient::RedirectConnections(std::string host_port, std::string to_host_
   handle_->connect_to = std::move(host_port) + ":" + std::move(to_host_port);
 }
 
-HttpResponse HttpClient::Post(const std::string& url, std::string_view body,
-                              const std::vector<HttpHeader>& headers) {
+HttpResponse HttpClient::Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers) {
   Handle& h = *handle_;
   CURL* curl = h.curl;
   HttpResponse response;

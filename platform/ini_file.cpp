@@ -102,8 +102,7 @@ std::optional<std::string_view> IniFile::Value(std::string_view section, std::st
   return text.substr(text.find('=') + 1);
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view default_value) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view default_value) const {
   return std::string(Value(section, key).value_or(default_value));
 }
 
@@ -114,8 +113,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
   return value != 0;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   Line entry{std::string(key) + "=" + std::string(value), std::string(key), Line::Kind::kKey};
   const std::size_t header = FindSection(section);
   if (header == lines_.size()) {
@@ -161,8 +159,7 @@ void IniFile::Save() const {
   const Error failure("Unable to write to " + name);
   if (fd < 0) throw failure;
 
-  bool ok = (!existed || ::fchmod(fd, old_file.st_mode & 07777) == 0) && WriteAll(fd, content) &&
-            ::fsync(fd) == 0;
+  bool ok = (!existed || ::fchmod(fd, old_file.st_mode & 07777) == 0) && WriteAll(fd, content) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temp.c_str(), name.c_str()) == 0;
   if (!ok) {

@@ -29,8 +29,7 @@ class IniFile {
 
   // The value of key in section; default_value when the key is absent. A key that is
   // present with an empty value gives "".
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view default_value) const;
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value) const;
 
   // The value taken as an integer (kavron::text::TryStrToInt: leading blanks and a
   // sign, decimal or hexadecimal after "$", "x" or "0x"): non-zero is true, zero false;

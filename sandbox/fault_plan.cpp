@@ -38,7 +38,8 @@ FaultPlan ParseFaultPlan(const std::vector<std::pair<std::string, std::string>>&
     } else if (name == "truncate_body") {
       plan.truncate_body = ParseNumber<std::size_t>(name, value, 0, 1 << 30);
     } else if (name == "drop_connection") {
-      if (value != "1" && value != "yes") throw Error("Fault field drop_connection must be 1 or yes, not '" + value + "'");
+      if (value != "1" && value != "yes")
+        throw Error("Fault field drop_connection must be 1 or yes, not '" + value + "'");
       plan.drop_connection = true;
     } else {
       throw Error("Unknown fault field '" + name + "'");

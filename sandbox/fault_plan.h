@@ -16,12 +16,12 @@
 namespace kavron::sandbox {
 
 struct FaultPlan {
-  std::chrono::milliseconds delay{0};        // wait this long before answering
+  std::chrono::milliseconds delay{0};             // wait this long before answering
   std::optional<int> status = {};                 // the reply's HTTP status
   std::optional<std::string> content_type = {};   // the reply's Content-Type
   std::optional<std::string> soap_fault = {};     // answer a SOAP fault with this faultstring
   std::optional<std::size_t> truncate_body = {};  // send only the first N bytes of the body
-  bool drop_connection = false;              // close the connection without an answer
+  bool drop_connection = false;                   // close the connection without an answer
 };
 
 // A plan from form fields, as POST /sandbox/faults takes them: delay_ms, status,

@@ -197,7 +197,8 @@ Outcome Gateway::PostWithCard(SiteState& site, const TransactionType& type, cons
 
   const std::int64_t gate_id = Approve(reply, is_force ? auth_code : std::string());
   if (keep != nullptr) {
-    keep->push_back({gate_id, std::string(type.name), amount, card.number, reply.auth_code, request.Get("client_transref")});
+    keep->push_back(
+        {gate_id, std::string(type.name), amount, card.number, reply.auth_code, request.Get("client_transref")});
   }
   return Outcome::Approved();
 }

@@ -9,9 +9,12 @@ namespace {
 
 std::string ResultText(Outcome::Result result) {
   switch (result) {
-    case Outcome::Result::kApproved: return "Approved";
-    case Outcome::Result::kDeclined: return "Declined";
-    case Outcome::Result::kError: return "Error";
+    case Outcome::Result::kApproved:
+      return "Approved";
+    case Outcome::Result::kDeclined:
+      return "Declined";
+    case Outcome::Result::kError:
+      return "Error";
   }
   return {};
 }

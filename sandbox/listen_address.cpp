@@ -44,8 +44,8 @@ ListenAddress ParseListenAddress(std::string_view text) {
 
   ListenAddress address{std::string(host), 0};
   const auto [end, error] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), address.port);
-  if (port_text.empty() || error != std::errc() || end != port_text.data() + port_text.size() ||
-      address.port < 0 || address.port > 65535) {
+  if (port_text.empty() || error != std::errc() || end != port_text.data() + port_text.size() || address.port < 0 ||
+      address.port > 65535) {
     return fail("the port must be a number from 0 to 65535");
   }
   if (!IsLoopback(address.host)) return fail(kLoopbackOnly);

@@ -52,7 +52,8 @@ int Run(const std::string& http, const std::string& https, const std::string& ce
   SandboxServer server;
   if (http_address) server.ListenHttp(*http_address);
   if (https_address) {
-    const std::filesystem::path folder = cert_dir.empty() ? DefaultCertificateFolder() : std::filesystem::path(cert_dir);
+    const std::filesystem::path folder =
+        cert_dir.empty() ? DefaultCertificateFolder() : std::filesystem::path(cert_dir);
     const CertificateFiles files = PrepareCertificateFolder(folder);
     if (files.generated) {
       std::cerr << "generated a CA and a server certificate; clients trust " << (folder / "ca.pem").native() << '\n';

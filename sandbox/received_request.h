@@ -10,7 +10,7 @@ namespace kavron::sandbox {
 
 // One HTTP request as a server received it.
 struct ReceivedRequest {
-  std::string request_line;  // "POST /wswebservices/transact.asmx HTTP/1.1"
+  std::string request_line;                                  // "POST /wswebservices/transact.asmx HTTP/1.1"
   std::vector<std::pair<std::string, std::string>> headers;  // name, value
   std::string body;
   bool tls = false;  // arrived over HTTPS

@@ -119,7 +119,8 @@ SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> en
         }
         if (fault->status) answer.status = *fault->status;
         if (fault->content_type) answer.content_type = *fault->content_type;
-        if (fault->truncate_body && *fault->truncate_body < answer.body.size()) answer.body.resize(*fault->truncate_body);
+        if (fault->truncate_body && *fault->truncate_body < answer.body.size())
+          answer.body.resize(*fault->truncate_body);
       }
       res.status = answer.status;
       res.set_content(answer.body, answer.content_type);
@@ -127,9 +128,8 @@ SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> en
   };
 
   // The services, one line each.
-  server.Post(RouteFor(services::kTransactEndpointPath), serve([this](std::string_view body) {
-    return transact_.Answer(body);
-  }));
+  server.Post(RouteFor(services::kTransactEndpointPath),
+              serve([this](std::string_view body) { return transact_.Answer(body); }));
 
   server.Post("/sandbox/faults", [this, record](const httplib::Request& req, httplib::Response& res) {
     record(req);

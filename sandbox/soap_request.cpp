@@ -49,9 +49,8 @@ SoapRequest ReadSoapRequest(std::string_view body) {
   SoapRequest request;
   const pugi::xml_node envelope = document.document_element();
   const std::string_view envelope_namespace = NamespaceOf(envelope);
-  if (LocalName(envelope) != "Envelope" ||
-      (envelope_namespace != services::kSoap11EnvelopeNamespace &&
-       envelope_namespace != services::kSoap12EnvelopeNamespace)) {
+  if (LocalName(envelope) != "Envelope" || (envelope_namespace != services::kSoap11EnvelopeNamespace &&
+                                            envelope_namespace != services::kSoap12EnvelopeNamespace)) {
     throw SoapRequestError(SoapVersion::k11, "The request is not a SOAP 1.1 or 1.2 envelope");
   }
   request.version = envelope_namespace == services::kSoap12EnvelopeNamespace ? SoapVersion::k12 : SoapVersion::k11;

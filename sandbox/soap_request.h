@@ -15,8 +15,8 @@ enum class SoapVersion { k11, k12 };
 
 struct SoapRequest {
   SoapVersion version = SoapVersion::k11;
-  std::string operation;            // local name of the operation element
-  std::string operation_namespace;  // its namespace URI, "" for none
+  std::string operation;                                    // local name of the operation element
+  std::string operation_namespace;                          // its namespace URI, "" for none
   std::vector<std::pair<std::string, std::string>> fields;  // local name, text (entities decoded)
 
   // The text of the first field named name (exact case); nullptr when there is none.

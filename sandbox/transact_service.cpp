@@ -80,8 +80,8 @@ HttpAnswer TransactService::Answer(std::string_view body) {
 
     std::string message = "Unknown operation '" + request.operation + "'";
     if (!ours) message += " in namespace '" + request.operation_namespace + "'";
-    message += "; this service serves PostXML and CloseBatch in namespace '" +
-               std::string(services::kTransactNamespace) + "'";
+    message +=
+        "; this service serves PostXML and CloseBatch in namespace '" + std::string(services::kTransactNamespace) + "'";
     fields.Fail(message);
   } catch (const SoapRequestError& error) {
     return FaultAnswer(error.Version(), FaultSide::kClient, error.what());

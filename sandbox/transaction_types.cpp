@@ -34,8 +34,8 @@ constexpr std::array kTypes{
 }  // namespace
 
 const TransactionType* FindTransactionType(std::string_view name) {
-  const auto found =
-      std::ranges::find_if(kTypes, [&](const TransactionType& type) { return text::EqualsIgnoringCase(type.name, name); });
+  const auto found = std::ranges::find_if(
+      kTypes, [&](const TransactionType& type) { return text::EqualsIgnoringCase(type.name, name); });
   return found == kTypes.end() ? nullptr : &*found;
 }
 

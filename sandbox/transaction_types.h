@@ -12,11 +12,11 @@ enum class TransactionSubject { kCard, kEarlierTransaction, kCardOrEarlierTransa
 
 // Where an approved transaction goes.
 enum class TransactionEffect {
-  kIntoBatch,               // a new entry of the open batch
-  kIntoAuthorisations,      // an open authorisation, until forced or reversed
-  kNone,                    // an inquiry or a card change: kept nowhere
-  kVoidsBatchEntry,         // removes the earlier transaction from the open batch
-  kReversesAuthorisation,   // removes the earlier open authorisation
+  kIntoBatch,              // a new entry of the open batch
+  kIntoAuthorisations,     // an open authorisation, until forced or reversed
+  kNone,                   // an inquiry or a card change: kept nowhere
+  kVoidsBatchEntry,        // removes the earlier transaction from the open batch
+  kReversesAuthorisation,  // removes the earlier open authorisation
 };
 
 struct TransactionType {

@@ -30,8 +30,7 @@ class SoapClient {
   // One blocking call; returns the result element's whole content. Throws kavron::Error
   // on a transport failure, an HTTP failure (CheckSoapHttpReply) or a SOAP fault (its
   // text). A status 500 reply is read as an envelope, so its fault text is raised.
-  std::string Invoke(std::string_view namespace_uri, std::string_view operation,
-                     std::span<const SoapField> fields);
+  std::string Invoke(std::string_view namespace_uri, std::string_view operation, std::span<const SoapField> fields);
 
  private:
   std::string url_;

@@ -12,9 +12,12 @@ namespace {
 
 QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
   switch (icon) {
-    case Dialogs::Icon::Information: return QMessageBox::Information;
-    case Dialogs::Icon::Warning: return QMessageBox::Warning;
-    case Dialogs::Icon::Critical: return QMessageBox::Critical;
+    case Dialogs::Icon::Information:
+      return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+      return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+      return QMessageBox::Critical;
   }
   return QMessageBox::NoIcon;
 }

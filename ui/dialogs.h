@@ -23,13 +23,13 @@ class Dialogs {
 
   // A save dialog; the chosen file's full path, or nothing on Cancel. filter is in
   // the "Name|*.ext" form; default_suffix is added to a name typed without one.
-  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& title,
-                                              const QString& folder, const QString& proposed_name,
-                                              const QString& filter, const QString& default_suffix) = 0;
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                              const QString& proposed_name, const QString& filter,
+                                              const QString& default_suffix) = 0;
 
   // An open dialog; the chosen file's full path, or nothing on Cancel.
-  virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& title,
-                                              const QString& folder, const QString& filter) = 0;
+  virtual std::optional<QString> OpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                                              const QString& filter) = 0;
 
   // A font dialog proposing initial; the chosen font, or nothing on Cancel.
   virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;

@@ -15,8 +15,7 @@ void RunGuarded(QWidget* window, const std::function<void()>& handler);
 // Connects signal to the handler receiver->*slot (a member without arguments),
 // which then runs guarded, as every event handler of a window does.
 template <class Sender, class Signal, class Receiver>
-QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver,
-                                       void (Receiver::*slot)()) {
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*slot)()) {
   return QObject::connect(sender, signal, receiver,
                           [receiver, slot] { RunGuarded(receiver, [receiver, slot] { (receiver->*slot)(); }); });
 }

@@ -9,11 +9,16 @@ namespace {
 
 const char* KindName(ScriptedDialogs::Kind kind) {
   switch (kind) {
-    case ScriptedDialogs::Kind::Message: return "message box";
-    case ScriptedDialogs::Kind::SaveFile: return "save dialog";
-    case ScriptedDialogs::Kind::OpenFile: return "open dialog";
-    case ScriptedDialogs::Kind::Font: return "font dialog";
-    case ScriptedDialogs::Kind::Print: return "print dialog";
+    case ScriptedDialogs::Kind::Message:
+      return "message box";
+    case ScriptedDialogs::Kind::SaveFile:
+      return "save dialog";
+    case ScriptedDialogs::Kind::OpenFile:
+      return "open dialog";
+    case ScriptedDialogs::Kind::Font:
+      return "font dialog";
+    case ScriptedDialogs::Kind::Print:
+      return "print dialog";
   }
   return "dialog";
 }

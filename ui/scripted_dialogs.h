@@ -83,8 +83,8 @@ class ScriptedDialogs final : public Dialogs {
   struct Answer {
     Kind kind = Kind::Message;
     bool accept = false;
-    QString path;              // file chosen, folder of the proposed name, or PDF output
-    bool in_folder = false;    // path is the folder of the proposed name
+    QString path;            // file chosen, folder of the proposed name, or PDF output
+    bool in_folder = false;  // path is the folder of the proposed name
     QFont font;
   };
 

@@ -126,9 +126,7 @@ int StringGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shown_rows_ - shown_fixed_;
 }
 
-int StringGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shown_cols_;
-}
+int StringGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_cols_; }
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};

@@ -21,8 +21,8 @@ std::string ErrorAnswerMessage(std::string_view remaining) {
   const auto q = static_cast<std::int64_t>(Pos("</responsecode>", remaining));
   const auto r = static_cast<std::int64_t>(Pos("<description>", remaining));
   const auto s = static_cast<std::int64_t>(Pos("</description>", remaining));
-  return "Transaction Error: " + Substring(remaining, p + 14, q - p - 14) + " response: " +
-         Substring(remaining, r + 13, s - r - 13);
+  return "Transaction Error: " + Substring(remaining, p + 14, q - p - 14) +
+         " response: " + Substring(remaining, r + 13, s - r - 13);
 }
 
 // One run of the parser. The remaining text is reply from front_ on; the current piece
@@ -30,8 +30,7 @@ std::string ErrorAnswerMessage(std::string_view remaining) {
 class ReplyParse {
  public:
   ReplyParse(ReplyHost& host, std::string_view reply)
-      : host_(host), grid_(host.ResponseGrid()), reply_(reply), last_error_(reply.rfind(">Error<")),
-        end_tags_(reply) {}
+      : host_(host), grid_(host.ResponseGrid()), reply_(reply), last_error_(reply.rfind(">Error<")), end_tags_(reply) {}
 
   void Run() {
     if (!grid_.Visible()) DoResponseGrid(grid_);
@@ -120,8 +119,10 @@ class ReplyParse {
     if (lt - gt > 1) {
       std::string value = text::Substring(piece_, gt + 1, lt - gt - 1);
       if (column_ == 1) {
-        if (value == "0") host_.RaiseAcceptedCount();
-        else host_.RaiseDeclinedCount();
+        if (value == "0")
+          host_.RaiseAcceptedCount();
+        else
+          host_.RaiseDeclinedCount();
       }
       grid_.SetCell(column_, header_mode_ ? 1 : grid_.RowCount() - 1, std::move(value));
     }
@@ -131,7 +132,8 @@ class ReplyParse {
   ReplyHost& host_;
   Grid& grid_;
   const std::string_view reply_;
-  const std::size_t last_error_;  // where the last ">Error<" starts: the remaining text holds one while front_ is not past it
+  const std::size_t
+      last_error_;  // where the last ">Error<" starts: the remaining text holds one while front_ is not past it
   EndTagIndex end_tags_;
   std::size_t front_ = 0;
   std::size_t cut_ = 0;

@@ -43,8 +43,7 @@ constexpr std::array<BoolKey, 5> kBoolKeys = {{
 
 constexpr std::string_view kCaBundleKey = "CABUNDLE";
 
-SecretText ReadSecret(const IniFile& ini, std::string_view section, std::string_view key,
-                      DataProtection& protection) {
+SecretText ReadSecret(const IniFile& ini, std::string_view section, std::string_view key, DataProtection& protection) {
   std::string stored = ini.ReadString(section, key, "");
   std::optional<std::string> clear = protection.Unprotect(stored);
   if (clear) return {std::move(*clear), {}};
@@ -104,8 +103,7 @@ Settings LoadSettings(const std::filesystem::path& file, DataProtection& protect
   return settings;
 }
 
-void SaveSettings(const std::filesystem::path& file, const Settings& settings,
-                  DataProtection& protection) {
+void SaveSettings(const std::filesystem::path& file, const Settings& settings, DataProtection& protection) {
   IniFile ini = IniFile::Load(file);
   const GeneralSettings defaults = DefaultGeneralSettings();
   const GeneralSettings& general = settings.general;

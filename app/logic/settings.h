@@ -11,18 +11,18 @@ namespace kavron {
 // The general section "KAVRON_Constants", one member per key, in the order the keys
 // are read and written.
 struct GeneralSettings {
-  std::string ServerName;   // SERVER_NAME
-  std::string Product;      // PRODUCT
-  std::string Version;      // VERSION
-  std::string ReportUrlSsl; // REPORTURLSSL
-  std::string ReportUrl;    // REPORTURL
-  std::string TransUrlSsl;  // TRANSURLSSL
+  std::string ServerName;        // SERVER_NAME
+  std::string Product;           // PRODUCT
+  std::string Version;           // VERSION
+  std::string ReportUrlSsl;      // REPORTURLSSL
+  std::string ReportUrl;         // REPORTURL
+  std::string TransUrlSsl;       // TRANSURLSSL
   bool AllowDuplicates = false;  // ALLOWDUPLICATES
   bool ShowRequestXml = false;   // SHOWREQUESTXML
   bool LogRequestXml = false;    // LOGREQUESTXML
   bool UseHttpRio = false;       // USEHTTPRIO
   bool UseKavronDll = false;     // USEKAVRONDLL
-  std::string CaBundle;     // CABUNDLE: an extra CA bundle file trusted for HTTPS; "" for none
+  std::string CaBundle;          // CABUNDLE: an extra CA bundle file trusted for HTTPS; "" for none
 
   bool operator==(const GeneralSettings&) const = default;
 };
@@ -64,7 +64,6 @@ Settings LoadSettings(const std::filesystem::path& file, DataProtection& protect
 // as "", an unreadable one as it was stored. Throws kavron::Error "Unable to write to
 // <full path>" when the file cannot be written (the file is then unchanged), or the
 // error of IniFile::Load or DataProtection::Protect.
-void SaveSettings(const std::filesystem::path& file, const Settings& settings,
-                  DataProtection& protection);
+void SaveSettings(const std::filesystem::path& file, const Settings& settings, DataProtection& protection);
 
 }  // namespace kavron

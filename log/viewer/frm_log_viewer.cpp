@@ -90,13 +90,14 @@ void TfrmLogViewer::CreatePanel() {
   Panel1 = new ui::Panel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedHeight(kPanelHeight);
-  sbtnSaveLog = SpeedButton(Panel1, "sbtnSaveLog",
-                            QIcon::fromTheme(QStringLiteral("document-save"),
-                                             style()->standardIcon(QStyle::SP_DialogSaveButton)),
-                            QStringLiteral("Save log to a  file"));
-  sbtnPrint = SpeedButton(Panel1, "sbtnPrint",
-                          QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
-                          QStringLiteral("Print log"));
+  sbtnSaveLog =
+      SpeedButton(Panel1, "sbtnSaveLog",
+                  QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
+                  QStringLiteral("Save log to a  file"));
+  sbtnPrint =
+      SpeedButton(Panel1, "sbtnPrint",
+                  QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+                  QStringLiteral("Print log"));
   btnClose = new QPushButton(QStringLiteral("&Close"), Panel1);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   auto* row = new QHBoxLayout(Panel1);
@@ -132,10 +133,9 @@ void TfrmLogViewer::mnuChangeClick() {
 void TfrmLogViewer::munRestoreClick() { Result->setFont(initial_font_); }
 
 void TfrmLogViewer::sbtnSaveLogClick() {
-  const std::optional<QString> file =
-      ui::Dialogs::Current().SaveFileName(this, QString::fromLatin1(kSaveTitle), QDir::tempPath(),
-                                          ProposedLogFileName(clock_()), QString::fromLatin1(kSaveFilter),
-                                          QString::fromLatin1(kSaveSuffix));
+  const std::optional<QString> file = ui::Dialogs::Current().SaveFileName(
+      this, QString::fromLatin1(kSaveTitle), QDir::tempPath(), ProposedLogFileName(clock_()),
+      QString::fromLatin1(kSaveFilter), QString::fromLatin1(kSaveSuffix));
   if (!file) return;
   SaveLogFile(log_.Lines(), QFile::encodeName(*file).toStdString());
 }

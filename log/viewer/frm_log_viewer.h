@@ -61,8 +61,8 @@ class TfrmLogViewer : public QMainWindow {
 
   Log log_;
   Clock clock_ = [] { return QDateTime::currentDateTime(); };
-  QFont initial_font_;                             // the text's font at creation, for Restore
-  QFont font_dialog_font_{"MS Sans Serif", 8};     // the font dialog's next proposal
+  QFont initial_font_;                          // the text's font at creation, for Restore
+  QFont font_dialog_font_{"MS Sans Serif", 8};  // the font dialog's next proposal
 };
 
 }  // namespace kavron

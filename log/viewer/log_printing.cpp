@@ -19,8 +19,11 @@ constexpr qsizetype kLayoutPiece = 2'000;
 class PageWriter {
  public:
   PageWriter(QPrinter& printer, QPainter& painter)
-      : printer_(printer), painter_(painter), height_(printer.height()),
-        from_(printer.fromPage()), to_(printer.toPage()) {}
+      : printer_(printer),
+        painter_(painter),
+        height_(printer.height()),
+        from_(printer.fromPage()),
+        to_(printer.toPage()) {}
 
   // False once the pages of the range are done.
   bool Draw(const QTextLine& line) {

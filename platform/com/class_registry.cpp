@@ -55,8 +55,8 @@ HRESULT CoCreateInstance(const CLSID& clsid, const IID& iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   const auto& factories = Factories();
-  const auto entry = std::find_if(factories.rbegin(), factories.rend(),
-                                  [&clsid](const FactoryEntry& e) { return e.clsid == clsid; });
+  const auto entry =
+      std::find_if(factories.rbegin(), factories.rend(), [&clsid](const FactoryEntry& e) { return e.clsid == clsid; });
   if (entry == factories.rend()) {
     SetErrorInfo(REGDB_E_CLASSNOTREG, "Class not registered: " + FormatGuid(clsid));
     return REGDB_E_CLASSNOTREG;

@@ -35,8 +35,8 @@ class ITypeInfo;
 // Late binding: members reached by name through slots 3 to 6, after IUnknown's.
 class IDispatch : public IUnknown {
  public:
-  virtual HRESULT GetTypeInfoCount(std::uint32_t* count) = 0;                       // slot 3
-  virtual HRESULT GetTypeInfo(std::uint32_t index, ITypeInfo** info) = 0;           // slot 4
+  virtual HRESULT GetTypeInfoCount(std::uint32_t* count) = 0;              // slot 3
+  virtual HRESULT GetTypeInfo(std::uint32_t index, ITypeInfo** info) = 0;  // slot 4
   // The member identifiers of count names (UTF-8); DISP_E_UNKNOWNNAME for a name the
   // object does not know.
   virtual HRESULT GetIDsOfNames(const char* const* names, std::uint32_t count, DISPID* ids) = 0;  // slot 5

@@ -48,8 +48,8 @@ constexpr std::int64_t HexField(std::string_view s, std::size_t start, std::size
 // The GUID written in braced form (hex digits in either case), or nothing when the
 // text is not exactly that form.
 constexpr std::optional<GUID> TryParseGuid(std::string_view s) {
-  if (s.size() != 38 || s.front() != '{' || s.back() != '}' || s[9] != '-' || s[14] != '-' ||
-      s[19] != '-' || s[24] != '-') {
+  if (s.size() != 38 || s.front() != '{' || s.back() != '}' || s[9] != '-' || s[14] != '-' || s[19] != '-' ||
+      s[24] != '-') {
     return std::nullopt;
   }
   GUID guid;

@@ -41,9 +41,7 @@ constexpr KnownCode kKnownCodes[] = {
 
 }  // namespace
 
-void SetErrorInfo(HRESULT hr, std::string_view description) {
-  t_error_info = ErrorInfo{hr, std::string(description)};
-}
+void SetErrorInfo(HRESULT hr, std::string_view description) { t_error_info = ErrorInfo{hr, std::string(description)}; }
 
 void ClearErrorInfo() { t_error_info.reset(); }
 

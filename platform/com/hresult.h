@@ -13,15 +13,15 @@ constexpr HRESULT MakeHresult(std::uint32_t bits) { return static_cast<HRESULT>(
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_NOTIMPL = MakeHresult(0x80004001);             // member not implemented
-inline constexpr HRESULT E_NOINTERFACE = MakeHresult(0x80004002);         // QueryInterface refused
-inline constexpr HRESULT E_POINTER = MakeHresult(0x80004003);             // null out parameter
-inline constexpr HRESULT E_FAIL = MakeHresult(0x80004005);                // unspecified failure
-inline constexpr HRESULT E_UNEXPECTED = MakeHresult(0x8000FFFF);          // call at the wrong time
+inline constexpr HRESULT E_NOTIMPL = MakeHresult(0x80004001);      // member not implemented
+inline constexpr HRESULT E_NOINTERFACE = MakeHresult(0x80004002);  // QueryInterface refused
+inline constexpr HRESULT E_POINTER = MakeHresult(0x80004003);      // null out parameter
+inline constexpr HRESULT E_FAIL = MakeHresult(0x80004005);         // unspecified failure
+inline constexpr HRESULT E_UNEXPECTED = MakeHresult(0x8000FFFF);   // call at the wrong time
 inline constexpr HRESULT E_OUTOFMEMORY = MakeHresult(0x8007000E);
 inline constexpr HRESULT E_INVALIDARG = MakeHresult(0x80070057);
-inline constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHresult(0x80040154);   // no factory for the class id
-inline constexpr HRESULT MK_E_UNAVAILABLE = MakeHresult(0x800401E3);      // no running instance
+inline constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHresult(0x80040154);       // no factory for the class id
+inline constexpr HRESULT MK_E_UNAVAILABLE = MakeHresult(0x800401E3);          // no running instance
 inline constexpr HRESULT RPC_E_SERVER_UNAVAILABLE = MakeHresult(0x800706BA);  // remote machine unreachable
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = MakeHresult(0x80020003);
 inline constexpr HRESULT DISP_E_PARAMNOTFOUND = MakeHresult(0x80020004);  // also: an omitted optional argument

@@ -30,8 +30,8 @@ ActiveObjectRegistration::~ActiveObjectRegistration() {
   // that looks at the table.
   ComPtr<IUnknown> released;
   auto& running = Running();
-  const auto entry = std::find_if(running.begin(), running.end(),
-                                  [this](const RunningEntry& e) { return e.cookie == cookie_; });
+  const auto entry =
+      std::find_if(running.begin(), running.end(), [this](const RunningEntry& e) { return e.cookie == cookie_; });
   if (entry == running.end()) return;
   released = std::move(entry->object);
   running.erase(entry);
@@ -41,8 +41,8 @@ HRESULT GetActiveObject(const CLSID& clsid, IUnknown** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   const auto& running = Running();
-  const auto entry = std::find_if(running.rbegin(), running.rend(),
-                                  [&clsid](const RunningEntry& e) { return e.clsid == clsid; });
+  const auto entry =
+      std::find_if(running.rbegin(), running.rend(), [&clsid](const RunningEntry& e) { return e.clsid == clsid; });
   if (entry == running.rend()) {
     SetErrorInfo(MK_E_UNAVAILABLE, "No running instance of class " + FormatGuid(clsid));
     return MK_E_UNAVAILABLE;

@@ -17,8 +17,8 @@ class IUnknown {
  public:
   // Gives another interface of the object, with a new reference, or E_NOINTERFACE.
   virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;  // slot 0
-  virtual std::uint32_t AddRef() = 0;                                  // slot 1
-  virtual std::uint32_t Release() = 0;                                 // slot 2
+  virtual std::uint32_t AddRef() = 0;                                 // slot 1
+  virtual std::uint32_t Release() = 0;                                // slot 2
 
  protected:
   IUnknown() = default;

@@ -5,8 +5,7 @@
 namespace kavron::com {
 
 VarType Variant::type() const {
-  static constexpr VarType kTypes[] = {VarType::Empty, VarType::Int16, VarType::Int32, VarType::Text,
-                                       VarType::Error};
+  static constexpr VarType kTypes[] = {VarType::Empty, VarType::Int16, VarType::Int32, VarType::Text, VarType::Error};
   return kTypes[value_.index()];
 }
 

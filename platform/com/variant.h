@@ -15,8 +15,8 @@ enum class VarType : std::uint16_t {
   Empty = 0,
   Int16 = 2,
   Int32 = 3,
-  Text = 8,   // a COM string
-  Error = 10, // a status code; DISP_E_PARAMNOTFOUND marks an omitted optional argument
+  Text = 8,    // a COM string
+  Error = 10,  // a status code; DISP_E_PARAMNOTFOUND marks an omitted optional argument
 };
 
 // The COM variant, as far as the interfaces of the component package need it:

@@ -23,8 +23,8 @@ void RegisterComponents(std::string_view page, std::initializer_list<ComponentCl
   if (found == pages.end()) found = pages.insert(pages.end(), PalettePage{std::string(page), {}});
   for (const ComponentClass& added : classes) {
     auto& onPage = found->classes;
-    const auto same = std::find_if(onPage.begin(), onPage.end(),
-                                   [&added](const ComponentClass& c) { return c.name == added.name; });
+    const auto same =
+        std::find_if(onPage.begin(), onPage.end(), [&added](const ComponentClass& c) { return c.name == added.name; });
     if (same != onPage.end()) {
       *same = added;
     } else {

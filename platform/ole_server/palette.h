@@ -13,9 +13,9 @@ namespace kavron::ole_server {
 
 // What a design environment needs of a component class to offer it on its palette.
 struct ComponentClass {
-  std::string name;                              // the class name, e.g. "TVPOS"
-  TComponent* (*create)(TComponent* owner);      // a new instance, owned by owner
-  std::span<const std::uint8_t> bitmap;          // the palette bitmap (a BMP file's bytes)
+  std::string name;                          // the class name, e.g. "TVPOS"
+  TComponent* (*create)(TComponent* owner);  // a new instance, owned by owner
+  std::span<const std::uint8_t> bitmap;      // the palette bitmap (a BMP file's bytes)
 };
 
 // Puts classes on the palette page page; a class already on that page is replaced.

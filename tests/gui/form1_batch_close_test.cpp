@@ -57,8 +57,9 @@ TEST_F(Form1BatchClose, ClosesTheBatchWithTheCredentialsOfTheEditsOnBothPaths) {
     const sandbox::SoapRequest request = LastRequest();
     EXPECT_EQ(request.version, typed ? sandbox::SoapVersion::k11 : sandbox::SoapVersion::k12);
     EXPECT_EQ(request.operation, "CloseBatch");
-    EXPECT_THAT(request.fields, ElementsAre(Field{"UserName", "2040"}, Field{"Password", typed ? "typed-now" : "raw-now"},
-                                            Field{"SiteID", "228226448"}, Field{"BatchNumber", ""}));
+    EXPECT_THAT(request.fields,
+                ElementsAre(Field{"UserName", "2040"}, Field{"Password", typed ? "typed-now" : "raw-now"},
+                            Field{"SiteID", "228226448"}, Field{"BatchNumber", ""}));
     EXPECT_EQ(f.ReportUser, "2040");
     EXPECT_EQ(f.ReportPass, typed ? "typed-now" : "raw-now");
     EXPECT_EQ(f.ReportSite, "228226448");

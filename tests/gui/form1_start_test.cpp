@@ -81,10 +81,9 @@ TEST_F(Form1Start, TransactionsTabStartsOnRetailCreditCardSale) {
   EXPECT_EQ(f.btnSubmit->text(), "&Submit");
   EXPECT_EQ(f.btnCloseBatch->text(), "&Close Batch");
 
-  EXPECT_THAT(Std(Items(f.cbState)),
-              ElementsAre("AB>Alberta", "AK>Alaska", "AR>Arkansas", "AZ>Arizona", "BC>British Columbia",
-                          "CA>California", "FL>Florida", "MI>Michigan", "NV>Nevada", "ON>Ontario", "QC>Quebec",
-                          "UT>Utah"));
+  EXPECT_THAT(Std(Items(f.cbState)), ElementsAre("AB>Alberta", "AK>Alaska", "AR>Arkansas", "AZ>Arizona",
+                                                 "BC>British Columbia", "CA>California", "FL>Florida", "MI>Michigan",
+                                                 "NV>Nevada", "ON>Ontario", "QC>Quebec", "UT>Utah"));
   EXPECT_EQ(f.cbState->currentText(), "");
   EXPECT_EQ(f.cbState->ItemIndex(), -1);
   EXPECT_THAT(Std(Items(f.cbCountry)), ElementsAre("US>United States", "CA>Canada"));
@@ -164,9 +163,8 @@ TEST_F(Form1Start, ReportsTabAtStart) {
   EXPECT_EQ(f.RequestUrl->text().toStdString(), DefaultGeneralSettings().ReportUrlSsl);
   EXPECT_EQ(f.rgReportURL->ItemIndex(), 0);
   EXPECT_EQ(f.rgRequestReports->ItemIndex(), 0);
-  EXPECT_THAT(Std(Items(f.rgRequestReports)),
-              ElementsAre("Open Batch", "Batch History", "Closed Batch Transactions", "Open Auths",
-                          "Transaction Details", "Search Transactions"));
+  EXPECT_THAT(Std(Items(f.rgRequestReports)), ElementsAre("Open Batch", "Batch History", "Closed Batch Transactions",
+                                                          "Open Auths", "Transaction Details", "Search Transactions"));
   EXPECT_EQ(f.rgRecCountOnly->ItemIndex(), 1);
   EXPECT_EQ(f.rgBusinessType->ItemIndex(), 0);
   EXPECT_THAT(Std(Items(f.rgBusinessType)), ElementsAreArray(kBusinessTypes));
@@ -191,10 +189,18 @@ TEST_F(Form1Start, ConfigurationTabAtStartWithoutSettingsFile) {
     std::string text;
   };
   const Edit edits[] = {
-      {f.Domain, defaults.ServerName},   {f.ClientID, "1032"},         {f.SiteID, "228226448"},
-      {f.PriceID, "74"},                 {f.PasswordID, ""},           {f.VersionID, "V1.0"},
-      {f.ProductID, defaults.Product},   {f.KeyID, ""},                {f.RepURLSSL, defaults.ReportUrlSsl},
-      {f.RepURL, defaults.ReportUrl},    {f.TransUrl, defaults.TransUrlSsl}, {f.CaBundle, ""},
+      {f.Domain, defaults.ServerName},
+      {f.ClientID, "1032"},
+      {f.SiteID, "228226448"},
+      {f.PriceID, "74"},
+      {f.PasswordID, ""},
+      {f.VersionID, "V1.0"},
+      {f.ProductID, defaults.Product},
+      {f.KeyID, ""},
+      {f.RepURLSSL, defaults.ReportUrlSsl},
+      {f.RepURL, defaults.ReportUrl},
+      {f.TransUrl, defaults.TransUrlSsl},
+      {f.CaBundle, ""},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.edit->objectName().toStdString());
@@ -204,8 +210,8 @@ TEST_F(Form1Start, ConfigurationTabAtStartWithoutSettingsFile) {
   EXPECT_TRUE(f.ProductID->isReadOnly());
   EXPECT_EQ(f.PasswordID->echoMode(), QLineEdit::Password);
   EXPECT_EQ(f.KeyID->echoMode(), QLineEdit::Password);
-  for (const QCheckBox* box : {f.cbkShowReqXML, f.cbkLogRequestXML, f.cbUseHTTPRIO, f.cbUseKavronDLL,
-                               f.cbkAllowDuplicates}) {
+  for (const QCheckBox* box :
+       {f.cbkShowReqXML, f.cbkLogRequestXML, f.cbUseHTTPRIO, f.cbUseKavronDLL, f.cbkAllowDuplicates}) {
     SCOPED_TRACE(box->objectName().toStdString());
     EXPECT_FALSE(box->isChecked());
   }
@@ -252,12 +258,11 @@ TEST_F(Form1Start, TransactionTypesForEveryPaymentMethodAndBusinessType) {
   const std::vector<std::string> check_retail = {"Checkver"};
   const std::vector<std::string> check = {"Checkver", "Sale", "Void"};
   const std::vector<std::string> gift = {"Sale", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
-  const std::vector<std::string> loyalty = {"Redem",      "Activate", "Add", "Balance",
-                                            "Deactivate", "Replace",  "Void"};
+  const std::vector<std::string> loyalty = {"Redem", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
   const std::vector<std::string> ebt = {"Sale", "Credit"};
   const std::vector<std::string> none = {};
   struct Row {
-    int method;  // -1: typed by hand
+    int method;                                         // -1: typed by hand
     std::vector<std::vector<std::string>> by_business;  // Retail ... Auto Rental
   };
   const Row table[] = {
@@ -431,8 +436,12 @@ TEST_F(Form1Start, AmountFieldTakesTheAmountPicture) {
     const char* text;
   };
   const Case cases[] = {
-      {"1234567.89", "1234567.89"}, {"12345678", "1234567"}, {"12.345", "12.34"},
-      {"1a2", "12"},                {"-5", "5"},            {"0.5", "0.5"},
+      {"1234567.89", "1234567.89"},
+      {"12345678", "1234567"},
+      {"12.345", "12.34"},
+      {"1a2", "12"},
+      {"-5", "5"},
+      {"0.5", "0.5"},
   };
   TForm1& f = Show();
   for (const Case& c : cases) {
@@ -462,7 +471,9 @@ TEST_F(Form1Start, MnemonicsPressTheButtonsOfThePageShown) {
     Qt::Key key;
   };
   const Case cases[] = {
-      {0, f.btnSubmit, Qt::Key_S},        {1, f.btnCloseBatch, Qt::Key_C}, {2, f.btnRequest, Qt::Key_R},
+      {0, f.btnSubmit, Qt::Key_S},
+      {1, f.btnCloseBatch, Qt::Key_C},
+      {2, f.btnRequest, Qt::Key_R},
       {3, f.btnUpdate, Qt::Key_U},
   };
   for (const Case& c : cases) {

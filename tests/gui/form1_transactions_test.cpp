@@ -20,9 +20,9 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using Rows = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kSaleReplyHeader = {
-    "result", "responsecode", "description", "gateid", "authcode", "transtype", "amount",
-    "cardtype", "last4", "client_transref", "batchnumber", ""};
+const std::vector<std::string> kSaleReplyHeader = {"result",   "responsecode",    "description", "gateid",
+                                                   "authcode", "transtype",       "amount",      "cardtype",
+                                                   "last4",    "client_transref", "batchnumber", ""};
 
 class Form1Transactions : public GatewayFormTest {
  protected:
@@ -42,8 +42,18 @@ class Form1Transactions : public GatewayFormTest {
   std::vector<std::string> ApprovedRow(const std::string& amount) const {
     const sandbox::SiteState site = sandbox_.Site(kRetailSite);
     const sandbox::BatchEntry& entry = site.open_batch.back();
-    return {"Approved", "0", "Approved", std::to_string(entry.gate_id), entry.auth_code, "Sale", amount,
-            "VISA", "0026", "", std::to_string(site.batch_number), ""};
+    return {"Approved",
+            "0",
+            "Approved",
+            std::to_string(entry.gate_id),
+            entry.auth_code,
+            "Sale",
+            amount,
+            "VISA",
+            "0026",
+            "",
+            std::to_string(site.batch_number),
+            ""};
   }
 
   // The concatenated pieces the parser logged: the reply up to its last "><" cut.
@@ -89,15 +99,14 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
 
 TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) {
   UseTypedPath(true);
-  form().TransUrl->setText(QString::fromStdString("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) +
-                                                  "/nowhere"));
+  form().TransUrl->setText(
+      QString::fromStdString("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/nowhere"));
   Click(form().btnSubmit);
   EXPECT_THAT(Messages(dialogs_), IsEmpty());
 
   const sandbox::ReceivedRequest received = sandbox_.LastReceived();
   EXPECT_EQ(received.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
-  EXPECT_EQ(received.Header("Host"),
-            std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort));
+  EXPECT_EQ(received.Header("Host"), std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort));
   EXPECT_THAT(received.body, HasSubstr("<SOAP:Envelope"));  // rewritten by the hook
   const sandbox::SoapRequest request = LastRequest();
   EXPECT_EQ(request.version, sandbox::SoapVersion::k11);
@@ -268,8 +277,8 @@ TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
     LogBoxes(true, true);
     form().log().Clear();
     form().TransUrl->setText(QString::fromStdString("https://127.0.0.1:" + std::to_string(closed) + "/x"));
-    form().TransHTT.Http().RedirectConnections(
-        std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort), "127.0.0.1:" + std::to_string(closed));
+    form().TransHTT.Http().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                               "127.0.0.1:" + std::to_string(closed));
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);

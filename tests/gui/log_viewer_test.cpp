@@ -72,7 +72,9 @@ std::string PdfInfo(const std::string& pdf, const std::string& field) {
 
 class LogViewerTest : public ::testing::Test {
  protected:
-  LogViewerTest() { viewer_.SetClock([this] { return now_; }); }
+  LogViewerTest() {
+    viewer_.SetClock([this] { return now_; });
+  }
 
   ui::ScriptedDialogs dialogs_;
   TfrmLogViewer viewer_;
@@ -102,8 +104,8 @@ TEST_F(LogViewerTest, HasItsCaptionMenuPanelAndHints) {
   EXPECT_EQ(viewer_.Result->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(viewer_.Result->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(viewer_.Result->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  for (const char* name : {"mnuFont", "mnuChange", "munRestore", "Panel1", "sbtnSaveLog", "sbtnPrint", "btnClose",
-                           "Result"}) {
+  for (const char* name :
+       {"mnuFont", "mnuChange", "munRestore", "Panel1", "sbtnSaveLog", "sbtnPrint", "btnClose", "Result"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(viewer_.findChild<QObject*>(name), nullptr);
   }
@@ -188,8 +190,11 @@ TEST(DisplayLine, ShortensLinesOverTheCapWithAMark) {
       {"", 3, ""},
       {"abc", 3, "abc"},
       {"abcd", 3, "abc \xE2\x80\xA6 [+1 characters]"},
-      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", 2, "\xC3\xA4\xC3\xB6 \xE2\x80\xA6 [+2 characters]"},  // counted in characters
-      {"a\xE2\x82\xAC" "bcdef", 2, "a\xE2\x82\xAC \xE2\x80\xA6 [+5 characters]"},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", 2,
+       "\xC3\xA4\xC3\xB6 \xE2\x80\xA6 [+2 characters]"},  // counted in characters
+      {"a\xE2\x82\xAC"
+       "bcdef",
+       2, "a\xE2\x82\xAC \xE2\x80\xA6 [+5 characters]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -229,7 +234,8 @@ TEST_F(LogViewerTest, ChangeThenRestoreReturnsTheInitialFont) {
 // Save
 
 TEST_F(LogViewerTest, SaveWritesExactlyTheLinesWithCrLfUnderTheProposedName) {
-  const std::vector<std::string> lines = {"Start: urn:PostXML", "", "<r>caf\xC3\xA9 &amp; more</r>", std::string(200'000, 'y')};
+  const std::vector<std::string> lines = {"Start: urn:PostXML", "", "<r>caf\xC3\xA9 &amp; more</r>",
+                                          std::string(200'000, 'y')};
   for (const std::string& line : lines) viewer_.log().Append(line);
   testing::WriteFileBytes(folder_ / "Kavron_XML_Log090305142530.rtf", "an earlier, longer file that is replaced\r\n");
   dialogs_.AcceptSaveIn(QString::fromStdString(folder_.Path().string()));

@@ -163,7 +163,8 @@ TEST(ConnectGuarded, NoExceptionLeavesTheSignal) {
 TEST(PumpEvents, RunsPendingEvents) {
   std::this_thread::sleep_for(std::chrono::milliseconds(kPumpIntervalMs + 1));
   bool ran = false;
-  QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
   PumpEvents();
   EXPECT_TRUE(ran);
 }

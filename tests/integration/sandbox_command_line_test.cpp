@@ -122,9 +122,9 @@ std::string ListeningOn(const std::string& line) {
 }
 
 std::string Sale(HttpClient& http, const std::string& origin, const char* amount) {
-  const HttpResponse response = http.Post(origin + "/wswebservices/transact.asmx",
-                                          PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", amount)),
-                                          kHeaders);
+  const HttpResponse response =
+      http.Post(origin + "/wswebservices/transact.asmx",
+                PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", amount)), kHeaders);
   return ElementText(response.body, "description");
 }
 
@@ -139,7 +139,7 @@ TEST(SandboxCommandLine, ServesHttpAndHttpsWithOneStateUntilSigterm) {
   ASSERT_TRUE(https.starts_with("https://127.0.0.1:")) << https;
   EXPECT_NE(http.substr(17), "0");
 
-  struct stat key{};
+  struct stat key {};
   ASSERT_EQ(::stat((certs / "server.key").c_str(), &key), 0);
   EXPECT_EQ(key.st_mode & 0777, 0600u);
   EXPECT_TRUE(std::filesystem::exists(certs / "server.pem"));
@@ -151,7 +151,8 @@ TEST(SandboxCommandLine, ServesHttpAndHttpsWithOneStateUntilSigterm) {
 
   sandbox.Signal(SIGTERM);
   EXPECT_EQ(sandbox.Wait(), 0);
-  EXPECT_EQ(sandbox.Errors(), "generated a CA and a server certificate; clients trust " + (certs / "ca.pem").native() + "\n");
+  EXPECT_EQ(sandbox.Errors(),
+            "generated a CA and a server certificate; clients trust " + (certs / "ca.pem").native() + "\n");
 }
 
 TEST(SandboxCommandLine, KeepsTheCertificatesOfItsDataFolderAndStopsOnSigint) {

@@ -1,7 +1,7 @@
 // Fault injection: POST /sandbox/faults (or SandboxRunner::InjectFault) spoils the next
 // service reply; control requests are never spoiled.
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 
@@ -80,8 +80,9 @@ TEST_F(SandboxFaults, ASoapFaultStandsInForTheServiceInTheRequestsVersion) {
     const HttpResponse response = PostSale("10.00", form);
     EXPECT_EQ(response.status, 500);
     const bool soap12 = form == WireForm::kRaw;
-    EXPECT_NE(response.body.find(soap12 ? "<soap:Value>soap:Receiver</soap:Value>" : "<faultcode>soap:Server</faultcode>"),
-              std::string::npos);
+    EXPECT_NE(
+        response.body.find(soap12 ? "<soap:Value>soap:Receiver</soap:Value>" : "<faultcode>soap:Server</faultcode>"),
+        std::string::npos);
     try {
       services::ReadSoapResult(response.body, "PostXML");
       ADD_FAILURE() << "no fault";
@@ -134,7 +135,8 @@ TEST(SandboxFaultsDrop, ADroppedConnectionEndsTheCallAfterTheRequestWasServed) {
   for (const std::string& url : {sandbox.HttpTransactUrl(), sandbox.HttpsTransactUrl()}) {
     SCOPED_TRACE(url);
     sandbox.InjectFault({.drop_connection = true});
-    const std::string envelope = PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", std::to_string(amount++)));
+    const std::string envelope =
+        PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", std::to_string(amount++)));
     try {
       http.Post(url, envelope, kHeaders);
       ADD_FAILURE() << "the call succeeded";

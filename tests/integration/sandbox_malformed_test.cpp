@@ -46,7 +46,8 @@ std::string Soap12(const std::string& body) {
 class SandboxMalformed : public ::testing::Test {
  protected:
   HttpResponse Post(const std::string& body) {
-    return http_.Post(sandbox_.HttpTransactUrl(), body, {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", ""}});
+    return http_.Post(sandbox_.HttpTransactUrl(), body,
+                      {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", ""}});
   }
 
   SandboxRunner sandbox_;
@@ -65,27 +66,30 @@ TEST_F(SandboxMalformed, AnswersEachBrokenRequestWithAFaultSayingWhy) {
       {"mismatched tags", "<a><b></a>", "The request is not XML: Start-end tags mismatch at offset 8", false},
       {"cut short", RawSale().substr(0, 200), "The request is not XML: Error parsing element attribute at offset 168",
        false},
-      {"deep nesting, unclosed", Repeated("<a>", 100000), "The request is not XML: Start-end tags mismatch at offset 299999",
-       false},
-      {"deep nesting", Repeated("<a>", 100000) + Repeated("</a>", 100000), "The request is not a SOAP 1.1 or 1.2 envelope",
-       false},
+      {"deep nesting, unclosed", Repeated("<a>", 100000),
+       "The request is not XML: Start-end tags mismatch at offset 299999", false},
+      {"deep nesting", Repeated("<a>", 100000) + Repeated("</a>", 100000),
+       "The request is not a SOAP 1.1 or 1.2 envelope", false},
       {"no envelope", "<root/>", "The request is not a SOAP 1.1 or 1.2 envelope", false},
       {"envelope of another namespace", "<Envelope xmlns=\"urn:x\"><Body/></Envelope>",
        "The request is not a SOAP 1.1 or 1.2 envelope", false},
-      {"no Body", "<s:Envelope xmlns:s=\"" + std::string(services::kSoap12EnvelopeNamespace) + "\"><s:Header/></s:Envelope>",
+      {"no Body",
+       "<s:Envelope xmlns:s=\"" + std::string(services::kSoap12EnvelopeNamespace) + "\"><s:Header/></s:Envelope>",
        "The SOAP envelope has no Body", true},
       {"empty Body", Soap12(""), "The SOAP Body holds no operation", true},
-      {"unknown operation", Soap12("<Refund xmlns=\"" + kNamespace + "\"/>"), "Unknown operation 'Refund'" + kServes, true},
+      {"unknown operation", Soap12("<Refund xmlns=\"" + kNamespace + "\"/>"), "Unknown operation 'Refund'" + kServes,
+       true},
       {"operation of another namespace", Soap12("<PostXML xmlns=\"urn:other\"/>"),
        "Unknown operation 'PostXML' in namespace 'urn:other'" + kServes, true},
       {"operation without namespace", Replaced(TypedSale(), " xmlns=\"" + kNamespace + "\"", ""),
        "Unknown operation 'PostXML' in namespace ''" + kServes, false},
       {"PostHTTP", Soap12("<PostHTTP xmlns=\"" + kNamespace + "\"><postdata>x</postdata></PostHTTP>"),
        "Unknown operation 'PostHTTP'" + kServes, true},
-      {"missing siteid", Replaced(RawSale(), "<siteid>228226448</siteid>", ""), "PostXML: the field 'siteid' is missing",
-       true},
+      {"missing siteid", Replaced(RawSale(), "<siteid>228226448</siteid>", ""),
+       "PostXML: the field 'siteid' is missing", true},
       {"missing key", Replaced(TypedSale(), "<key>test-key</key>", ""), "PostXML: the field 'key' is missing", false},
-      {"missing XMLData", RawSale().substr(0, RawSale().find("<XMLData>")) + "</PostXML></soap12:Body></soap12:Envelope>",
+      {"missing XMLData",
+       RawSale().substr(0, RawSale().find("<XMLData>")) + "</PostXML></soap12:Body></soap12:Envelope>",
        "PostXML: the field 'XMLData' is missing", true},
       {"client id not a number", Replaced(RawSale(), "<clientid>1032</clientid>", "<clientid>abc</clientid>"),
        "PostXML: the field 'clientid' must be a whole number, not 'abc'", true},
@@ -99,9 +103,11 @@ TEST_F(SandboxMalformed, AnswersEachBrokenRequestWithAFaultSayingWhy) {
        "XMLData is not a request document: its root element is 'other', not 'request'", false},
       {"XMLData cut short", PostXmlEnvelope(WireForm::kRaw, "<request><transtype>Sale"),
        "XMLData is not a request document: Start-end tags mismatch at offset 23", true},
-      {"close with a site id that is no number", Replaced(RawClose(), "<SiteID>228226448</SiteID>", "<SiteID>x</SiteID>"),
+      {"close with a site id that is no number",
+       Replaced(RawClose(), "<SiteID>228226448</SiteID>", "<SiteID>x</SiteID>"),
        "CloseBatch: the field 'SiteID' must be a whole number, not 'x'", true},
-      {"close with a user name that is no number", Replaced(RawClose(), "<UserName>1032</UserName>", "<UserName>admin</UserName>"),
+      {"close with a user name that is no number",
+       Replaced(RawClose(), "<UserName>1032</UserName>", "<UserName>admin</UserName>"),
        "CloseBatch: the field 'UserName' must be a whole number, not 'admin'", true},
       {"close with a batch number that is no number",
        Replaced(RawClose(), "<BatchNumber></BatchNumber>", "<BatchNumber>b1</BatchNumber>"),
@@ -114,8 +120,9 @@ TEST_F(SandboxMalformed, AnswersEachBrokenRequestWithAFaultSayingWhy) {
     const HttpResponse response = Post(c.body);
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.content_type, c.soap12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8");
-    EXPECT_NE(response.body.find(c.soap12 ? "<soap:Value>soap:Sender</soap:Value>" : "<faultcode>soap:Client</faultcode>"),
-              std::string::npos);
+    EXPECT_NE(
+        response.body.find(c.soap12 ? "<soap:Value>soap:Sender</soap:Value>" : "<faultcode>soap:Client</faultcode>"),
+        std::string::npos);
     try {
       services::ReadSoapResult(response.body, "PostXML");
       ADD_FAILURE() << "no fault: " << response.body;
@@ -128,18 +135,28 @@ TEST_F(SandboxMalformed, AnswersEachBrokenRequestWithAFaultSayingWhy) {
 
 // Random damage to valid requests: cut, bytes changed, pieces dropped or repeated.
 std::string Mutated(std::string text, std::mt19937& random) {
-  static constexpr std::string_view kBytes = "<>/&;:=\"' \x01\xff" "ax0";
+  static constexpr std::string_view kBytes =
+      "<>/&;:=\"' \x01\xff"
+      "ax0";
   const auto at = [&] { return std::uniform_int_distribution<std::size_t>(0, text.size())(random); };
   const int changes = std::uniform_int_distribution<int>(1, 4)(random);
   for (int i = 0; i < changes && !text.empty(); ++i) {
     const std::size_t from = at();
-    const std::size_t length = std::min<std::size_t>(std::uniform_int_distribution<std::size_t>(1, 40)(random), text.size() - from);
+    const std::size_t length =
+        std::min<std::size_t>(std::uniform_int_distribution<std::size_t>(1, 40)(random), text.size() - from);
     switch (std::uniform_int_distribution<int>(0, 3)(random)) {
-      case 0: text.resize(from); break;
-      case 1: text.erase(from, length); break;
-      case 2: text.insert(from, text.substr(from, length)); break;
+      case 0:
+        text.resize(from);
+        break;
+      case 1:
+        text.erase(from, length);
+        break;
+      case 2:
+        text.insert(from, text.substr(from, length));
+        break;
       default:
-        if (from < text.size()) text[from] = kBytes[std::uniform_int_distribution<std::size_t>(0, kBytes.size() - 1)(random)];
+        if (from < text.size())
+          text[from] = kBytes[std::uniform_int_distribution<std::size_t>(0, kBytes.size() - 1)(random)];
     }
   }
   return text;

@@ -26,11 +26,25 @@ TEST(SandboxAmount, ParsesCentsAndRefusesTheRest) {
     const char* text;
     std::optional<std::int64_t> cents;
   } cases[] = {
-      {"12", 1200},   {"12.3", 1230}, {"12.34", 1234}, {"12.", 1200},        {".5", 50},
-      {"  34.95", 3495}, {"1.00 ", 100}, {"0", 0},     {"999999999.99", 99999999999},
-      {"", std::nullopt}, {".", std::nullopt}, {"1.234", std::nullopt}, {"-1.00", std::nullopt},
-      {"+1", std::nullopt}, {"1,00", std::nullopt}, {"1 000", std::nullopt}, {"1000000000", std::nullopt},
-      {"abc", std::nullopt}, {"1.2.3", std::nullopt},
+      {"12", 1200},
+      {"12.3", 1230},
+      {"12.34", 1234},
+      {"12.", 1200},
+      {".5", 50},
+      {"  34.95", 3495},
+      {"1.00 ", 100},
+      {"0", 0},
+      {"999999999.99", 99999999999},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"1.234", std::nullopt},
+      {"-1.00", std::nullopt},
+      {"+1", std::nullopt},
+      {"1,00", std::nullopt},
+      {"1 000", std::nullopt},
+      {"1000000000", std::nullopt},
+      {"abc", std::nullopt},
+      {"1.2.3", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -94,8 +108,10 @@ TEST(SandboxListenAddress, TakesLoopbackHostsOnly) {
     const char* text;
     const char* host;
     int port;
-  } good[] = {{"127.0.0.1:0", "127.0.0.1", 0}, {"localhost:18080", "localhost", 18080},
-              {"[::1]:443", "::1", 443},       {"127.1.2.3:65535", "127.1.2.3", 65535}};
+  } good[] = {{"127.0.0.1:0", "127.0.0.1", 0},
+              {"localhost:18080", "localhost", 18080},
+              {"[::1]:443", "::1", 443},
+              {"127.1.2.3:65535", "127.1.2.3", 65535}};
   for (const Case& c : good) {
     SCOPED_TRACE(c.text);
     const ListenAddress address = ParseListenAddress(c.text);
@@ -146,7 +162,9 @@ TEST(SandboxListenAddress, TheServerBindsLoopbackHostsOnly) {
 template <auto Free>
 struct Deleter {
   template <typename T>
-  void operator()(T* p) const { Free(p); }
+  void operator()(T* p) const {
+    Free(p);
+  }
 };
 
 std::unique_ptr<X509, Deleter<X509_free>> ReadCertificate(const std::string& pem) {

@@ -1,6 +1,6 @@
 // The sandbox gateway's rules, over loopback in both of the client's wire forms.
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 
@@ -53,15 +53,20 @@ TEST_P(SandboxRules, ApprovesASaleInTheEnvelopeOfTheRequestsVersion) {
   const std::string host = build::kNamespaceHost;
   const std::string reply =
       "<reply><result>Approved</result><responsecode>0</responsecode><description>Approved</description>"
-      "<gateid>100001</gateid><authcode>907919</authcode><responseurl>http://" + host + "/receipts/100001"
+      "<gateid>100001</gateid><authcode>907919</authcode><responseurl>http://" +
+      host +
+      "/receipts/100001"
       "</responseurl><datablock><transtype>Sale</transtype><amount>10.00</amount><cardtype>VISA</cardtype>"
       "<last4>1111</last4><client_transref></client_transref><batchnumber>1</batchnumber></datablock></reply>";
   EXPECT_EQ(response.body,
             std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"") +
                 std::string(soap12 ? services::kSoap12EnvelopeNamespace : services::kSoap11EnvelopeNamespace) +
                 "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/"
-                "XMLSchema\"><soap:Body><PostXMLResponse xmlns=\"http://" + host + "/TransGateway/Transact\">"
-                "<PostXMLResult>" + reply + "</PostXMLResult></PostXMLResponse></soap:Body></soap:Envelope>");
+                "XMLSchema\"><soap:Body><PostXMLResponse xmlns=\"http://" +
+                host +
+                "/TransGateway/Transact\">"
+                "<PostXMLResult>" +
+                reply + "</PostXMLResult></PostXMLResponse></soap:Body></soap:Envelope>");
 
   const sandbox::SiteState site = sandbox_.Site(kSite);
   ASSERT_EQ(site.open_batch.size(), 1u);
@@ -93,38 +98,50 @@ TEST_P(SandboxRules, DecidesEachTransactionByItsCardAmountAndType) {
       {"three decimals", SaleDocument(kVisa, "1.005"), "Error 13 Invalid Amount"},
       {"amount padded on the left", SaleDocument(kVisa, "          12.5"), "Approved 0 Approved"},
       {"expired card",
-       RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", "1"},
-                        {"expyear", "2001"}}),
+       RequestDocument(
+           {{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", "1"}, {"expyear", "2001"}}),
        "Declined 54 Expired Card"},
       {"month 13",
-       RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", "13"},
-                        {"expyear", "2099"}}),
+       RequestDocument(
+           {{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", "13"}, {"expyear", "2099"}}),
        "Error 14 Invalid Expiry Date"},
       {"empty expiry",
-       RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", ""},
-                        {"expyear", ""}}),
+       RequestDocument(
+           {{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa}, {"expmonth", ""}, {"expyear", ""}}),
        "Error 14 Invalid Expiry Date"},
-      {"track 2 data", RequestDocument({{"transtype", "Sale"}, {"amount", "2.00"}, {"trackdata", ";4111111111111111=99121010000?"}}),
+      {"track 2 data",
+       RequestDocument({{"transtype", "Sale"}, {"amount", "2.00"}, {"trackdata", ";4111111111111111=99121010000?"}}),
        "Approved 0 Approved"},
       {"track 1 data",
-       RequestDocument({{"transtype", "Auth"}, {"amount", "2.00"}, {"trackdata", "%B5555555555554444^DOE/JO^9912101?"}}),
+       RequestDocument(
+           {{"transtype", "Auth"}, {"amount", "2.00"}, {"trackdata", "%B5555555555554444^DOE/JO^9912101?"}}),
        "Approved 0 Approved"},
       {"unreadable track data", RequestDocument({{"transtype", "Sale"}, {"amount", "2.00"}, {"trackdata", "garbage"}}),
        "Error 12 Invalid Card"},
-      {"unknown type", RequestDocument({{"transtype", "Refund"}, {"amount", "2.00"}}), "Error 10 Invalid Transaction Type"},
+      {"unknown type", RequestDocument({{"transtype", "Refund"}, {"amount", "2.00"}}),
+       "Error 10 Invalid Transaction Type"},
       {"empty type", RequestDocument({{"transtype", ""}, {"amount", "2.00"}}), "Error 10 Invalid Transaction Type"},
-      {"type in capitals", RequestDocument({{"transtype", "SALE"}, {"amount", "3.00"}, {"cardnumber", kMasterCard},
-                                            {"expmonth", "06"}, {"expyear", "99"}}),
+      {"type in capitals",
+       RequestDocument({{"transtype", "SALE"},
+                        {"amount", "3.00"},
+                        {"cardnumber", kMasterCard},
+                        {"expmonth", "06"},
+                        {"expyear", "99"}}),
        "Approved 0 Approved"},
       {"check verification of an account number",
-       RequestDocument({{"transtype", "Checkver"}, {"amount", "4.00"}, {"cardnumber", "123456789"}}), "Approved 0 Approved"},
+       RequestDocument({{"transtype", "Checkver"}, {"amount", "4.00"}, {"cardnumber", "123456789"}}),
+       "Approved 0 Approved"},
       {"balance needs no amount",
-       RequestDocument({{"transtype", "Balance"}, {"amount", ""}, {"cardnumber", kVisa}, {"expmonth", "12"},
-                        {"expyear", "2099"}}),
+       RequestDocument(
+           {{"transtype", "Balance"}, {"amount", ""}, {"cardnumber", kVisa}, {"expmonth", "12"}, {"expyear", "2099"}}),
        "Approved 0 Approved"},
       {"force without gate id or auth code",
-       RequestDocument({{"transtype", "Force"}, {"amount", "5.00"}, {"cardnumber", kVisa}, {"expmonth", "12"},
-                        {"expyear", "2099"}, {"gateid", ""}}),
+       RequestDocument({{"transtype", "Force"},
+                        {"amount", "5.00"},
+                        {"cardnumber", kVisa},
+                        {"expmonth", "12"},
+                        {"expyear", "2099"},
+                        {"gateid", ""}}),
        "Error 15 Invalid Auth Code"},
       {"void without gate id", RequestDocument({{"transtype", "Void"}, {"amount", "1.00"}, {"gateid", ""}}),
        "Error 20 Invalid Gate ID"},
@@ -144,9 +161,11 @@ TEST_P(SandboxRules, AnErrorAnswerCarriesErrorCodeAndDescriptionButNoGateId) {
   const std::string host = build::kNamespaceHost;
   EXPECT_EQ(reply,
             "<reply><result>Error</result><responsecode>12</responsecode><description>Invalid Card</description>"
-            "<gateid></gateid><authcode></authcode><responseurl>http://" + host + "/receipts/</responseurl>"
-            "<datablock><transtype>Sale</transtype><amount>10.00</amount><cardtype></cardtype><last4></last4>"
-            "<client_transref></client_transref><batchnumber>1</batchnumber></datablock></reply>");
+            "<gateid></gateid><authcode></authcode><responseurl>http://" +
+                host +
+                "/receipts/</responseurl>"
+                "<datablock><transtype>Sale</transtype><amount>10.00</amount><cardtype></cardtype><last4></last4>"
+                "<client_transref></client_transref><batchnumber>1</batchnumber></datablock></reply>");
   EXPECT_TRUE(sandbox_.Site(kSite).open_batch.empty());
 }
 
@@ -158,8 +177,12 @@ TEST_P(SandboxRules, DeclinesAGivenGateIdButKeepsOnlyApprovals) {
 }
 
 TEST_P(SandboxRules, DeclinesADuplicateUnlessDuplicatesAreAllowed) {
-  const std::string allowed = RequestDocument({{"transtype", "Sale"}, {"amount", "20.00"}, {"cardnumber", kVisa},
-                                               {"expmonth", "12"}, {"expyear", "2099"}, {"allow_duplicates", "yes"}});
+  const std::string allowed = RequestDocument({{"transtype", "Sale"},
+                                               {"amount", "20.00"},
+                                               {"cardnumber", kVisa},
+                                               {"expmonth", "12"},
+                                               {"expyear", "2099"},
+                                               {"allow_duplicates", "yes"}});
   EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "20.00"))), "Approved 0 Approved");
   EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "20.00"))), "Declined 94 Duplicate Transaction");
   EXPECT_EQ(Verdict(Transact(allowed)), "Approved 0 Approved");
@@ -174,15 +197,21 @@ TEST_P(SandboxRules, DeclinesADuplicateUnlessDuplicatesAreAllowed) {
 TEST_P(SandboxRules, CloseBatchMovesTheOpenBatchIntoTheHistory) {
   Transact(SaleDocument(kVisa, "10.00"));
   Transact(SaleDocument(kMasterCard, "2.50"));
-  const std::string credit = RequestDocument({{"transtype", "Credit"}, {"amount", "1.25"}, {"cardnumber", kVisa},
-                                              {"expmonth", "12"}, {"expyear", "2099"}, {"gateid", ""}});
+  const std::string credit = RequestDocument({{"transtype", "Credit"},
+                                              {"amount", "1.25"},
+                                              {"cardnumber", kVisa},
+                                              {"expmonth", "12"},
+                                              {"expyear", "2099"},
+                                              {"gateid", ""}});
   EXPECT_EQ(Verdict(Transact(credit)), "Approved 0 Approved");
 
   const std::string host = build::kNamespaceHost;
   EXPECT_EQ(CloseBatch(),
             "<reply><result>Approved</result><responsecode>0</responsecode><description>Batch Closed</description>"
-            "<responseurl>http://" + host + "/batches/1</responseurl><datablock><batchnumber>1</batchnumber>"
-            "<transactioncount>3</transactioncount><totalamount>11.25</totalamount></datablock></reply>");
+            "<responseurl>http://" +
+                host +
+                "/batches/1</responseurl><datablock><batchnumber>1</batchnumber>"
+                "<transactioncount>3</transactioncount><totalamount>11.25</totalamount></datablock></reply>");
 
   const sandbox::SiteState site = sandbox_.Site(kSite);
   EXPECT_TRUE(site.open_batch.empty());
@@ -205,16 +234,24 @@ TEST_P(SandboxRules, CloseBatchAnswersAnErrorForAnEmptyBatchOrAnotherBatchNumber
 
 TEST_P(SandboxRules, TransactionsOnAGateIdActOnTheTransactionTheyName) {
   const auto on = [](const char* type, const std::string& gate_id, const char* amount) {
-    return RequestDocument({{"transtype", type}, {"amount", amount}, {"cardnumber", ""}, {"expmonth", ""},
-                            {"expyear", ""}, {"gateid", gate_id}});
+    return RequestDocument({{"transtype", type},
+                            {"amount", amount},
+                            {"cardnumber", ""},
+                            {"expmonth", ""},
+                            {"expyear", ""},
+                            {"gateid", gate_id}});
   };
   const std::string sale = ElementText(Transact(SaleDocument(kVisa, "10.00")), "gateid");
-  const std::string auth = ElementText(Transact(RequestDocument({{"transtype", "Auth"}, {"amount", "30.00"},
-                                                                 {"cardnumber", kMasterCard}, {"expmonth", "12"},
+  const std::string auth = ElementText(Transact(RequestDocument({{"transtype", "Auth"},
+                                                                 {"amount", "30.00"},
+                                                                 {"cardnumber", kMasterCard},
+                                                                 {"expmonth", "12"},
                                                                  {"expyear", "2099"}})),
                                        "gateid");
-  const std::string second_auth = ElementText(Transact(RequestDocument({{"transtype", "Auth"}, {"amount", "40.00"},
-                                                                        {"cardnumber", kMasterCard}, {"expmonth", "12"},
+  const std::string second_auth = ElementText(Transact(RequestDocument({{"transtype", "Auth"},
+                                                                        {"amount", "40.00"},
+                                                                        {"cardnumber", kMasterCard},
+                                                                        {"expmonth", "12"},
                                                                         {"expyear", "2099"}})),
                                               "gateid");
   EXPECT_EQ(sandbox_.Site(kSite).open_authorisations.size(), 2u);
@@ -256,8 +293,8 @@ TEST_P(SandboxRules, EachSiteHasABatchOfItsOwn) {
   ConnectionSettings other = TestConnectionSettings();
   other.site_id = "77";
   Transact(SaleDocument(kVisa, "10.00"));
-  const std::string reply = ElementText(Post(PostXmlEnvelope(GetParam(), SaleDocument(kVisa, "10.00"), other)).body,
-                                        "PostXMLResult");
+  const std::string reply =
+      ElementText(Post(PostXmlEnvelope(GetParam(), SaleDocument(kVisa, "10.00"), other)).body, "PostXMLResult");
   EXPECT_EQ(Verdict(reply), "Approved 0 Approved");  // no duplicate: another site's batch
   EXPECT_EQ(ElementText(reply, "batchnumber"), "2");
   EXPECT_EQ(Verdict(ElementText(Post(CloseBatchEnvelope(GetParam(), other)).body, "CloseBatchResult")),
@@ -267,8 +304,11 @@ TEST_P(SandboxRules, EachSiteHasABatchOfItsOwn) {
 }
 
 TEST_P(SandboxRules, EchoesTheReferenceEscaped) {
-  const std::string document = RequestDocument({{"transtype", "Sale"}, {"amount", "1.00"}, {"cardnumber", kVisa},
-                                                {"expmonth", "12"}, {"expyear", "2099"},
+  const std::string document = RequestDocument({{"transtype", "Sale"},
+                                                {"amount", "1.00"},
+                                                {"cardnumber", kVisa},
+                                                {"expmonth", "12"},
+                                                {"expyear", "2099"},
                                                 {"client_transref", "INV-1 &amp; 2"}});
   const HttpResponse response = Post(PostXmlEnvelope(GetParam(), document));
   EXPECT_NE(response.body.find("<client_transref>INV-1 &amp; 2</client_transref>"), std::string::npos);

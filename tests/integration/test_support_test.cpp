@@ -44,7 +44,8 @@ TEST(RecordingPeer, SplitsRequestBytesIntoLineHeadersAndBody) {
   const sandbox::ReceivedRequest request =
       ParseRequestBytes("POST /x HTTP/1.1\r\nHost: a\r\nSOAPAction:\r\nX-Two:  b c\r\n\r\nbody");
   EXPECT_EQ(request.request_line, "POST /x HTTP/1.1");
-  const std::vector<std::pair<std::string, std::string>> headers = {{"Host", "a"}, {"SOAPAction", ""}, {"X-Two", "b c"}};
+  const std::vector<std::pair<std::string, std::string>> headers = {
+      {"Host", "a"}, {"SOAPAction", ""}, {"X-Two", "b c"}};
   EXPECT_EQ(request.headers, headers);
   EXPECT_EQ(request.body, "body");
 }

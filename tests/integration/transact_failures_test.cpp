@@ -26,7 +26,8 @@ class TransactFailures : public ::testing::TestWithParam<ClientPath> {
 
 TEST_P(TransactFailures, RefusedConnection) {
   const int port = ClosedLoopbackPort();
-  const CallOutcome outcome = clients_.PostXML(Path(), "http://127.0.0.1:" + std::to_string(port) + "/wswebservices/transact.asmx");
+  const CallOutcome outcome =
+      clients_.PostXML(Path(), "http://127.0.0.1:" + std::to_string(port) + "/wswebservices/transact.asmx");
   EXPECT_THAT(outcome.error, MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(port) +
                                           " after [0-9]+ ms: Couldn't connect to server"));
 }

@@ -24,12 +24,13 @@ constexpr const char* kEscapedSale =
     "&lt;expyear&gt;2099&lt;/expyear&gt;&lt;last_name&gt;";
 
 const std::string kTypedPostXML =
-    std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
-                "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-                "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
-                "<password>pw&amp;1</password><ver>1.0</ver><product>KAVRON_TEST</product><key>key-9</key>"
-                "<XMLData>") +
+    std::string(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
+        "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
+        "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
+        "<password>pw&amp;1</password><ver>1.0</ver><product>KAVRON_TEST</product><key>key-9</key>"
+        "<XMLData>") +
     kEscapedSale + "SOAP x&lt;/last_name&gt;&lt;/request&gt;</XMLData></PostXML></SOAP:Body></SOAP:Envelope>";
 
 const std::string kTypedCloseBatch =
@@ -49,7 +50,8 @@ const std::string kRawPostXML =
     "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
     "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
     "<password>pw&amp;1</password><ver>1.0</ver><product>KAVRON_TEST</product><key>key-9</key><XMLData>" +
-    kEscapedSale + "NS1:SOAP-ENV x&lt;/last_name&gt;&lt;/request&gt;</XMLData></PostXML></soap12:Body></soap12:Envelope>";
+    kEscapedSale +
+    "NS1:SOAP-ENV x&lt;/last_name&gt;&lt;/request&gt;</XMLData></PostXML></soap12:Body></soap12:Envelope>";
 
 const std::string kRawCloseBatch =
     std::string(kSoap12Head) +
@@ -81,7 +83,9 @@ TEST_F(TransactPaths, BothOperationsOnBothPathsOverHttpAndHttps) {
     const bool typed = c.path == ClientPath::kTyped;
     // The typed path over HTTPS is the program's: the built-in address.
     const std::string url = typed && c.https ? "" : c.https ? sandbox_.HttpsTransactUrl() : sandbox_.HttpTransactUrl();
-    const std::string host = typed && c.https ? kBuiltInHost : "127.0.0.1:" + std::to_string(c.https ? sandbox_.HttpsPort() : sandbox_.HttpPort());
+    const std::string host = typed && c.https
+                                 ? kBuiltInHost
+                                 : "127.0.0.1:" + std::to_string(c.https ? sandbox_.HttpsPort() : sandbox_.HttpPort());
     const std::size_t closed_before = sandbox_.Site(kSite).history.size();
     sandbox_.ClearReceived();
 
@@ -110,7 +114,8 @@ TEST_F(TransactPaths, BothOperationsOnBothPathsOverHttpAndHttps) {
 
     const std::vector<sandbox::ReceivedRequest> received = sandbox_.Received();
     ASSERT_EQ(received.size(), 2u);
-    const std::string expected_bodies[2] = {typed ? kTypedPostXML : kRawPostXML, typed ? kTypedCloseBatch : kRawCloseBatch};
+    const std::string expected_bodies[2] = {typed ? kTypedPostXML : kRawPostXML,
+                                            typed ? kTypedCloseBatch : kRawCloseBatch};
     const char* operations[2] = {"PostXML", "CloseBatch"};
     for (int i = 0; i < 2; ++i) {
       SCOPED_TRACE(operations[i]);
@@ -166,7 +171,8 @@ TEST_F(TransactPaths, ABodyOverOneMegabyteGoesOutWithoutExpect) {
   const std::string memo(1'200'000, 'm');
   const std::string document =
       "<request><transtype>Sale</transtype><amount>2.00</amount><cardnumber>4111111111111111</cardnumber>"
-      "<expmonth>12</expmonth><expyear>2099</expyear><memo>" + memo + "</memo></request>";
+      "<expmonth>12</expmonth><expyear>2099</expyear><memo>" +
+      memo + "</memo></request>";
   for (const ClientPath path : {ClientPath::kTyped, ClientPath::kRaw}) {
     SCOPED_TRACE(PathName(path));
     ASSERT_EQ(clients_.PostXML(path, sandbox_.HttpTransactUrl(), document).error, "");
@@ -179,7 +185,8 @@ TEST_F(TransactPaths, ABodyOverOneMegabyteGoesOutWithoutExpect) {
 // cpp-httplib drops empty headers, so the exact head is read by a recording peer.
 TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
   const std::string reply_body =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+      "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
       "<soap:Body><PostXMLResponse><PostXMLResult><reply><a>1</a></reply></PostXMLResult></PostXMLResponse>"
       "</soap:Body></soap:Envelope>";
   RecordingPeer peer(CannedHttpReply(200, "OK", "text/xml; charset=utf-8", reply_body));
@@ -193,19 +200,20 @@ TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
   const std::vector<PeerRequest> requests = peer.Requests();
   ASSERT_EQ(requests.size(), 2u);
   const std::string host = "127.0.0.1:" + std::to_string(peer.Port());
-  EXPECT_THAT(requests[0].parsed.headers,
-              ElementsAre(Pair("Host", host), Pair("Accept", "*/*"),
-                          Pair("Content-Type", "text/xml; charset=\"utf-8\""),
-                          Pair("SOAPAction", "\"http://gateway.kavron.test/TransGateway/Transact/PostXML\""),
-                          Pair("Content-Length", std::to_string(kTypedPostXML.size()))));
+  EXPECT_THAT(
+      requests[0].parsed.headers,
+      ElementsAre(Pair("Host", host), Pair("Accept", "*/*"), Pair("Content-Type", "text/xml; charset=\"utf-8\""),
+                  Pair("SOAPAction", "\"http://gateway.kavron.test/TransGateway/Transact/PostXML\""),
+                  Pair("Content-Length", std::to_string(kTypedPostXML.size()))));
   EXPECT_EQ(requests[0].parsed.body, kTypedPostXML);
-  EXPECT_THAT(requests[1].parsed.headers,
-              ElementsAre(Pair("Host", host), Pair("Accept", "*/*"),
-                          Pair("Content-Type", "text/xml; charset=\"utf-8\""), Pair("SOAPAction", ""),
-                          Pair("Content-Length", std::to_string(kRawPostXML.size()))));
+  EXPECT_THAT(
+      requests[1].parsed.headers,
+      ElementsAre(Pair("Host", host), Pair("Accept", "*/*"), Pair("Content-Type", "text/xml; charset=\"utf-8\""),
+                  Pair("SOAPAction", ""), Pair("Content-Length", std::to_string(kRawPostXML.size()))));
   EXPECT_EQ(requests[1].bytes, "POST /wswebservices/transact.asmx HTTP/1.1\r\nHost: " + host +
                                    "\r\nAccept: */*\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction:\r\n"
-                                   "Content-Length: " + std::to_string(kRawPostXML.size()) + "\r\n\r\n" + kRawPostXML);
+                                   "Content-Length: " +
+                                   std::to_string(kRawPostXML.size()) + "\r\n\r\n" + kRawPostXML);
 }
 
 }  // namespace

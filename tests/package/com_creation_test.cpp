@@ -69,8 +69,7 @@ TEST(ClassRegistry, UnregisteredClassIsNamedInTheFailure) {
   EXPECT_EQ(CoCreateInstance(kClass, kInterface, &object), REGDB_E_CLASSNOTREG);
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(ComErrorMessage(REGDB_E_CLASSNOTREG), "Class not registered: {11111111-2222-3333-4444-555555555555}");
-  EXPECT_EQ(MessageOf([] { CreateComObject(kClass); }),
-            "Class not registered: {11111111-2222-3333-4444-555555555555}");
+  EXPECT_EQ(MessageOf([] { CreateComObject(kClass); }), "Class not registered: {11111111-2222-3333-4444-555555555555}");
   EXPECT_EQ(CoCreateInstance(kClass, kInterface, nullptr), E_POINTER);
 }
 
@@ -94,12 +93,12 @@ TEST(RemoteCreation, GoesThroughTheRegisteredActivatorWhileItLives) {
   Server server(kInterface, {});
   std::vector<std::string> machines;
   {
-    RemoteActivatorRegistration activator([&](std::string_view machine, const CLSID& clsid, const IID& iid,
-                                              void** object) {
-      machines.emplace_back(machine);
-      EXPECT_EQ(clsid, kClass);
-      return server.QueryInterface(iid, object);
-    });
+    RemoteActivatorRegistration activator(
+        [&](std::string_view machine, const CLSID& clsid, const IID& iid, void** object) {
+          machines.emplace_back(machine);
+          EXPECT_EQ(clsid, kClass);
+          return server.QueryInterface(iid, object);
+        });
     EXPECT_EQ(CreateRemoteComObject("till-2", kClass).get(), &server);
   }
   EXPECT_EQ(machines, std::vector<std::string>{"till-2"});

@@ -17,15 +17,16 @@ TEST(Guid, ParsesTheBracedFormIntoItsFields) {
 
 TEST(Guid, FormatsInUpperCaseAndRoundTrips) {
   const char* texts[] = {
-      "{AFD036E6-156C-465C-ABF7-150D64751DE7}", "{00000000-0000-0000-C000-000000000046}",
-      "{00000000-0000-0000-0000-000000000000}", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
+      "{AFD036E6-156C-465C-ABF7-150D64751DE7}",
+      "{00000000-0000-0000-C000-000000000046}",
+      "{00000000-0000-0000-0000-000000000000}",
+      "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(FormatGuid(ParseGuid(text)), text);
   }
-  EXPECT_EQ(FormatGuid(ParseGuid("{afd036e6-156c-465c-abf7-150d64751de7}")),
-            "{AFD036E6-156C-465C-ABF7-150D64751DE7}");
+  EXPECT_EQ(FormatGuid(ParseGuid("{afd036e6-156c-465c-abf7-150d64751de7}")), "{AFD036E6-156C-465C-ABF7-150D64751DE7}");
   EXPECT_EQ(FormatGuid(GUID_NULL), "{00000000-0000-0000-0000-000000000000}");
 }
 
@@ -38,20 +39,19 @@ TEST(Guid, LiteralIsTheParsedValue) {
 TEST(Guid, RejectsAnyOtherForm) {
   const char* texts[] = {
       "",
-      "AFD036E6-156C-465C-ABF7-150D64751DE7",      // no braces
-      "{AFD036E6-156C-465C-ABF7-150D64751DE7",     // no closing brace
-      "{AFD036E6-156C-465C-ABF7-150D64751DE}",     // a digit short
-      "{AFD036E6-156C-465C-ABF7-150D64751DE70}",   // a digit too many
-      "{AFD036E6156C-465C-ABF7-150D64751DE7-}",    // dash out of place
-      "{AFD036E6-156C-465C-ABF7-150D64751DG7}",    // not a hex digit
-      "{AFD036E6-156C-465C-AB F7-150D64751DE}",    // blank
-      "(AFD036E6-156C-465C-ABF7-150D64751DE7)",    // other brackets
+      "AFD036E6-156C-465C-ABF7-150D64751DE7",     // no braces
+      "{AFD036E6-156C-465C-ABF7-150D64751DE7",    // no closing brace
+      "{AFD036E6-156C-465C-ABF7-150D64751DE}",    // a digit short
+      "{AFD036E6-156C-465C-ABF7-150D64751DE70}",  // a digit too many
+      "{AFD036E6156C-465C-ABF7-150D64751DE7-}",   // dash out of place
+      "{AFD036E6-156C-465C-ABF7-150D64751DG7}",   // not a hex digit
+      "{AFD036E6-156C-465C-AB F7-150D64751DE}",   // blank
+      "(AFD036E6-156C-465C-ABF7-150D64751DE7)",   // other brackets
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(TryParseGuid(text).has_value());
-    EXPECT_EQ(package_test::MessageOf([text] { ParseGuid(text); }),
-              "'" + std::string(text) + "' is not a valid GUID");
+    EXPECT_EQ(package_test::MessageOf([text] { ParseGuid(text); }), "'" + std::string(text) + "' is not a valid GUID");
   }
 }
 

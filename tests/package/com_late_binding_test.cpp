@@ -15,8 +15,8 @@
 namespace kavron::com {
 namespace {
 
-using package_test::RecordedCall;
 using package_test::MessageOf;
+using package_test::RecordedCall;
 using package_test::TestDispatch;
 
 TEST(LateBinding, PutSendsOnePropertyPutWithOneTextArgument) {

@@ -13,7 +13,9 @@ namespace {
 using namespace std::string_literals;
 
 TEST(Bstr, HoldsItsLengthAndAnyBytes) {
-  const std::string text = "4111\0" "1111 ü"s;
+  const std::string text =
+      "4111\0"
+      "1111 ü"s;
   BSTR s = SysAllocString(text);
   EXPECT_EQ(SysStringLen(s), text.size());
   EXPECT_EQ(BstrView(s), text);

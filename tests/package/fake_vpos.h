@@ -42,14 +42,14 @@ struct FakeVpos {
   };
   static const Vtable& TheVtable();
 
-  const void* vptr;                          // first: where a caller looks for the vtable
-  std::uint32_t refs = 1;                    // the test's own
-  int ends = 0;                              // times the count fell to 0 (a real object would be gone)
-  std::vector<int> slots_called;             // indexes of the slots from 7 on, in call order
-  std::vector<bool> output_was_missing;      // per output-variant method call: was it the placeholder?
+  const void* vptr;                      // first: where a caller looks for the vtable
+  std::uint32_t refs = 1;                // the test's own
+  int ends = 0;                          // times the count fell to 0 (a real object would be gone)
+  std::vector<int> slots_called;         // indexes of the slots from 7 on, in call order
+  std::vector<bool> output_was_missing;  // per output-variant method call: was it the placeholder?
   std::map<int, com::IDispatch*> sub_objects;
-  bool supports_ivpos = true;                // does QueryInterface give IID_IVPOS?
-  int failing_slot = 0;                      // a slot that fails with failure and failure_message
+  bool supports_ivpos = true;  // does QueryInterface give IID_IVPOS?
+  int failing_slot = 0;        // a slot that fails with failure and failure_message
   com::HRESULT failure = com::E_FAIL;
   std::string failure_message;
   DispatchRecorder dispatch;
@@ -77,8 +77,7 @@ struct FakeVposSlots {
     return com::S_OK;
   }
   static com::HRESULT GetTypeInfo(FakeVpos*, std::uint32_t, com::ITypeInfo**) { return com::E_NOTIMPL; }
-  static com::HRESULT GetIDsOfNames(FakeVpos* self, const char* const* names, std::uint32_t count,
-                                    com::DISPID* ids) {
+  static com::HRESULT GetIDsOfNames(FakeVpos* self, const char* const* names, std::uint32_t count, com::DISPID* ids) {
     return self->dispatch.GetIDsOfNames(names, count, ids);
   }
   static com::HRESULT Invoke(FakeVpos* self, com::DISPID member, std::uint16_t flags, com::DispParams* params,
@@ -146,9 +145,8 @@ struct FakeVposSlots {
 };
 
 inline const FakeVpos::Vtable& FakeVpos::TheVtable() {
-  static const Vtable vtable{
-      0, &typeid(KAVRONTCLib_TLB::IVPOS),
-      FakeVposSlots::All(std::make_integer_sequence<int, kVposSlotCount - kFirstVposSlot>{})};
+  static const Vtable vtable{0, &typeid(KAVRONTCLib_TLB::IVPOS),
+                             FakeVposSlots::All(std::make_integer_sequence<int, kVposSlotCount - kFirstVposSlot>{})};
   return vtable;
 }
 

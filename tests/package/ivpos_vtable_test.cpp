@@ -24,6 +24,7 @@ namespace {
 using KAVRONTCLib_TLB::TVPOS;
 
 // The 101 properties by access, as published.
+// clang-format off
 #define KAVRON_READ_WRITE(X) \
   X(cardnumber) X(expmonth) X(expyear) X(first_name) X(last_name) X(authcode) X(gateid) X(cardtype) \
   X(cashback) X(points) X(sigdata) X(filetype) X(fileformat) X(filename)
@@ -44,13 +45,18 @@ using KAVRONTCLib_TLB::TVPOS;
   X(salestaxtype) X(corporatecard) X(timeout) X(blind_credit) X(egoodsindicator) X(installmentcount) \
   X(installmentseqno) X(oldcardpan) X(quasicash) X(readerpresent) X(recurring) X(key) X(ver) \
   X(product) X(withrefund)
+// clang-format on
 
 // Access: a readable property has the reading overload, a writable one the writing one.
-#define KAVRON_ACCESS_PROBES(name)                                                         \
-  template <class T>                                                                       \
-  constexpr bool kReads_##name = requires(T& vpos) { vpos.name(); };                       \
-  template <class T>                                                                       \
-  constexpr bool kWrites_##name = requires(T& vpos, std::string_view value) { vpos.name(value); };
+#define KAVRON_ACCESS_PROBES(name)                                             \
+  template <class T>                                                           \
+  constexpr bool kReads_##name = requires(T & vpos) {                          \
+    vpos.name();                                                               \
+  };                                                                           \
+  template <class T>                                                           \
+  constexpr bool kWrites_##name = requires(T & vpos, std::string_view value) { \
+    vpos.name(value);                                                          \
+  };
 KAVRON_READ_WRITE(KAVRON_ACCESS_PROBES)
 KAVRON_READ_ONLY(KAVRON_ACCESS_PROBES)
 KAVRON_WRITE_ONLY(KAVRON_ACCESS_PROBES)
@@ -97,20 +103,28 @@ struct Method {
   std::string_view name;
   std::string (*call)(TVPOS&);
 };
-#define KAVRON_WITH_OUTPUT(name)                             \
-  {#name, [](TVPOS& vpos) {                                  \
+#define KAVRON_WITH_OUTPUT(name)                            \
+  {                                                         \
+#name, [](TVPOS& vpos) {                                  \
      com::Variant output;                                    \
      const std::int16_t result = vpos.name(output);          \
      return std::to_string(result) + " " + output.text();    \
-   }}
-#define KAVRON_SUB_OBJECT(name) \
-  {#name, [](TVPOS& vpos) { return Address(vpos.name().get()); }}
+   } \
+  }
+#define KAVRON_SUB_OBJECT(name)                                    \
+  {                                                                \
+#name, [](TVPOS & vpos) { return Address(vpos.name().get()); } \
+  }
 const Method kMethods[] = {
     KAVRON_WITH_OUTPUT(process_transaction),
     KAVRON_WITH_OUTPUT(close_batch),
     KAVRON_WITH_OUTPUT(Download),
     KAVRON_WITH_OUTPUT(Upload),
-    {"initialize", [](TVPOS& vpos) { vpos.initialize(); return std::string("done"); }},
+    {"initialize",
+     [](TVPOS& vpos) {
+       vpos.initialize();
+       return std::string("done");
+     }},
     KAVRON_SUB_OBJECT(hotel),
     KAVRON_SUB_OBJECT(autorental),
     KAVRON_SUB_OBJECT(ebt),
@@ -154,9 +168,8 @@ TEST(IvposVtable, EachReadLandsInItsSlot) {
       if (slot.kind != SlotKind::kGetText && slot.kind != SlotKind::kGetInt32) continue;
       SCOPED_TRACE(slot.member);
       server.slots_called.clear();
-      const std::string expected = slot.kind == SlotKind::kGetText
-                                       ? "slot " + std::to_string(slot.index)
-                                       : "integer " + std::to_string(1000 + slot.index);
+      const std::string expected = slot.kind == SlotKind::kGetText ? "slot " + std::to_string(slot.index)
+                                                                   : "integer " + std::to_string(1000 + slot.index);
       EXPECT_EQ(PropertyNamed(slot.member).read(vpos), expected);
       EXPECT_EQ(server.slots_called, std::vector<int>{slot.index});
     }

@@ -42,7 +42,9 @@ class DispatchRecorder {
   com::HRESULT Invoke(com::DISPID member, std::uint16_t flags, com::DispParams* params, com::Variant* result) {
     if (member < 1 || static_cast<std::size_t>(member) > names_.size()) return com::DISP_E_MEMBERNOTFOUND;
     const std::string& name = names_[static_cast<std::size_t>(member) - 1];
-    calls.push_back({name, flags, {params->args, params->args + params->argCount},
+    calls.push_back({name,
+                     flags,
+                     {params->args, params->args + params->argCount},
                      {params->namedArgs, params->namedArgs + params->namedArgCount}});
     if (failure != com::S_OK) {
       com::SetErrorInfo(failure, failure_message);
@@ -86,8 +88,7 @@ class TestDispatch : public Interface {
   com::HRESULT GetIDsOfNames(const char* const* names, std::uint32_t count, com::DISPID* ids) override {
     return dispatch.GetIDsOfNames(names, count, ids);
   }
-  com::HRESULT Invoke(com::DISPID member, std::uint16_t flags, com::DispParams* params,
-                      com::Variant* result) override {
+  com::HRESULT Invoke(com::DISPID member, std::uint16_t flags, com::DispParams* params, com::Variant* result) override {
     return dispatch.Invoke(member, flags, params, result);
   }
 

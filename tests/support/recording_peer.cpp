@@ -82,8 +82,7 @@ sandbox::ReceivedRequest ParseRequestBytes(std::string_view bytes) {
   return request;
 }
 
-std::string CannedHttpReply(int status, std::string_view reason, std::string_view content_type,
-                            std::string_view body) {
+std::string CannedHttpReply(int status, std::string_view reason, std::string_view content_type, std::string_view body) {
   std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
   if (!content_type.empty()) reply += "Content-Type: " + std::string(content_type) + "\r\n";
   reply += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";

@@ -41,8 +41,7 @@ sandbox::ReceivedRequest ParseRequestBytes(std::string_view bytes);
 
 // A complete HTTP/1.1 reply with Content-Length: "HTTP/1.1 <status> <reason>", the
 // Content-Type when not empty, and body.
-std::string CannedHttpReply(int status, std::string_view reason, std::string_view content_type,
-                            std::string_view body);
+std::string CannedHttpReply(int status, std::string_view reason, std::string_view content_type, std::string_view body);
 
 // A plain-HTTP peer on 127.0.0.1 that records every request's exact bytes (cpp-httplib
 // drops empty headers; this peer keeps them) and answers each with the same canned

@@ -84,10 +84,8 @@ TEST(DataProtection, CannotUnprotectIsReported) {
     DataProtection* protection;
     std::string stored;
   } cases[] = {
-      {"another user's key", &theirs, stored},
-      {"damaged cipher text", &mine, tampered},
-      {"not base64", &mine, "kvp1:***"},
-      {"too short", &mine, "kvp1:AAAA"},
+      {"another user's key", &theirs, stored}, {"damaged cipher text", &mine, tampered},
+      {"not base64", &mine, "kvp1:***"},       {"too short", &mine, "kvp1:AAAA"},
       {"prefix only", &mine, "kvp1:"},
   };
   for (const Case& c : cases) {
@@ -134,8 +132,10 @@ class ScopedEnv {
     ::setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:

@@ -20,7 +20,7 @@ TEST(EndTagIndex, FindsTheFirstOccurrenceAtOrAfterFrom) {
       {"</r>", 0},       // absent
       {"</a>", 0},       // a bare start tag's end tag
       {"</a>1</a>", 3},  // a whole element's probe: only where text follows an end tag
-      {"</a>", 8},  {"</b>", 11}, {"</a>x</b>", 20}, {"</a>1</a>", 36}, {"</b><", 36}, {"</a>1</a>", 37},
+      {"</a>", 8},      {"</b>", 11}, {"</a>x</b>", 20}, {"</a>1</a>", 36}, {"</b><", 36}, {"</a>1</a>", 37},
   };
   for (const Query& q : queries) {
     SCOPED_TRACE(testing::Message() << q.probe << " from " << q.from);

@@ -34,8 +34,7 @@ TEST(HttpRules, StatusesFromThreeHundredFailExceptFiveHundred) {
       {500, "Internal Server Error", ""},  // carries a fault envelope
       {404, "Not Found", "Not Found (404) - 'https://127.0.0.1:18443/wswebservices/transact.asmx'"},
       {300, "Multiple Choices", "Multiple Choices (300) - 'https://127.0.0.1:18443/wswebservices/transact.asmx'"},
-      {503, "Service Unavailable",
-       "Service Unavailable (503) - 'https://127.0.0.1:18443/wswebservices/transact.asmx'"},
+      {503, "Service Unavailable", "Service Unavailable (503) - 'https://127.0.0.1:18443/wswebservices/transact.asmx'"},
       {502, "", " (502) - 'https://127.0.0.1:18443/wswebservices/transact.asmx'"},
   };
   for (const auto& c : cases) {

@@ -73,10 +73,9 @@ TEST(IniFileRead, BooleansAreIntegers) {
     const char* value;
     bool expected;
   } cases[] = {
-      {"1", true},    {"0", false},   {"0x1", true},  {"0X1f", true}, {"$A", true},
-      {"$a", true},   {"x0", false},  {"X10", true},  {" -1", true},  {"+0", false},
-      {"  7", true},  {"yes", false}, {"", false},    {"1 ", false},  {"0x", false},
-      {"true", false}, {"12abc", false},
+      {"1", true},   {"0", false},  {"0x1", true}, {"0X1f", true},  {"$A", true},     {"$a", true},
+      {"x0", false}, {"X10", true}, {" -1", true}, {"+0", false},   {"  7", true},    {"yes", false},
+      {"", false},   {"1 ", false}, {"0x", false}, {"true", false}, {"12abc", false},
   };
   TempFolder folder;
   for (const Case& c : cases) {

@@ -28,9 +28,11 @@ TEST_F(SaveLogFileTest, WritesEveryLineEndedByCrLf) {
   } cases[] = {
       {"no lines", {}, ""},
       {"one empty line", {""}, "\r\n"},
-      {"lines with empty ones between", {"Start REQUEST XML", "", "End   REQUEST XML"},
+      {"lines with empty ones between",
+       {"Start REQUEST XML", "", "End   REQUEST XML"},
        "Start REQUEST XML\r\n\r\nEnd   REQUEST XML\r\n"},
-      {"bytes kept as held", {"caf\xC3\xA9 <a>&amp;</a>", "{\\rtf1 not formatting}"},
+      {"bytes kept as held",
+       {"caf\xC3\xA9 <a>&amp;</a>", "{\\rtf1 not formatting}"},
        "caf\xC3\xA9 <a>&amp;</a>\r\n{\\rtf1 not formatting}\r\n"},
   };
   for (const auto& c : cases) {

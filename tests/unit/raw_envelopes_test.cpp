@@ -40,10 +40,12 @@ TEST(RawEnvelopes, PostXmlFilledInPlaceholderOrder) {
             "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
             " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
             " xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-            "<PostXML xmlns=\"" + std::string(services::kTransactNamespace) + "\">"
-            "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
-            "<password>secret</password><ver>V1.0</ver><product>KAVRON_DEMO_CPP</product><key>K3Y</key>"
-            "<XMLData>&lt;request&gt;&lt;/request&gt;</XMLData></PostXML></soap12:Body></soap12:Envelope>");
+            "<PostXML xmlns=\"" +
+                std::string(services::kTransactNamespace) +
+                "\">"
+                "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
+                "<password>secret</password><ver>V1.0</ver><product>KAVRON_DEMO_CPP</product><key>K3Y</key>"
+                "<XMLData>&lt;request&gt;&lt;/request&gt;</XMLData></PostXML></soap12:Body></soap12:Envelope>");
 }
 
 // The placeholders are filled one after the other over the whole text, so a value that
@@ -83,9 +85,11 @@ TEST(RawEnvelopes, CloseBatchFilledAndEscaped) {
             "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
             " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
             " xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
-            "<CloseBatch xmlns=\"" + std::string(services::kTransactNamespace) + "\">"
-            "<UserName>1032</UserName><Password>secret</Password><SiteID>228226448</SiteID>"
-            "<BatchNumber></BatchNumber></CloseBatch></soap12:Body></soap12:Envelope>");
+            "<CloseBatch xmlns=\"" +
+                std::string(services::kTransactNamespace) +
+                "\">"
+                "<UserName>1032</UserName><Password>secret</Password><SiteID>228226448</SiteID>"
+                "<BatchNumber></BatchNumber></CloseBatch></soap12:Body></soap12:Envelope>");
 
   const std::string envelope = FillCloseBatchEnvelope("u&<", "p&ss<word>", "2&2", "");
   EXPECT_EQ(TextAt(envelope, "soap12:Envelope/soap12:Body/CloseBatch/UserName"), "u&<");
@@ -102,8 +106,8 @@ TEST(RawEnvelopes, EscapedLessThanInAValueReachesTheGatewayAsLessThan) {
   const std::string document = BuildRequestDocument(in);
   const std::string expected_fragment = "<first_name>a<b</first_name>";
 
-  const std::string raw = TextAt(FillPostXmlEnvelope(Retail(), ConvertForRawPath(document)),
-                                 "soap12:Envelope/soap12:Body/PostXML/XMLData");
+  const std::string raw =
+      TextAt(FillPostXmlEnvelope(Retail(), ConvertForRawPath(document)), "soap12:Envelope/soap12:Body/PostXML/XMLData");
   EXPECT_NE(raw.find(expected_fragment), std::string::npos) << raw;
 
   services::PostXML record;

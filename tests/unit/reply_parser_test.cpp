@@ -70,7 +70,8 @@ Rows Cells(const Grid& grid) {
 
 // The reply envelope of the raw path around a reply document.
 std::string RawEnvelope(const std::string& reply) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
          "<soap:Body><PostXMLResponse xmlns=\"http://gw/TransGateway/Transact\"><PostXMLResult>" +
          reply + "</PostXMLResult></PostXMLResponse></soap:Body></soap:Envelope>";
 }
@@ -95,8 +96,8 @@ TEST(ParseReply, FirstReplyWritesHeaderRowAndValuesThenShowsTheGrid) {
   EXPECT_EQ(w.grid.ColWidth(1), 12 * MemoryGrid::kCharWidth + 4);
   EXPECT_EQ(w.grid.ColWidth(3), 4);
   // The typed reply's last piece, the end tag of reply, is never examined nor logged.
-  EXPECT_EQ(w.log, (std::vector<std::string>{"<reply>", "<transtype>Sale</transtype>",
-                                             "<responsecode>0</responsecode>", "<gateid>G1</gateid>"}));
+  EXPECT_EQ(w.log, (std::vector<std::string>{"<reply>", "<transtype>Sale</transtype>", "<responsecode>0</responsecode>",
+                                             "<gateid>G1</gateid>"}));
 }
 
 TEST(ParseReply, LaterReplyOfTheSeriesAddsARowUnderTheHeader) {
@@ -104,9 +105,8 @@ TEST(ParseReply, LaterReplyOfTheSeriesAddsARowUnderTheHeader) {
   ParseReply(w, kSale);
   w.reply_count = 2;
   ParseReply(w, kSecondSale);
-  EXPECT_EQ(Cells(w.grid), (Rows{{"transtype", "responsecode", "gateid", ""},
-                                 {"Sale", "0", "G1", ""},
-                                 {"Sale", "05", "G2", ""}}));
+  EXPECT_EQ(Cells(w.grid),
+            (Rows{{"transtype", "responsecode", "gateid", ""}, {"Sale", "0", "G1", ""}, {"Sale", "05", "G2", ""}}));
   EXPECT_EQ(w.grid.SelectedRow(), 2);
 }
 
@@ -141,30 +141,45 @@ TEST(ParseReply, FieldsOfOneReply) {
     std::string reply;
     Rows cells;
   } cases[] = {
-      {"datablock children become columns on the Transactions page", false,
+      {"datablock children become columns on the Transactions page",
+       false,
        "<reply><a>1</a><b>2</b><datablock><x>7</x><y>8</y></datablock><z>9</z></reply>",
        {{"a", "b", "x", "y", ""}, {"1", "2", "7", "8", ""}}},
-      {"datablock is one column on the Close Batch page", true,
+      {"datablock is one column on the Close Batch page",
+       true,
        "<reply><a>1</a><b>2</b><datablock><x>7</x><y>8</y></datablock><z>9</z></reply>",
        {{"a", "b", "datablock", ""}, {"1", "2", "<x>7", ""}}},
-      {"responseurl takes no column", false, "<reply><a>1</a><responseurl>http://x/</responseurl><b>2</b></reply>",
+      {"responseurl takes no column",
+       false,
+       "<reply><a>1</a><responseurl>http://x/</responseurl><b>2</b></reply>",
        {{"a", "b", ""}, {"1", "2", ""}}},
-      {"an attribute shows in the header", false, "<reply version=\"2\"><a kind=\"k\">1</a><b>2</b></reply>",
+      {"an attribute shows in the header",
+       false,
+       "<reply version=\"2\"><a kind=\"k\">1</a><b>2</b></reply>",
        {{"a kind=\"k\"", "b", ""}, {"1", "2", ""}}},
-      {"an empty field takes its column without a value", false, "<reply><a></a><b>2</b></reply>",
+      {"an empty field takes its column without a value",
+       false,
+       "<reply><a></a><b>2</b></reply>",
        {{"a", "b", ""}, {"", "2", ""}}},
-      {"an element holding elements is one field up to its end tag", false,
-       "<reply><a><n>1</n></a><b>2</b></reply>", {{"a", "b", ""}, {"<n>1", "2", ""}}},
-      {"a bare tag without end tag gives no value", false, "<reply><a><b>2</b></reply>",
+      {"an element holding elements is one field up to its end tag",
+       false,
+       "<reply><a><n>1</n></a><b>2</b></reply>",
+       {{"a", "b", ""}, {"<n>1", "2", ""}}},
+      {"a bare tag without end tag gives no value",
+       false,
+       "<reply><a><b>2</b></reply>",
        {{"a", "b", ""}, {"", "2", ""}}},
-      {"the text after the last \"><\" is never examined", false, "<reply><a>1</a><b>2</b>",
-       {{"a", ""}, {"1", ""}}},
-      {"raw path: envelope pieces give no cells, the reply's end tag is a field and adds a row", false,
+      {"the text after the last \"><\" is never examined", false, "<reply><a>1</a><b>2</b>", {{"a", ""}, {"1", ""}}},
+      {"raw path: envelope pieces give no cells, the reply's end tag is a field and adds a row",
+       false,
        RawEnvelope("<reply><a>1</a><b>2</b></reply>"),
        {{"a", "b", "/reply", ""}, {"1", "2", "", ""}, {"", "", "", ""}}},
-      {"raw path with datablock: nothing after it", false,
-       RawEnvelope("<reply><a>1</a><datablock><x>7</x></datablock></reply>"), {{"a", "x", ""}, {"1", "7", ""}}},
-      {"raw path with datablock on the Close Batch page", true,
+      {"raw path with datablock: nothing after it",
+       false,
+       RawEnvelope("<reply><a>1</a><datablock><x>7</x></datablock></reply>"),
+       {{"a", "x", ""}, {"1", "7", ""}}},
+      {"raw path with datablock on the Close Batch page",
+       true,
        RawEnvelope("<reply><a>1</a><datablock><x>7</x></datablock></reply>"),
        {{"a", "datablock", ""}, {"1", "<x>7", ""}}},
   };
@@ -200,8 +215,7 @@ TEST(ParseReply, CloseBatchDatablockIsLoggedAsOnePiece) {
   FakeWindow w;
   w.close_batch_mode = true;
   ParseReply(w, "<reply><a>1</a><datablock><x>7</x></datablock><z>9</z></reply>");
-  EXPECT_EQ(w.log, (std::vector<std::string>{"<reply>", "<a>1</a>", "<datablock><x>7</x></datablock>",
-                                             "<z>9</z>"}));
+  EXPECT_EQ(w.log, (std::vector<std::string>{"<reply>", "<a>1</a>", "<datablock><x>7</x></datablock>", "<z>9</z>"}));
 }
 
 TEST(ParseReply, NothingLoggedWhileLogResultXmlIsOff) {

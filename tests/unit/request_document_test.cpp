@@ -33,9 +33,10 @@ TEST(RequestDocument, CardSaleWithNothingOptional) {
 TEST(RequestDocument, TrackDataReplacesTheCardFields) {
   TransactionInputs in = Sale();
   in.track_data = "%B4012^TEST?";
-  EXPECT_EQ(BuildRequestDocument(in),
-            std::string("<request><transtype>Sale</transtype><amount>12.34</amount><trackdata>%B4012^TEST?</trackdata>") +
-                kNoFlags + "<allow_duplicates>no</allow_duplicates></request>");
+  EXPECT_EQ(
+      BuildRequestDocument(in),
+      std::string("<request><transtype>Sale</transtype><amount>12.34</amount><trackdata>%B4012^TEST?</trackdata>") +
+          kNoFlags + "<allow_duplicates>no</allow_duplicates></request>");
 }
 
 TEST(RequestDocument, EmptyCardFieldsAndAmountStillTakeTheirElements) {
@@ -63,9 +64,9 @@ TEST(RequestDocument, GateIdOnlyForTheFourTypesThatReferToATransaction) {
     const char* gate_id;
     bool carried;
   } cases[] = {
-      {"Void", "G-77", true},     {"Credit", "G-77", true}, {"Force", "G-77", true}, {"Reversal", "G-77", true},
-      {"Void", "", true},  // also as an empty element
-      {"Sale", "G-77", false},    {"Auth", "G-77", false},  {"Tipedit", "G-77", false},
+      {"Void", "G-77", true},      {"Credit", "G-77", true},    {"Force", "G-77", true},
+      {"Reversal", "G-77", true},  {"Void", "", true},  // also as an empty element
+      {"Sale", "G-77", false},     {"Auth", "G-77", false},     {"Tipedit", "G-77", false},
       {"Checkver", "G-77", false}, {"Activate", "G-77", false}, {"Redem", "G-77", false},
       {"void", "G-77", false},     {"VOID", "G-77", false},  // the comparison is case-sensitive
       {"", "G-77", false},
@@ -139,8 +140,10 @@ TEST(RequestDocument, ListItemCodeIsTheTextBeforeTheFirstGreaterThan) {
     const char* item;
     const char* code;
   } cases[] = {
-      {"AB>Alberta", "AB"}, {"US>United States", "US"}, {"Quebec", "Quebec"},  // typed by hand: sent whole
-      {">Ontario", ""},     {"", ""},                   {"A>B>C", "A"},
+      {"AB>Alberta", "AB"}, {"US>United States", "US"},
+      {"Quebec", "Quebec"},  // typed by hand: sent whole
+      {">Ontario", ""},     {"", ""},
+      {"A>B>C", "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);

@@ -71,8 +71,7 @@ TEST_F(SettingsFile, DefaultsWithoutAFile) {
   EXPECT_EQ(g.ReportUrlSsl, kReportsSsl);
   EXPECT_EQ(g.ReportUrl, kReportsPlain);
   EXPECT_EQ(g.TransUrlSsl, kTransSsl);
-  EXPECT_FALSE(g.AllowDuplicates || g.ShowRequestXml || g.LogRequestXml || g.UseHttpRio ||
-               g.UseKavronDll);
+  EXPECT_FALSE(g.AllowDuplicates || g.ShowRequestXml || g.LogRequestXml || g.UseHttpRio || g.UseKavronDll);
   EXPECT_EQ(g.CaBundle, "");
 
   struct Expected {
@@ -151,12 +150,22 @@ TEST_F(SettingsFile, SaveWithoutAFileWritesEverySectionInOrder) {
   Save(Load());
   const std::string general =
       "[KAVRON_Constants]\r\n"
-      "SERVER_NAME=" + std::string(build::kMainHost) + "\r\n"
-      "PRODUCT=" + std::string(build::kProductLabel) + "\r\n"
+      "SERVER_NAME=" +
+      std::string(build::kMainHost) +
+      "\r\n"
+      "PRODUCT=" +
+      std::string(build::kProductLabel) +
+      "\r\n"
       "VERSION=V1.0\r\n"
-      "REPORTURLSSL=" + kReportsSsl + "\r\n"
-      "REPORTURL=" + kReportsPlain + "\r\n"
-      "TRANSURLSSL=" + kTransSsl + "\r\n"
+      "REPORTURLSSL=" +
+      kReportsSsl +
+      "\r\n"
+      "REPORTURL=" +
+      kReportsPlain +
+      "\r\n"
+      "TRANSURLSSL=" +
+      kTransSsl +
+      "\r\n"
       "ALLOWDUPLICATES=0\r\n"
       "SHOWREQUESTXML=0\r\n"
       "LOGREQUESTXML=0\r\n"
@@ -164,15 +173,14 @@ TEST_F(SettingsFile, SaveWithoutAFileWritesEverySectionInOrder) {
       "USEKAVRONDLL=0\r\n"
       "CABUNDLE=\r\n";
   const auto profile = [](const char* name, const char* site, const char* price, const char* client) {
-    return std::string("\r\n[") + name + "]\r\nIndType=" + name + "\r\nSiteID=" + site +
-           "\r\nPriceID=" + price + "\r\nKeyID=\r\nClientID=" + client + "\r\nPasswordID=\r\n";
+    return std::string("\r\n[") + name + "]\r\nIndType=" + name + "\r\nSiteID=" + site + "\r\nPriceID=" + price +
+           "\r\nKeyID=\r\nClientID=" + client + "\r\nPasswordID=\r\n";
   };
-  EXPECT_EQ(ReadFileBytes(file), general + profile("Retail", "228226448", "74", "1032") +
-                                     profile("Restaurant", "910590174", "75", "1033") +
-                                     profile("Mail Order/Direct Marketing", "930098895", "76", "1034") +
-                                     profile("e-Commerce", "655877458", "77", "1035") +
-                                     profile("Hotel", "500664807", "78", "1036") +
-                                     profile("Auto Rental", "997359810", "237", "1162"));
+  EXPECT_EQ(ReadFileBytes(file),
+            general + profile("Retail", "228226448", "74", "1032") + profile("Restaurant", "910590174", "75", "1033") +
+                profile("Mail Order/Direct Marketing", "930098895", "76", "1034") +
+                profile("e-Commerce", "655877458", "77", "1035") + profile("Hotel", "500664807", "78", "1036") +
+                profile("Auto Rental", "997359810", "237", "1162"));
 }
 
 TEST_F(SettingsFile, EmptyTextsAreSavedAsDefaults) {

@@ -8,7 +8,8 @@ namespace kavron::services {
 namespace {
 
 std::string Soap11Reply(std::string_view result_element) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
          "<soap:Body><PostXMLResponse xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">" +
          std::string(result_element) + "</PostXMLResponse></soap:Body></soap:Envelope>";
 }
@@ -28,7 +29,7 @@ TEST(SoapReply, ResultContentIsHandedBackExactlyAsItCame) {
   } cases[] = {
       {"<reply><a>1</a><b>0</b><datablock><c></c></datablock></reply>"},  // empty elements stay open/close pairs
       {"<reply x='1' y=\"a>b\"><a>&amp;&lt;</a></reply>"},                // quotes, '>' in a value, entities kept
-      {"<reply>\n  <a>1</a>\n</reply>"},                                   // white space kept
+      {"<reply>\n  <a>1</a>\n</reply>"},                                  // white space kept
       {"<r><PostXMLResult>nested</PostXMLResult></r><!-- </PostXMLResult> --><![CDATA[</x>]]>"},
       {"&lt;reply&gt;escaped text&lt;/reply&gt;"},
       {"<r/><?pi a>b?><r2 />"},
@@ -64,7 +65,8 @@ TEST(SoapReply, FaultsRaiseTheirText) {
 }
 
 TEST(SoapReply, RepliesWithoutAResultRaiseClearErrors) {
-  EXPECT_EQ(ErrorOf(Soap11Reply("<OtherResult>x</OtherResult>"), "PostXML"), "The reply holds no PostXMLResult element");
+  EXPECT_EQ(ErrorOf(Soap11Reply("<OtherResult>x</OtherResult>"), "PostXML"),
+            "The reply holds no PostXMLResult element");
   EXPECT_EQ(ErrorOf(Soap11Reply("<PostXMLResult>x</PostXMLResult>"), "CloseBatch"),
             "The reply holds no CloseBatchResult element");
   EXPECT_EQ(ErrorOf("<html><body>hi</body></html>", "PostXML"), "The reply holds no PostXMLResult element");

@@ -45,12 +45,12 @@ TEST(SoapRewrite, ReplacementsRunInOrderOverTheWholeText) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"<a:NS1>", "<a>"},                          // ":NS1" first
-      {"NS1:NS1:x", "x"},                          // every occurrence
-      {":NS1:", ":"},                              // ":NS1" goes before "NS1:" can match
+      {"<a:NS1>", "<a>"},  // ":NS1" first
+      {"NS1:NS1:x", "x"},  // every occurrence
+      {":NS1:", ":"},      // ":NS1" goes before "NS1:" can match
       {"SOAP-ENV:Body SOAP-ENV", "SOAP:Body SOAP"},
-      {"SOAP-ENV:NS1:", "SOAP:"},                  // ":NS1" removed, then the prefix rewritten
-      {"soap-env:ns1:", "soap-env:ns1:"},          // case-sensitive
+      {"SOAP-ENV:NS1:", "SOAP:"},          // ":NS1" removed, then the prefix rewritten
+      {"soap-env:ns1:", "soap-env:ns1:"},  // case-sensitive
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -78,22 +78,23 @@ TEST(SoapRewrite, ValuesInsideXMLDataAreRewrittenToo) {
 }
 
 TEST(SoapRewrite, ShowRequestXmlEchoesBothTextsMasked) {
-  std::string request = "<SOAP-ENV:Body><NS1:PostXML xmlns:NS1=\"u\"><password>secret</password>"
-                        "<Key>abc</Key><ver>1</ver></NS1:PostXML></SOAP-ENV:Body>";
+  std::string request =
+      "<SOAP-ENV:Body><NS1:PostXML xmlns:NS1=\"u\"><password>secret</password>"
+      "<Key>abc</Key><ver>1</ver></NS1:PostXML></SOAP-ENV:Body>";
   Log log;
   log.Append("before");
   TransHTTBeforeExecute("PostXML", request, log, true);
-  EXPECT_THAT(log.Lines(),
-              ElementsAre("before", "Start REQUEST XML", "PostXML",
-                          "<SOAP-ENV:Body><NS1:PostXML xmlns:NS1=\"u\"><password>********</password>"
-                          "<Key>********</Key><ver>1</ver></NS1:PostXML></SOAP-ENV:Body>",
-                          "End   REQUEST XML", "", "Start MODIFIED REQUEST XML", "PostXML",
-                          "<SOAP:Body><PostXML xmlns=\"u\"><password>********</password>"
-                          "<Key>********</Key><ver>1</ver></PostXML></SOAP:Body>",
-                          "End   MODIFIED REQUEST XML", ""));
+  EXPECT_THAT(log.Lines(), ElementsAre("before", "Start REQUEST XML", "PostXML",
+                                       "<SOAP-ENV:Body><NS1:PostXML xmlns:NS1=\"u\"><password>********</password>"
+                                       "<Key>********</Key><ver>1</ver></NS1:PostXML></SOAP-ENV:Body>",
+                                       "End   REQUEST XML", "", "Start MODIFIED REQUEST XML", "PostXML",
+                                       "<SOAP:Body><PostXML xmlns=\"u\"><password>********</password>"
+                                       "<Key>********</Key><ver>1</ver></PostXML></SOAP:Body>",
+                                       "End   MODIFIED REQUEST XML", ""));
   // Masking is for the log only: the text sent keeps its secrets.
-  EXPECT_EQ(request, "<SOAP:Body><PostXML xmlns=\"u\"><password>secret</password>"
-                     "<Key>abc</Key><ver>1</ver></PostXML></SOAP:Body>");
+  EXPECT_EQ(request,
+            "<SOAP:Body><PostXML xmlns=\"u\"><password>secret</password>"
+            "<Key>abc</Key><ver>1</ver></PostXML></SOAP:Body>");
 }
 
 TEST(SoapRewrite, WithoutShowRequestXmlNothingIsLogged) {

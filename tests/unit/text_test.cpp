@@ -20,9 +20,9 @@ TEST(Text, SubstringClampsLikeTheProgramExpects) {
     std::int64_t start, count;
     const char* expected;
   } cases[] = {
-      {1, 3, "abc"}, {2, 2, "bc"}, {0, 2, "ab"},   // a start below 1 counts from 1
-      {-5, 1, "a"},  {2, 0, ""},   {2, -1, ""},    // a count below 1 is empty
-      {4, 99, "de"}, {6, 1, ""},   {99, 1, ""},    // past the end stops at the end
+      {1, 3, "abc"}, {2, 2, "bc"}, {0, 2, "ab"},  // a start below 1 counts from 1
+      {-5, 1, "a"},  {2, 0, ""},   {2, -1, ""},   // a count below 1 is empty
+      {4, 99, "de"}, {6, 1, ""},   {99, 1, ""},   // past the end stops at the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << "," << c.count);
@@ -66,9 +66,17 @@ TEST(Text, StrToIntAcceptsDecimalAndHexadecimalForms) {
     const char* text;
     std::int32_t value;
   } cases[] = {
-      {"228226448", 228226448}, {"0074", 74},       {"  -12", -12},     {"+7", 7},
-      {"$1F", 31},              {"x1f", 31},        {"0X10", 16},       {"-$10", -16},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"$FFFFFFFF", -1},
+      {"228226448", 228226448},
+      {"0074", 74},
+      {"  -12", -12},
+      {"+7", 7},
+      {"$1F", 31},
+      {"x1f", 31},
+      {"0X10", 16},
+      {"-$10", -16},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"$FFFFFFFF", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -43,17 +43,23 @@ TEST(TransactEnvelopes, EachPlaceholderIsOneFieldsWholeText) {
   struct Case {
     std::string_view envelope, placeholder, element;
   } cases[] = {
-      {PostXMLEnvelope, kClientIdPlaceholder, "clientid"}, {PostXMLEnvelope, kSitePlaceholder, "siteid"},
-      {PostXMLEnvelope, kPricePlaceholder, "priceid"},     {PostXMLEnvelope, kPasswordPlaceholder, "password"},
-      {PostXMLEnvelope, kVerPlaceholder, "ver"},           {PostXMLEnvelope, kProductPlaceholder, "product"},
-      {PostXMLEnvelope, kKeyPlaceholder, "key"},           {PostXMLEnvelope, kRequestXmlPlaceholder, "XMLData"},
-      {CloseBatchEnvelope, kClientIdPlaceholder, "UserName"}, {CloseBatchEnvelope, kPasswordPlaceholder, "Password"},
-      {CloseBatchEnvelope, kSitePlaceholder, "SiteID"},    {CloseBatchEnvelope, kBatchNumberPlaceholder, "BatchNumber"},
+      {PostXMLEnvelope, kClientIdPlaceholder, "clientid"},
+      {PostXMLEnvelope, kSitePlaceholder, "siteid"},
+      {PostXMLEnvelope, kPricePlaceholder, "priceid"},
+      {PostXMLEnvelope, kPasswordPlaceholder, "password"},
+      {PostXMLEnvelope, kVerPlaceholder, "ver"},
+      {PostXMLEnvelope, kProductPlaceholder, "product"},
+      {PostXMLEnvelope, kKeyPlaceholder, "key"},
+      {PostXMLEnvelope, kRequestXmlPlaceholder, "XMLData"},
+      {CloseBatchEnvelope, kClientIdPlaceholder, "UserName"},
+      {CloseBatchEnvelope, kPasswordPlaceholder, "Password"},
+      {CloseBatchEnvelope, kSitePlaceholder, "SiteID"},
+      {CloseBatchEnvelope, kBatchNumberPlaceholder, "BatchNumber"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.placeholder);
-    const std::string field = "<" + std::string(c.element) + ">" + std::string(c.placeholder) + "</" +
-                              std::string(c.element) + ">";
+    const std::string field =
+        "<" + std::string(c.element) + ">" + std::string(c.placeholder) + "</" + std::string(c.element) + ">";
     EXPECT_NE(c.envelope.find(field), std::string_view::npos);
     EXPECT_EQ(text::ReplaceAll(c.envelope, c.placeholder, "").size(), c.envelope.size() - c.placeholder.size());
   }

@@ -56,9 +56,8 @@ struct BitmapInfo {
   std::uint32_t header_size, width, height, planes, bits, compression, colours;
 };
 BitmapInfo InfoAt(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return {Little(bytes, at, 4),      Little(bytes, at + 4, 4),  Little(bytes, at + 8, 4),
-          Little(bytes, at + 12, 2), Little(bytes, at + 14, 2), Little(bytes, at + 16, 4),
-          Little(bytes, at + 32, 4)};
+  return {Little(bytes, at, 4),      Little(bytes, at + 4, 4),  Little(bytes, at + 8, 4), Little(bytes, at + 12, 2),
+          Little(bytes, at + 14, 2), Little(bytes, at + 16, 4), Little(bytes, at + 32, 4)};
 }
 
 ole_server::ComponentClass RegisteredTVPOS() {
