@@ -11,8 +11,9 @@ class QWidget;
 namespace kavron::ui {
 
 // Every modal question of the program goes through Dialogs: message boxes, file,
-// font and print dialogs, and the program's own dialogs. The application installs QtDialogs; tests install
-// ScriptedDialogs, which answers from a script and records what was asked.
+// font and print dialogs, and the program's own dialogs. The application installs
+// QtDialogs; tests install ScriptedDialogs, which answers from a script and records
+// what was asked.
 class Dialogs {
  public:
   enum class Icon { Information, Warning, Critical };

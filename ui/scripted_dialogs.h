@@ -15,7 +15,7 @@ namespace kavron::ui {
 // Dialogs for tests: installs itself for its lifetime (the previous dialogs come back
 // when it ends), records every question the program asks and answers from a script the
 // test fills beforehand. Message boxes need no script (their only answer is OK). A
-// file, font, print or own dialog question that does not meet an answer of its kind as the next
+// file, font, print or own dialog that does not meet an answer of its kind as the next
 // one of the script is recorded as unexpected and cancelled, so a test never blocks;
 // check Unexpected() to fail on it.
 //
