@@ -16,7 +16,7 @@
 
 #include "batch/test_data.h"
 #include "platform/text.h"
-#include "ui/scripted_dialogs.h"
+#include "tests/support/gui/scripted_dialogs.h"
 
 namespace kavron {
 namespace {
@@ -26,7 +26,7 @@ using ::testing::IsEmpty;
 
 // Answers the next options dialog by operate, then Yes or No.
 std::optional<TestDataOptions> Answer(const std::function<void(TestDataOptionsDialog&)>& operate, bool yes = true) {
-  ui::ScriptedDialogs dialogs;
+  testing::ScriptedDialogs dialogs;
   dialogs.AnswerDialog([&](QDialog& shown) {
     auto& dialog = static_cast<TestDataOptionsDialog&>(shown);
     operate(dialog);
@@ -34,7 +34,7 @@ std::optional<TestDataOptions> Answer(const std::function<void(TestDataOptionsDi
   });
   const std::optional<TestDataOptions> options = GetTestDataOptions(nullptr);
   EXPECT_THAT(dialogs.Unexpected(), IsEmpty());
-  EXPECT_EQ(dialogs.Asked(ui::ScriptedDialogs::Kind::Dialog).at(0).title, "Generate Test Data");
+  EXPECT_EQ(dialogs.Asked(testing::ScriptedDialogs::Kind::Dialog).at(0).title, "Generate Test Data");
   return options;
 }
 
@@ -179,7 +179,7 @@ TEST(GetTestDataOptions, TakesTheBoxesAndEntriesAsTheOperatorLeftThem) {
 TEST(GetTestDataOptions, AnyAnswerButYesGivesNothing) {
   EXPECT_EQ(Answer([](TestDataOptionsDialog& d) { Tick(d.cbkTab); }, false), std::nullopt);
 
-  ui::ScriptedDialogs dialogs;
+  testing::ScriptedDialogs dialogs;
   dialogs.AnswerDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
   dialogs.AnswerDialog([](QDialog& dialog) { dialog.close(); });
   dialogs.AnswerDialog([](QDialog& dialog) {
