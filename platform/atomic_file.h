@@ -17,7 +17,8 @@ namespace kavron {
 // "Cannot write file "<path>". <reason>" when writing, flushing or renaming fails
 // (a full disk, a file size limit), and "Cannot write file "<path>". It is not a
 // regular file" when path leads to a folder, a device or a pipe, which are left
-// alone. The old file is then unchanged and no new file remains.
+// alone. The old file is then unchanged and no new file remains; only when the folder
+// cannot be flushed after the rename ("Cannot write file ...") is the new file in place.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace kavron
