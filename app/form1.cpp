@@ -519,6 +519,7 @@ void TForm1::ConnectHandlers() {
   ConnectGuarded(rgBusinessType, &ui::RadioGroup::Click, this, &TForm1::rgBusinessTypeClick);
   ConnectGuarded(rgBusinessTypeEdit, &ui::RadioGroup::Click, this, &TForm1::rgBusinessTypeEditClick);
   ConnectGuarded(btnUpdate, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
+  ConnectGuarded(CaBundle, &QLineEdit::textChanged, this, &TForm1::CaBundleChange);
 }
 
 }  // namespace kavron

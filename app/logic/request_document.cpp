@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/logic/xml_text.h"
 #include "platform/text.h"
 
 namespace kavron {
@@ -63,14 +62,6 @@ std::string BuildRequestDocument(const TransactionInputs& in) {
 std::string ListItemCode(std::string_view item) {
   const std::size_t p = text::Pos(">", item);
   return p > 0 ? text::Substring(item, 1, static_cast<std::int64_t>(p) - 1) : std::string(item);
-}
-
-std::string ConvertForTypedPath(std::string_view document) {
-  return text::ReplaceAll(text::ReplaceAll(document, "&lt;", "<"), "&gt;", ">");
-}
-
-std::string ConvertForRawPath(std::string_view document) {
-  return EscapeStrayAmpersands(text::ReplaceAll(text::ReplaceAll(document, "<", "&lt;"), ">", "&gt;"));
 }
 
 }  // namespace kavron
