@@ -71,6 +71,9 @@ class TForm1 : public QMainWindow {
   // The window's side of the gateway: its components and operations.
   GatewayClient& Gateway() { return gateway_; }
 
+  // The pages of pcTransactions, by index.
+  enum Page { kTransactionsPage, kCloseBatchPage, kReportsPage, kConfigurationPage };
+
   // --- Request panel --------------------------------------------------------
   QWidget* TabControl1;
   QTabWidget* pcTransactions;
@@ -239,7 +242,7 @@ class TForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Construction (form1.cpp), one builder per area.
+  // Construction (form1.cpp; each page in form1_<page>_tab.cpp), one builder per area.
   void BuildMenu();
   QWidget* BuildRequestPanel();
   QWidget* BuildTransactionsTab();
