@@ -24,8 +24,6 @@ std::optional<std::int64_t> ParseGateId(const std::string& text) {
 // Six digits, different for every gate id and the same on every run.
 std::string AuthCodeFor(std::int64_t gate_id) { return std::to_string(100000 + (gate_id * 7919) % 900000); }
 
-std::string Last4(const std::string& number) { return number.size() > 4 ? number.substr(number.size() - 4) : number; }
-
 void Describe(TransactionReply& reply, const BatchEntry& entry) {
   reply.amount = FormatAmount(entry.amount_cents);
   reply.card_type = CardType(entry.card_number);
