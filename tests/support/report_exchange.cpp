@@ -101,7 +101,8 @@ std::vector<ReportRecord> ReportRecords(std::string_view document, std::string_v
   pugi::xml_document parsed;
   std::vector<ReportRecord> records;
   if (!parsed.load_buffer(document.data(), document.size())) return records;
-  for (const pugi::xml_node record : parsed.document_element().children(std::string(record_tag).c_str())) {
+  const std::string tag(record_tag);  // outlives the loop, which names records by it
+  for (const pugi::xml_node record : parsed.document_element().children(tag.c_str())) {
     ReportRecord& fields = records.emplace_back();
     for (const pugi::xml_node field : record.children()) fields.emplace_back(field.name(), field.text().get());
   }
