@@ -71,7 +71,7 @@ int Run(const std::string& http, const std::string& https, const std::string& ce
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("The Kavron sandbox gateway: the transaction service on loopback, for demos and tests.");
+  CLI::App app("The Kavron sandbox gateway: the transaction and reports services on loopback, for demos and tests.");
   std::string http;
   std::string https;
   std::string cert_dir;
