@@ -4,15 +4,16 @@
 
 #include <QPrinter>
 
+#include "tests/support/gui/scripted_dialogs.h"
 #include "ui/file_filter.h"
-#include "ui/scripted_dialogs.h"
 
 namespace kavron::ui {
 namespace {
 
+using kavron::testing::ScriptedDialogs;
 using Kind = ScriptedDialogs::Kind;
-using testing::ElementsAre;
-using testing::IsEmpty;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 TEST(ToQtFilter, ConvertsNamePatternPairs) {
   const struct {

@@ -2,8 +2,8 @@
 // the request the gateway received, the reply in the response grid, errors, the log.
 #include <gmock/gmock.h>
 
-#include "app/logic/memory_grid.h"
 #include "gateway_form_fixture.h"
+#include "grid/memory_grid.h"
 #include "sandbox/transaction_request.h"
 #include "services/transact_contract.h"
 #include "tests/support/socket_peer.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/logic/batch_close.h"
-#include "app/logic/memory_grid.h"
 #include "app/logic/process_transaction.h"
 #include "app/logic/reply_parser.h"
 #include "build_constants.h"
+#include "grid/memory_grid.h"
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/http_req_resp.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/grid.h"
+#include "grid/grid.h"
 
 namespace kavron {
 

@@ -1,4 +1,4 @@
-#include "app/logic/memory_grid.h"
+#include "grid/memory_grid.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/logic/fit_grid_column.h"
+#include "grid/fit_grid_column.h"
 
 #include <algorithm>
 

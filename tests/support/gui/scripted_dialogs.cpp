@@ -1,10 +1,10 @@
-#include "ui/scripted_dialogs.h"
+#include "tests/support/gui/scripted_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 
-namespace kavron::ui {
+namespace kavron::testing {
 namespace {
 
 const char* KindName(ScriptedDialogs::Kind kind) {
@@ -30,9 +30,9 @@ QString WithDefaultSuffix(const QString& path, const QString& suffix) {
 
 }  // namespace
 
-ScriptedDialogs::ScriptedDialogs() : previous_(Dialogs::Current()) { Dialogs::Install(this); }
+ScriptedDialogs::ScriptedDialogs() : previous_(ui::Dialogs::Current()) { ui::Dialogs::Install(this); }
 
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::Install(&previous_); }
+ScriptedDialogs::~ScriptedDialogs() { ui::Dialogs::Install(&previous_); }
 
 void ScriptedDialogs::Add(Kind kind, bool accept, const QString& path, bool in_folder, const QFont& font) {
   Answer answer;
@@ -137,4 +137,4 @@ bool ScriptedDialogs::Print(QWidget*, QPrinter& printer) {
   return answer.accept;
 }
 
-}  // namespace kavron::ui
+}  // namespace kavron::testing

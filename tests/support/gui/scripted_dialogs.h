@@ -9,7 +9,7 @@
 
 #include "ui/dialogs.h"
 
-namespace kavron::ui {
+namespace kavron::testing {
 
 // Dialogs for tests: installs itself for its lifetime (the previous dialogs come back
 // when it ends), records every question the program asks and answers from a script the
@@ -23,7 +23,7 @@ namespace kavron::ui {
 //   QTest::mouseClick(save_button, Qt::LeftButton);
 //   EXPECT_THAT(dialogs.Unexpected(), testing::IsEmpty());
 //   EXPECT_EQ(dialogs.Asked(ScriptedDialogs::Kind::SaveFile).at(0).proposed_name, ...);
-class ScriptedDialogs final : public Dialogs {
+class ScriptedDialogs final : public ui::Dialogs {
  public:
   enum class Kind { Message, SaveFile, OpenFile, Font, Print };
 
@@ -95,10 +95,10 @@ class ScriptedDialogs final : public Dialogs {
   // is marked unexpected and a cancelling answer is returned.
   Answer Take(Kind kind);
 
-  Dialogs& previous_;
+  ui::Dialogs& previous_;
   std::deque<Answer> script_;
   std::vector<Question> questions_;
   std::vector<std::string> unexpected_;
 };
 
-}  // namespace kavron::ui
+}  // namespace kavron::testing

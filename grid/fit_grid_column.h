@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/logic/grid.h"
+#include "grid/grid.h"
 
 namespace kavron {
 
