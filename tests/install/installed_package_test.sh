@@ -51,6 +51,13 @@ for program in kavron_client kavron_sandbox; do
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "no man page of $program"
 done
 
+# The change log and the metainfo are written by hand: their newest entry must be this version.
+changelog_version=$(gzip -dc "$root/usr/share/doc/kavron/changelog.gz" | sed -n '1s/^kavron (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] || fail "the change log's newest entry is '$changelog_version', not $version"
+metainfo=$(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
+grep -m 1 '<release ' "$metainfo" | grep -qF "version=\"$version\"" ||
+  fail "the metainfo's newest release is not $version"
+
 # Package_Kavron finds the component libraries beside it.
 library_dir=$(dirname "$(find "$root/usr/lib" -name libPackage_Kavron.so)")
 missing=$(ldd "$library_dir/libPackage_Kavron.so" | grep "not found" || true)
