@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "log/log.h"
 #include "platform/error.h"
 #include "platform/http_client.h"
 #include "sandbox/gateway.h"
@@ -19,6 +20,8 @@
 #include "services/reports_contract.h"
 #include "services/soap_contract.h"
 #include "services/soap_reply.h"
+#include "services/soap_rewrite.h"
+#include "services/soap_serializer.h"
 #include "services/transact_contract.h"
 #include "services/xml_nodes.h"
 #include "tests/support/mutated.h"
@@ -482,6 +485,17 @@ TEST_P(SandboxReports, RequestsThatCannotBeServedGetAFaultSayingWhy) {
         std::string::npos)
         << response.body;
   }
+}
+
+// The hand-built typed form is what the typed path's serialiser and rewrite hook make.
+TEST(SandboxReportsService, TheTypedFormIsTheTypedPathsWireForm) {
+  const SoapField fields[] = {{"Username", "1032"}, {"Password", "pw&1<"}, {"GatewayID", "100001"}};
+  std::string serialised = SerializeSoapRequest(kReportsNamespace, kGetTransactionDetailsOperation, fields);
+  Log log;
+  RewriteSoapRequest(kGetTransactionDetailsOperation, serialised, log, false);
+  EXPECT_EQ(ReportEnvelope(WireForm::kTyped, kGetTransactionDetailsOperation,
+                           {{"Username", "1032"}, {"Password", "pw&1<"}, {"GatewayID", "100001"}}),
+            serialised);
 }
 
 TEST(SandboxReportsService, TellsTheServicesApartByTheirNamespaces) {
