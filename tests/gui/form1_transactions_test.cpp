@@ -277,8 +277,8 @@ TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
     LogBoxes(true, true);
     form().log().Clear();
     form().TransUrl->setText(QString::fromStdString("https://127.0.0.1:" + std::to_string(closed) + "/x"));
-    form().TransHTT.Http().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
-                                               "127.0.0.1:" + std::to_string(closed));
+    form().Gateway().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                         "127.0.0.1:" + std::to_string(closed));
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);

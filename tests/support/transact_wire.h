@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "app/logic/connection_settings.h"
-#include "services/transact_records.h"
 
-// Requests in the client's two wire forms, built by the client's own serialiser, hook,
-// templates and path conversions, for tests that talk to the sandbox without a window.
+// Requests in the client's two wire forms, built from the client's own operation
+// records (serialiser, hook, templates, path conversions), for tests that talk to the
+// sandbox without a window.
 namespace kavron::testing {
 
 enum class WireForm {

@@ -1,10 +1,10 @@
-#include "app/logic/xml_text.h"
+#include "services/xml_text.h"
 
 #include <array>
 #include <charconv>
 #include <cstdint>
 
-namespace kavron {
+namespace kavron::services {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::string EscapeStrayAmpersands(std::string_view text) {
   return out;
 }
 
-}  // namespace kavron
+}  // namespace kavron::services

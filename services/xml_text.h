@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace kavron {
+namespace kavron::services {
 
 // The text with every "&" that does not begin a reference written as "&amp;". A
 // reference is one of the five predefined entities (&lt; &gt; &amp; &quot; &apos;) or a
@@ -11,4 +11,4 @@ namespace kavron {
 // would make the document malformed, so its "&" is escaped too.
 std::string EscapeStrayAmpersands(std::string_view text);
 
-}  // namespace kavron
+}  // namespace kavron::services
