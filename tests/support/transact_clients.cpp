@@ -51,6 +51,11 @@ void TransactClients::SetReceiveTimeout(std::chrono::seconds timeout) {
   http_req_resp_.Http().SetReceiveTimeout(timeout);
 }
 
+void TransactClients::SetIdleReuseLimit(std::chrono::seconds limit) {
+  trans_htt_.Http().SetIdleReuseLimit(limit);
+  http_req_resp_.Http().SetIdleReuseLimit(limit);
+}
+
 CallOutcome TransactClients::PostXML(ClientPath path, const std::string& url, const std::string& document) {
   if (path == ClientPath::kTyped) {
     return Outcome([&] {

@@ -46,6 +46,7 @@ class TransactClients {
   // HTTPS port; URL, Host header and certificate check stay the built-in address's.
   void SendBuiltInAddressTo(int https_port);
   void SetReceiveTimeout(std::chrono::seconds timeout);
+  void SetIdleReuseLimit(std::chrono::seconds limit);
 
   // One call of the path with TestClientSettings(), its record or envelope built as in
   // transact_wire.h. For the typed path the url goes through ObtainTransactPort ("" for
