@@ -22,7 +22,8 @@ struct HttpResponse {
 
 // A blocking HTTP/1.1 client over one libcurl easy handle. The handle lives as long as
 // the object, so consecutive posts to the same origin reuse one kept-alive connection
-// while it has been idle less than the idle reuse limit.
+// while it has been idle less than the idle reuse limit; a connection that the server
+// closed, or sent anything on, while it was idle is never used again.
 // HTTPS always verifies the server's certificate and host name. Nothing is ever retried:
 // a request may already have reached the gateway.
 class HttpClient {
