@@ -31,4 +31,9 @@ struct Markup {
 // bracketed internal subset. Linear in the markup's length.
 Markup ReadMarkup(std::string_view text, std::size_t at);
 
+// The XML name that starts at text[from]: the name characters there (ASCII letters,
+// digits, "_", ":", "-", ".", and every byte of a multi-byte UTF-8 character); empty
+// when there are none.
+std::string_view NameAt(std::string_view text, std::size_t from);
+
 }  // namespace kavron::xml

@@ -128,6 +128,8 @@ TEST(Masking, EveryShapeOfXmlIsReadAsAnXmlReaderReadsIt) {
        "<!-- <password>x</password> --><![CDATA[<key>k</key>]]><r a=\"<key>k</key>\"/>"},
       {"<!DOCTYPE r [<!ENTITY e \"<key>\">]><r><key>k</key></r>",
        "<!DOCTYPE r [<!ENTITY e \"<key>\">]><r><key>********</key></r>"},
+      {"<!DOCTYPE r [<?pi '?><![IGNORE[<key>]]><!-- ' -->]><r><key>k</key></r>",
+       "<!DOCTYPE r [<?pi '?><![IGNORE[<key>]]><!-- ' -->]><r><key>********</key></r>"},
   });
 }
 
@@ -142,6 +144,11 @@ TEST(Masking, MalformedTextIsMaskedToTheEndTagOrTheEnd) {
       {"<password a=\"s3cret", "<password********"},
       {"<password", "<password"},
       {"<password\"x\">s3cret</password>", "<password\"x\">********</password>"},
+      // Markup that does not end: everything after a secret start tag's name in it.
+      {"<r a=\"<password>s3cret</password>", "<r a=\"<password********"},
+      {"<!-- <Key>s3cret</Key>", "<!-- <Key********"},
+      {"<!DOCTYPE r [<!ENTITY a \"x\"> <password>s3cret</password>",
+       "<!DOCTYPE r [<!ENTITY a \"x\"> <password********"},
   });
 }
 
