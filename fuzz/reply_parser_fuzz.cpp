@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/memory_grid.h"
 #include "app/logic/reply_parser.h"
 #include "fuzz/fuzz_support.h"
+#include "grid/memory_grid.h"
 
 namespace {
 

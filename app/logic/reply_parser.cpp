@@ -1,7 +1,7 @@
 #include "app/logic/reply_parser.h"
 
 #include "app/logic/end_tag_index.h"
-#include "app/logic/fit_grid_column.h"
+#include "grid/fit_grid_column.h"
 #include "platform/text.h"
 
 namespace kavron {
