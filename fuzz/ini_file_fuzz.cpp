@@ -71,13 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path path = folder.Path() / "settings.INI";
   const std::string_view input = kavron::fuzz::AsText(data, size);
 
-  std::vector<std::string> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t nul = input.find('\0', start);
-    parts.emplace_back(input.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
-    if (nul == std::string_view::npos) break;
-    start = nul + 1;
-  }
+  const std::vector<std::string_view> pieces = kavron::fuzz::SplitAtNul(input);
+  const std::vector<std::string> parts(pieces.begin(), pieces.end());
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << parts[0];
