@@ -1,8 +1,10 @@
 #include "platform/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -97,6 +99,15 @@ void CheckMulti(CURLMcode code) {
   if (code != CURLM_OK) throw Error(curl_multi_strerror(code));
 }
 
+// Whether the server has let an idle kept-alive connection go: nothing is due between a
+// reply and the next request, so a byte waiting (a TLS close_notify), the end or an
+// error all mean the connection cannot carry a request.
+bool ServerLeft(curl_socket_t socket) {
+  char byte = 0;
+  const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 }  // namespace
 
 struct HttpClient::Handle {
@@ -108,7 +119,9 @@ struct HttpClient::Handle {
   long receive_timeout_s = kDefaultReceiveTimeout.count();
   long call_limit_s = kDefaultCallLimit.count();
   NetworkWait* wait = nullptr;
-  std::string connect_to;  // "host:port:to_host:to_port", "" for none
+  long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
+  curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
+  std::string connect_to;                       // "host:port:to_host:to_port", "" for none
   // The call in progress.
   HttpResponse* response = nullptr;
   int attempts = 0;  // requests libcurl began
@@ -176,11 +189,16 @@ struct HttpClient::Handle {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(call_limit_s);
     Clock::time_point next_wait = Clock::now() + kWaitSlice;
     WaitTurns turns(wait);
+    idle_socket = CURL_SOCKET_BAD;
     const Attached attached(multi, curl);
     for (;;) {
       int running = 0;
       CheckMulti(curl_multi_perform(multi, &running));
-      if (running == 0) return Result();
+      if (running == 0) {
+        // The connection the call leaves in the multi handle for the next one, if any.
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &idle_socket) != CURLE_OK) idle_socket = CURL_SOCKET_BAD;
+        return Result();
+      }
       const Clock::time_point now = Clock::now();
       if (now >= deadline) {
         call_limited = true;
@@ -203,6 +221,19 @@ struct HttpClient::Handle {
       if (message->msg == CURLMSG_DONE && message->easy_handle == curl) return message->data.result;
     }
     throw Error("The HTTP transport lost its transfer");
+  }
+
+  // libcurl reuses a kept-alive connection while a byte waits on it, which is how a TLS
+  // server's close of an idle connection looks (close_notify, then FIN): the request
+  // would go out on a closed connection and be lost. A fresh multi handle lets go of
+  // that connection first, so the call opens a new one.
+  void LeaveAConnectionTheServerLeft() {
+    if (idle_socket == CURL_SOCKET_BAD || !ServerLeft(idle_socket)) return;
+    CURLM* fresh = curl_multi_init();
+    if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
+    curl_multi_cleanup(multi);
+    multi = fresh;
+    idle_socket = CURL_SOCKET_BAD;
   }
 
   void Check(CURLcode code) const {
@@ -250,12 +281,18 @@ void HttpClient::SetCallLimit(std::chrono::seconds limit) { handle_->call_limit_
 
 void HttpClient::SetNetworkWait(NetworkWait* wait) { handle_->wait = wait; }
 
+void HttpClient::SetIdleReuseLimit(std::chrono::seconds limit) {
+  if (limit < std::chrono::seconds(1)) throw Error("The idle reuse limit must be a second or more");
+  handle_->idle_reuse_limit_s = static_cast<long>(limit.count());
+}
+
 void HttpClient::RedirectConnections(std::string host_port, std::string to_host_port) {
   handle_->connect_to = std::move(host_port) + ":" + std::move(to_host_port);
 }
 
 HttpResponse HttpClient::Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers) {
   Handle& h = *handle_;
+  h.LeaveAConnectionTheServerLeft();
   CURL* curl = h.curl;
   HttpResponse response;
   h.response = &response;
@@ -290,6 +327,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   if (!h.extra_ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, h.extra_ca_bundle.c_str()));
   if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
+  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
+  // than this: one less than the limit drops it once it has been idle the limit.
+  h.Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, h.idle_reuse_limit_s - 1));
   h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
   h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
   h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));

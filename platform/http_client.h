@@ -24,7 +24,9 @@ struct HttpResponse {
 
 // A blocking HTTP/1.1 client over one libcurl easy handle, driven by a multi handle of
 // its own so that a NetworkWait can run while a call waits. Both live as long as the
-// object, so consecutive posts to the same origin reuse one kept-alive connection.
+// object, so consecutive posts to the same origin reuse one kept-alive connection
+// while it has been idle less than the idle reuse limit; a connection that the server
+// closed, or sent anything on, while it was idle is never used again.
 // HTTPS always verifies the server's certificate and host name. Nothing is ever retried:
 // a request may already have reached the gateway.
 class HttpClient {
@@ -38,6 +40,11 @@ class HttpClient {
   // Longest whole call, from its start to the last byte of the reply, however steadily
   // the bytes come: a server that trickles its reply cannot hold the caller for ever.
   static constexpr std::chrono::seconds kDefaultCallLimit{120};
+  // A kept-alive connection idle this long is not used again: the next call opens a
+  // fresh one. Below the keep-alive timeouts servers commonly use (5 s and more), so a
+  // request never goes out on a connection the server is about to close; calls one
+  // after another, as in a batch, still share one connection.
+  static constexpr std::chrono::seconds kDefaultIdleReuseLimit{3};
 
   HttpClient();
   ~HttpClient();
@@ -51,6 +58,8 @@ class HttpClient {
   void SetCallLimit(std::chrono::seconds limit);
   // What runs while a call waits; nullptr (the default) for nothing. Not owned.
   void SetNetworkWait(NetworkWait* wait);
+  // At least a second; kavron::Error otherwise.
+  void SetIdleReuseLimit(std::chrono::seconds limit);
   // Connections for "host:port" go to "to_host:to_port" instead, like a hosts-file
   // entry: the URL, the Host header and the certificate check stay those of the
   // original address. Tests use it to reach a sandbox on an ephemeral port under

@@ -39,6 +39,7 @@ void GatewayClient::ApplyTransport(const TransportSettings& transport) {
     http.SetConnectTimeout(transport.connect_timeout);
     http.SetReceiveTimeout(transport.receive_timeout);
     http.SetCallLimit(transport.call_limit);
+    http.SetIdleReuseLimit(transport.idle_reuse_limit);
   });
 }
 

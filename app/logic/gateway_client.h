@@ -24,6 +24,8 @@ struct TransportSettings {
   std::chrono::milliseconds connect_timeout = HttpClient::kDefaultConnectTimeout;
   std::chrono::seconds receive_timeout = HttpClient::kDefaultReceiveTimeout;
   std::chrono::seconds call_limit = HttpClient::kDefaultCallLimit;
+  // A kept-alive connection idle this long is not used again (HttpClient::SetIdleReuseLimit).
+  std::chrono::seconds idle_reuse_limit = HttpClient::kDefaultIdleReuseLimit;
 };
 
 // How one call goes out, as the settings said when the call began.
