@@ -123,6 +123,7 @@ struct HttpClient::Handle {
   curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
   std::string connect_to;                       // "host:port:to_host:to_port", "" for none
   // The call in progress.
+  bool in_call = false;
   HttpResponse* response = nullptr;
   int attempts = 0;  // requests libcurl began
   // The silence watch: armed when the request starts to go out.
@@ -292,6 +293,13 @@ void HttpClient::RedirectConnections(std::string host_port, std::string to_host_
 
 HttpResponse HttpClient::Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers) {
   Handle& h = *handle_;
+  // What runs while a call waits must not start another on the same handle.
+  if (h.in_call) throw Error("The HTTP client is busy with another call");
+  h.in_call = true;
+  const struct CallEnd {
+    bool& in_call;
+    ~CallEnd() { in_call = false; }
+  } call_end{h.in_call};
   h.LeaveAConnectionTheServerLeft();
   CURL* curl = h.curl;
   HttpResponse response;

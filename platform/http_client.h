@@ -56,7 +56,9 @@ class HttpClient {
   void SetConnectTimeout(std::chrono::milliseconds timeout);
   void SetReceiveTimeout(std::chrono::seconds timeout);
   void SetCallLimit(std::chrono::seconds limit);
-  // What runs while a call waits; nullptr (the default) for nothing. Not owned.
+  // What runs while a call waits; nullptr (the default) for nothing. Not owned. A Post
+  // it starts on this client throws kavron::Error "The HTTP client is busy with another
+  // call".
   void SetNetworkWait(NetworkWait* wait);
   // At least a second; kavron::Error otherwise.
   void SetIdleReuseLimit(std::chrono::seconds limit);

@@ -83,6 +83,25 @@ TEST(HttpClientNetworkWait, RunsWhileACallWaitsAndHearsOnceOfItsEnd) {
   }
 }
 
+TEST(HttpClientNetworkWait, ACallStartedWhileTheClientWaitsIsRefused) {
+  TricklingPeer slow(CannedHttpReply(200, "OK", "text/xml", kBody), 40, 100ms);
+  HttpClient http;
+  struct Nesting final : NetworkWait {
+    HttpClient* http;
+    std::string url;
+    std::string nested;
+    void Waiting() override {
+      if (nested.empty()) nested = Outcome(*http, url);
+    }
+    void WaitEnded() override {}
+  } wait;
+  wait.http = &http;
+  wait.url = slow.Url("/");
+  http.SetNetworkWait(&wait);
+  EXPECT_EQ(Outcome(http, slow.Url("/")), kBody);
+  EXPECT_EQ(wait.nested, "The HTTP client is busy with another call");
+}
+
 TEST(HttpClientNetworkWait, CallsOneAfterAnotherShareOneConnection) {
   std::atomic<int> connections = 0;
   const std::string reply = CannedHttpReply(200, "OK", "text/xml", kBody);
