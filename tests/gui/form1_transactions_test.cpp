@@ -263,6 +263,25 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
   }
 }
 
+// The CA bundle edit takes effect when it changes, for the calls after it.
+TEST_F(Form1Transactions, TheCaBundleEditDecidesWhichCertificatesTheNextCallTrusts) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "raw");
+    UseTypedPath(typed);
+    form().CaBundle->clear();
+    ObservingDialogs observer([] {});
+    Click(form().btnSubmit);
+    ASSERT_EQ(observer.Messages().size(), 1u);
+    EXPECT_EQ(observer.Messages()[0].text, "SSL certificate problem: unable to get local issuer certificate");
+    form().CaBundle->setText(QString::fromStdString(SandboxRunner::CaFile().string()));
+    form().SaleAmount->setText(typed ? "2.00" : "3.00");
+    Click(form().btnSubmit);
+    EXPECT_EQ(observer.Messages().size(), 1u);
+    EXPECT_EQ(form().ResponseGrid->Cell(0, form().ResponseGrid->RowCount() - 1), "Approved");
+  }
+  EXPECT_EQ(sandbox_.Received().size(), 2u);  // only the calls that trusted the sandbox reached it
+}
+
 TEST_F(Form1Transactions, RawPathSendsIdentifiersAsText) {
   form().ClientID->setText("abc");
   Click(form().btnSubmit);
