@@ -15,7 +15,7 @@ namespace kavron::testing {
 
 enum class WireForm {
   kTyped,  // SOAP 1.1 as the typed path sends it, after the rewrite hook
-  kRaw,    // the SOAP 1.2 template as the raw path fills it
+  kRaw,    // the template as the raw path fills it (SOAP 1.2; 1.1 for five of the reports)
 };
 
 // Names the form in test output ("typed", "raw").

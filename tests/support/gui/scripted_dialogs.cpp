@@ -1,5 +1,6 @@
 #include "tests/support/gui/scripted_dialogs.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -19,6 +20,8 @@ const char* KindName(ScriptedDialogs::Kind kind) {
       return "font dialog";
     case ScriptedDialogs::Kind::Print:
       return "print dialog";
+    case ScriptedDialogs::Kind::Dialog:
+      return "dialog";
   }
   return "dialog";
 }
@@ -54,6 +57,11 @@ void ScriptedDialogs::CancelFont() { Add(Kind::Font, false); }
 void ScriptedDialogs::AcceptPrint() { Add(Kind::Print, true); }
 void ScriptedDialogs::AcceptPrintToPdf(const QString& path) { Add(Kind::Print, true, path); }
 void ScriptedDialogs::CancelPrint() { Add(Kind::Print, false); }
+
+void ScriptedDialogs::AnswerDialog(std::function<void(QDialog&)> operate) {
+  Add(Kind::Dialog, true);
+  script_.back().operate = std::move(operate);
+}
 
 std::vector<ScriptedDialogs::Question> ScriptedDialogs::Asked(Kind kind) const {
   std::vector<Question> asked;
@@ -135,6 +143,24 @@ bool ScriptedDialogs::Print(QWidget*, QPrinter& printer) {
     printer.setOutputFileName(answer.path);
   }
   return answer.accept;
+}
+
+bool ScriptedDialogs::Run(QDialog& dialog) {
+  const std::size_t asked = questions_.size();
+  Ask(Kind::Dialog).title = dialog.windowTitle();
+  const Answer answer = Take(Kind::Dialog);
+  if (!answer.accept) return false;
+  dialog.setResult(QDialog::Rejected);
+  dialog.show();
+  answer.operate(dialog);
+  if (dialog.isVisible()) {
+    dialog.reject();
+    // operate may have led to further questions: mark this one.
+    questions_[asked].unexpected = true;
+    unexpected_.push_back("dialog \"" + dialog.windowTitle().toStdString() + "\" left open by the script");
+    return false;
+  }
+  return dialog.result() == QDialog::Accepted;
 }
 
 }  // namespace kavron::testing

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace kavron::testing {
 // Dialogs for tests: installs itself for its lifetime (the previous dialogs come back
 // when it ends), records every question the program asks and answers from a script the
 // test fills beforehand. Message boxes need no script (their only answer is OK). A
-// file, font or print question that does not meet an answer of its kind as the next
+// file, font, print or own dialog that does not meet an answer of its kind as the next
 // one of the script is recorded as unexpected and cancelled, so a test never blocks;
 // check Unexpected() to fail on it.
 //
@@ -25,13 +26,13 @@ namespace kavron::testing {
 //   EXPECT_EQ(dialogs.Asked(ScriptedDialogs::Kind::SaveFile).at(0).proposed_name, ...);
 class ScriptedDialogs final : public ui::Dialogs {
  public:
-  enum class Kind { Message, SaveFile, OpenFile, Font, Print };
+  enum class Kind { Message, SaveFile, OpenFile, Font, Print, Dialog };
 
   // One question the program asked, with what it showed.
   struct Question {
     Kind kind = Kind::Message;
     Icon icon = Icon::Information;  // Message
-    QString title;                  // Message, SaveFile, OpenFile
+    QString title;                  // Message, SaveFile, OpenFile, Dialog
     QString text;                   // Message
     QString folder;                 // SaveFile, OpenFile
     QString proposed_name;          // SaveFile
@@ -61,6 +62,11 @@ class ScriptedDialogs final : public ui::Dialogs {
   // Print dialog confirmed with output to a PDF file.
   void AcceptPrintToPdf(const QString& path);
   void CancelPrint();
+  // The program's own dialog: shown (not modally), operate acts on it as the operator
+  // would (ticks boxes, types, presses one of its buttons), and the dialog answers what
+  // that left. A dialog that operate leaves open is closed, rejected and counted as
+  // unexpected.
+  void AnswerDialog(std::function<void(QDialog&)> operate);
 
   const std::vector<Question>& Questions() const { return questions_; }
   std::vector<Question> Asked(Kind kind) const;
@@ -78,6 +84,7 @@ class ScriptedDialogs final : public ui::Dialogs {
                                       const QString& filter) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
   bool Print(QWidget* parent, QPrinter& printer) override;
+  bool Run(QDialog& dialog) override;
 
  private:
   struct Answer {
@@ -86,6 +93,7 @@ class ScriptedDialogs final : public ui::Dialogs {
     QString path;            // file chosen, folder of the proposed name, or PDF output
     bool in_folder = false;  // path is the folder of the proposed name
     QFont font;
+    std::function<void(QDialog&)> operate;  // Dialog
   };
 
   void Add(Kind kind, bool accept, const QString& path = {}, bool in_folder = false, const QFont& font = {});
