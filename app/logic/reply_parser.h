@@ -25,6 +25,10 @@ class ReplyHost {
   virtual void RaiseAcceptedCount() = 0;
   virtual void RaiseDeclinedCount() = 0;
   virtual void AppendLog(std::string line) = 0;
+  // Appends a piece of the reply text as one log line. The piece is a span of the text
+  // given to ParseReply and lives as long as that text; a host that keeps the text can
+  // keep the span instead of a copy.
+  virtual void AppendLogPiece(std::string_view piece) { AppendLog(std::string(piece)); }
   // A modal message box with the error icon and a single OK button.
   virtual void ShowErrorAnswer(const std::string& message) = 0;
   // Lets pending window events run; handlers may parse another reply meanwhile.
