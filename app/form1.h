@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "app/logic/business_profiles.h"
+#include "app/logic/gateway_client.h"
 #include "app/logic/settings.h"
 #include "app/logic/transaction_inputs.h"
-#include "services/http_req_resp.h"
-#include "services/soap_client.h"
 
 class QAction;
 class QCheckBox;
@@ -48,8 +47,9 @@ struct FormEnvironment {
   std::filesystem::path program_file;   // the program, whose folder starts the file dialogs
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-  // The running program's file, the INI file beside it, the user's key folder.
-  static FormEnvironment ForProgram();
+  // The running program's file, the user's key folder, and settings_file, or the
+  // program's own settings file (ProgramSettingsFile) when it is empty.
+  static FormEnvironment ForProgram(std::filesystem::path settings_file = {});
 };
 
 // The main window: request panel with its four pages, the result grid and the
@@ -68,6 +68,12 @@ class TForm1 : public QMainWindow {
 
   // The run's log, held by the log viewer.
   Log& log();
+
+  // The window's side of the gateway: its components and operations.
+  GatewayClient& Gateway() { return gateway_; }
+
+  // The pages of pcTransactions, by index.
+  enum Page { kTransactionsPage, kCloseBatchPage, kReportsPage, kConfigurationPage };
 
   // --- Request panel --------------------------------------------------------
   QWidget* TabControl1;
@@ -229,13 +235,15 @@ class TForm1 : public QMainWindow {
   void btnUpdateClick();
   void rgBusinessTypeClick();
   void rgBusinessTypeEditClick();
+  // The CA bundle edit changed: every component trusts the bundle it names from now on.
+  void CaBundleChange();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Construction (form1.cpp), one builder per area.
+  // Construction (form1.cpp; each page in form1_<page>_tab.cpp), one builder per area.
   void BuildMenu();
   QWidget* BuildRequestPanel();
   QWidget* BuildTransactionsTab();
@@ -259,6 +267,7 @@ class TForm1 : public QMainWindow {
   void HideAndEmptyResultGrid();
 
   FormEnvironment environment_;
+  GatewayClient gateway_;
   TfrmLogViewer* log_viewer_ = nullptr;
   TfrmccImport* import_window_ = nullptr;
   bool shown_ = false;
@@ -266,21 +275,11 @@ class TForm1 : public QMainWindow {
 
   // --- Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
  public:
-  // The typed path's SOAP client component of the transaction service, its rewrite
-  // hook bound (TransHTTBeforeExecute), and the raw path's HTTP component shared
-  // with the reports. Both trust the CA bundle of the settings (ApplyCaBundle).
-  services::SoapClient TransHTT;
-  services::HttpReqResp HTTPReqResp1;
-
   // One transaction with its 26 inputs, for the Submit button, the follow-up actions
   // and the batch importer: builds, posts and parses the reply, then enables
   // "&Submit". Errors of transport, SOAP and number conversion travel on.
   void process_Transaction(const TransactionInputs& inputs);
-  // Writes a reply into the response grid or shows its error answer.
-  void ParseReply(std::string_view reply);
   void DoCloseBatch();
-  // Makes both components trust the CA bundle named by the CaBundle edit now.
-  void ApplyCaBundle();
 
  public slots:
   void btnSubmitClick();

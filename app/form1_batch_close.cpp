@@ -3,7 +3,6 @@
 
 #include "app/form1.h"
 #include "app/form1_gateway_host.h"
-#include "app/logic/batch_close.h"
 #include "app/reenable_on_exit.h"
 #include "ui/panel.h"
 #include "ui/string_grid.h"
@@ -33,7 +32,7 @@ void TForm1::DoCloseBatch() {
   ReplyCount = 1;  // the reply is the first of a fresh response grid
 
   FormGatewayHost host(*this);
-  RequestBatchClose(host);
+  gateway_.RequestBatchClose(host);
   btnCloseBatch->setEnabled(true);
 }
 

@@ -4,6 +4,10 @@
 
 #include "app/control_text.h"
 #include "app/form1.h"
+#include "ui/dialogs.h"
+#include "ui/panel.h"
+#include "ui/pump.h"
+#include "ui/string_grid.h"
 
 namespace kavron {
 
@@ -25,18 +29,24 @@ ConnectionSettings FormGatewayHost::Connection() const {
 
 Log& FormGatewayHost::log() { return form_.log(); }
 
-services::SoapClient& FormGatewayHost::TransHTT() {
-  form_.ApplyCaBundle();
-  return form_.TransHTT;
+Grid& FormGatewayHost::ResponseGrid() { return *form_.ResponseGrid; }
+std::int32_t FormGatewayHost::ReplyCount() const { return form_.ReplyCount; }
+void FormGatewayHost::SetReplyCount(std::int32_t count) { form_.ReplyCount = count; }
+bool FormGatewayHost::CloseBatchMode() const { return form_.CloseBatchMode; }
+bool FormGatewayHost::LogResultXml() const { return form_.cbkLogRequestXML->isChecked(); }
+void FormGatewayHost::RaiseAcceptedCount() { ++form_.AcceptedCount; }
+void FormGatewayHost::RaiseDeclinedCount() { ++form_.DeclinedCount; }
+
+void FormGatewayHost::ShowErrorAnswer(const std::string& message) {
+  ui::Dialogs::Current().Message(&form_, ui::Dialogs::Icon::Critical, QStringLiteral("Error"),
+                                 QString::fromStdString(message));
 }
 
-services::HttpReqResp& FormGatewayHost::HTTPReqResp1() {
-  form_.ApplyCaBundle();
-  return form_.HTTPReqResp1;
+void FormGatewayHost::ProcessEvents() { ui::PumpEvents(); }
+
+void FormGatewayHost::ShowResponsePanel() {
+  form_.Panel1->SetCaption(QString());
+  form_.Panel1->show();
 }
-
-void FormGatewayHost::ParseReply(std::string_view reply) { form_.ParseReply(reply); }
-
-void FormGatewayHost::RaiseReplyCount() { ++form_.ReplyCount; }
 
 }  // namespace kavron

@@ -100,6 +100,8 @@ void TForm1::rgBusinessTypeEditClick() {
   repaint();
 }
 
+void TForm1::CaBundleChange() { gateway_.ApplyTransport({.ca_bundle = Text(CaBundle)}); }
+
 void TForm1::SetOtherSelectors(const ui::RadioGroup* own, int index) {
   for (ui::RadioGroup* selector : {rgBusinessTypeEdit, rgBusinessType, rgTranBusinessType}) {
     if (selector != own) selector->SetItemIndex(index);

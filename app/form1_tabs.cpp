@@ -6,8 +6,10 @@
 #include <QTabWidget>
 
 #include "app/form1.h"
+#include "app/logic/transaction_types.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "ui/combo_box.h"
+#include "ui/control_builders.h"
 #include "ui/date_picker.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
@@ -21,31 +23,6 @@ constexpr const char* kProductTitle = "KAVRON - Example client of the Kavron gat
 constexpr const char* kTestTrack =
     "%B4012000033330026^FDMS TEST CARD/VISA^251210054321000000000000000 150A?;"
     "4012000033330026=25121011000012345678?";
-
-// Payment methods and business types by their item index.
-enum PaymentMethod { kCreditCard, kCheck, kGiftCard, kLoyaltyCard, kEbtCard };
-enum BusinessType { kRetail, kRestaurant, kMailOrder, kECommerce, kHotel, kAutoRental };
-
-// The transaction types offered for a payment method (-1: typed by hand) and a
-// business type, in list order.
-QStringList TransactionTypes(int payment_method, int business_type) {
-  switch (payment_method) {
-    case kCreditCard:
-      if (business_type == kRestaurant) return {"Sale", "Auth", "Force", "Void", "Credit", "Tipedit"};
-      return {"Sale", "Auth", "Force", "Void", "Credit"};
-    case kCheck:
-      if (business_type == kRetail) return {"Checkver"};
-      return {"Checkver", "Sale", "Void"};
-    case kGiftCard:
-      return {"Sale", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
-    case kLoyaltyCard:
-      return {"Redem", "Activate", "Add", "Balance", "Deactivate", "Replace", "Void"};
-    case kEbtCard:
-      return {"Sale", "Credit"};
-    default:
-      return {};
-  }
-}
 
 // The program's folder: the program file's folder, without a trailing separator
 // unless it is the root.
@@ -111,9 +88,9 @@ void TForm1::FormShow() {
 
 void TForm1::SetupTranTypes() {
   cbTransactionType->clear();
-  const QStringList types = TransactionTypes(cbxPaymentMethod->ItemIndex(), rgTranBusinessType->ItemIndex());
-  cbTransactionType->addItems(types);
-  cbTransactionType->SetItemIndex(types.isEmpty() ? -1 : 0);
+  const auto types = OfferedTransactionTypes(cbxPaymentMethod->ItemIndex(), rgTranBusinessType->ItemIndex());
+  cbTransactionType->addItems(ui::Items(types));
+  cbTransactionType->SetItemIndex(types.empty() ? -1 : 0);
 }
 
 void TForm1::cbxPaymentMethodCloseUp() { SetupTranTypes(); }
@@ -137,10 +114,10 @@ void TForm1::rgTranBusinessTypeClick() {
 
 void TForm1::pcTransactionsChange() {
   const int page = pcTransactions->currentIndex();
-  if (page == 3) HideAndEmptyResultGrid();
+  if (page == kConfigurationPage) HideAndEmptyResultGrid();
   Panel2->hide();
   StopRequested = false;
-  CloseBatchMode = page == 1;
+  CloseBatchMode = page == kCloseBatchPage;
   HideResponseGrid();
   Label45->clear();
 }

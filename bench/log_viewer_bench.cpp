@@ -13,7 +13,7 @@
 
 #include "log/viewer/frm_log_viewer.h"
 #include "log/viewer/log_printing.h"
-#include "tests/support/offscreen_environment.h"
+#include "tests/support/gui/offscreen_environment.h"
 
 namespace {
 

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/typed_requests.h"
+#include "app/logic/gateway_client.h"
+#include "app/logic/transact_calls.h"
 #include "log/log.h"
 #include "sandbox/sandbox_server.h"
-#include "services/http_req_resp.h"
-#include "services/soap_rewrite.h"
 #include "services/transact_contract.h"
-#include "services/transact_port.h"
+#include "services/transact_operations.h"
 #include "tests/support/transact_clients.h"
 #include "tests/support/transact_wire.h"
 
@@ -44,9 +43,10 @@ struct Sandbox {
     url = server.ListenHttp({"127.0.0.1", 0}).Origin() + std::string(kTransactEndpointPath);
     server.Start();
     // The first calls pay for the sandbox's start; keep them out of every figure.
-    HttpReqResp warm_up;
-    warm_up.SetURL(url);
-    for (int i = 0; i < 50; ++i) warm_up.Execute(RawBytes());
+    GatewayClient warm_up;
+    Log log;
+    const auto values = PostXMLValues(testing::TestClientSettings(), kDocument);
+    for (int i = 0; i < 50; ++i) warm_up.Call(kPostXML, values, {.address = url}, log);
   }
 };
 
@@ -84,27 +84,23 @@ void BareCurl(benchmark::State& state, const std::string& body, const std::strin
   curl_easy_cleanup(curl);
 }
 
-void BM_TypedPostXML(benchmark::State& state) {
-  SoapClient rio;
-  TransactSoap port = ObtainTransactPort(TheSandbox().url, &rio);
+// One PostXML call of the gateway object on a path, as the window makes it (both log
+// boxes off): the values converted or the envelope filled, then the post.
+void GatewayPostXML(benchmark::State& state, bool typed) {
+  GatewayClient gateway;
   Log log;
-  rio.SetOnBeforeExecute(
-      [&log](std::string_view method, std::string& request) { RewriteSoapRequest(method, request, log, false); });
-  const PostXML record = TypedPostXML(testing::TestClientSettings(), kDocument);
-  for (auto _ : state) benchmark::DoNotOptimize(port.PostXML(record));
+  const auto values = PostXMLValues(testing::TestClientSettings(), kDocument);
+  const CallOptions options = {.typed_path = typed, .address = TheSandbox().url};
+  for (auto _ : state) benchmark::DoNotOptimize(gateway.Call(kPostXML, values, options, log));
 }
+
+void BM_TypedPostXML(benchmark::State& state) { GatewayPostXML(state, true); }
 
 void BM_BareCurlTypedBytes(benchmark::State& state) {
   BareCurl(state, TypedBytes(), "SOAPAction: \"" + std::string(PostXMLAction) + "\"");
 }
 
-void BM_RawPostXML(benchmark::State& state) {
-  HttpReqResp raw;
-  raw.SetURL(TheSandbox().url);
-  raw.SetUseUTF8(true);
-  const std::string envelope = RawBytes();
-  for (auto _ : state) benchmark::DoNotOptimize(raw.Execute(envelope));
-}
+void BM_RawPostXML(benchmark::State& state) { GatewayPostXML(state, false); }
 
 void BM_BareCurlRawBytes(benchmark::State& state) { BareCurl(state, RawBytes(), "SOAPAction;"); }
 

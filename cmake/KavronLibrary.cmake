@@ -1,8 +1,9 @@
-# kavron_add_library(NAME DIR [SHARED] [EXCLUDE file...] [LIBS lib...]): a library of
-# every .cpp in DIR (not below it) but the excluded ones, include root at the
-# project's top, linked publicly with LIBS.
+# kavron_add_library(NAME DIR [SHARED] [QT] [EXCLUDE file...] [LIBS lib...]): a library
+# of every .cpp in DIR (not below it) but the excluded ones, include root at the
+# project's top, linked publicly with LIBS. QT runs moc on it: only the window layers
+# have QObjects, so the Qt-free core is never scanned.
 function(kavron_add_library name dir)
-  cmake_parse_arguments(arg "SHARED" "" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "SHARED;QT" "" "EXCLUDE;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(excluded IN LISTS arg_EXCLUDE)
     list(REMOVE_ITEM sources ${dir}/${excluded})
@@ -11,6 +12,9 @@ function(kavron_add_library name dir)
     add_library(${name} SHARED ${sources})
   else()
     add_library(${name} STATIC ${sources})
+  endif()
+  if(arg_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_LIBS})

@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
-#include "platform/error.h"
+#include "platform/file_error.h"
 
 namespace kavron {
 namespace {
@@ -13,10 +12,6 @@ namespace {
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-Error FileError(const char* what, const std::string& path, int error_number) {
-  return Error(std::string(what) + " \"" + path + "\". " + std::strerror(error_number));
-}
 
 }  // namespace
 

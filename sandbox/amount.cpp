@@ -45,4 +45,6 @@ std::string FormatAmount(std::int64_t cents) {
   return text;
 }
 
+std::string FormatAmountFourDecimals(std::int64_t cents) { return FormatAmount(cents) + "00"; }
+
 }  // namespace kavron::sandbox

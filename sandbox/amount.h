@@ -16,4 +16,7 @@ std::optional<std::int64_t> ParseAmount(std::string_view text);
 // "12.34"; "-3.00" for a negative amount.
 std::string FormatAmount(std::int64_t cents);
 
+// "12.3400", as the reports write amounts; "-3.0000" for a negative amount.
+std::string FormatAmountFourDecimals(std::int64_t cents);
+
 }  // namespace kavron::sandbox

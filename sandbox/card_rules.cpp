@@ -49,6 +49,10 @@ std::string CardType(std::string_view number) {
   return "OTHER";
 }
 
+std::string Last4(std::string_view number) {
+  return std::string(number.size() > 4 ? number.substr(number.size() - 4) : number);
+}
+
 std::optional<Expiry> ParseExpiry(std::string_view month, std::string_view year) {
   if (!AllDigits(month) || month.size() > 2 || !AllDigits(year) || (year.size() != 2 && year.size() != 4)) {
     return std::nullopt;

@@ -16,6 +16,10 @@ bool IsValidCardNumber(std::string_view number);
 // "VISA" (4...), "MC" (51-55, 2221-2720), "AMEX" (34, 37), "DISC" (6011, 65), else "OTHER".
 std::string CardType(std::string_view number);
 
+// The last four characters of a card number (all of a shorter one): what replies and
+// reports show of a card.
+std::string Last4(std::string_view number);
+
 // Year and month of a card's last valid month.
 struct Expiry {
   int year = 0;   // four digits

@@ -24,8 +24,6 @@ std::optional<std::int64_t> ParseGateId(const std::string& text) {
 // Six digits, different for every gate id and the same on every run.
 std::string AuthCodeFor(std::int64_t gate_id) { return std::to_string(100000 + (gate_id * 7919) % 900000); }
 
-std::string Last4(const std::string& number) { return number.size() > 4 ? number.substr(number.size() - 4) : number; }
-
 void Describe(TransactionReply& reply, const BatchEntry& entry) {
   reply.amount = FormatAmount(entry.amount_cents);
   reply.card_type = CardType(entry.card_number);
@@ -46,9 +44,8 @@ std::vector<BatchEntry>::iterator FindEntry(std::vector<BatchEntry>& entries, st
   return std::ranges::find(entries, gate_id, &BatchEntry::gate_id);
 }
 
-// The entry of the open batch or of a closed batch with gate_id; nullptr when none.
+// The entry of a closed batch with gate_id; nullptr when none.
 const BatchEntry* FindSettled(SiteState& site, std::int64_t gate_id) {
-  if (const auto open = FindEntry(site.open_batch, gate_id); open != site.open_batch.end()) return &*open;
   for (ClosedBatch& batch : site.history) {
     if (const auto closed = FindEntry(batch.entries, gate_id); closed != batch.entries.end()) return &*closed;
   }
@@ -72,7 +69,37 @@ CardData CardOf(const TransactionRequest& request) {
   return {card->number, ParseExpiry(card->month, card->year), true};
 }
 
+std::int64_t GateIdOf(const TransactionRecord& record) { return record.entry.gate_id; }
+
+// A transaction's record as its request gives it; the rules fill in the rest.
+TransactionRecord NewRecord(std::int32_t client_id, std::int32_t site_id, int batch_number, const TransactionType& type,
+                            const TransactionRequest& request) {
+  TransactionRecord record;
+  record.entry.transtype = type.name;
+  record.entry.reference = request.Get("client_transref");
+  record.effect = type.effect;
+  record.site_id = site_id;
+  record.client_id = client_id;
+  record.batch_number = batch_number;
+  record.made_at = std::chrono::system_clock::now();
+  record.holder = {request.Get("first_name"), request.Get("last_name"), request.Get("city"),
+                   request.Get("state"),      request.Get("zip"),       request.Get("email")};
+  record.server = request.Get("server");
+  return record;
+}
+
 }  // namespace
+
+const SiteState& GatewayState::Site(std::int32_t site_id) const {
+  static const SiteState kUnknownSite;
+  const auto found = sites.find(site_id);
+  return found == sites.end() ? kUnknownSite : found->second;
+}
+
+const TransactionRecord* GatewayState::Transaction(std::int64_t gate_id) const {
+  const auto found = std::ranges::lower_bound(journal, gate_id, {}, GateIdOf);
+  return found != journal.end() && GateIdOf(*found) == gate_id ? &*found : nullptr;
+}
 
 SiteState& Gateway::SiteOf(std::int32_t site_id) {
   SiteState& site = sites_[site_id];
@@ -86,7 +113,7 @@ SiteState Gateway::Site(std::int32_t site_id) const {
   return found == sites_.end() ? SiteState{} : found->second;
 }
 
-std::string Gateway::PostTransaction(std::int32_t site_id, const TransactionRequest& request) {
+std::string Gateway::PostTransaction(std::int32_t client_id, std::int32_t site_id, const TransactionRequest& request) {
   const std::lock_guard lock(mutex_);
   SiteState& site = SiteOf(site_id);
 
@@ -98,11 +125,23 @@ std::string Gateway::PostTransaction(std::int32_t site_id, const TransactionRequ
   const TransactionType* type = FindTransactionType(reply.transtype);
   if (type == nullptr) {
     reply.outcome = Outcome::Failed("10", "Invalid Transaction Type");
-  } else if (type->subject == TransactionSubject::kEarlierTransaction ||
-             (type->subject == TransactionSubject::kCardOrEarlierTransaction && !request.Get("gateid").empty())) {
-    reply.outcome = PostOnEarlier(site, *type, request, reply);
+    return WriteTransactionReply(reply);
+  }
+
+  TransactionRecord record = NewRecord(client_id, site_id, site.batch_number, *type, request);
+  if (type->subject == TransactionSubject::kEarlierTransaction ||
+      (type->subject == TransactionSubject::kCardOrEarlierTransaction && !request.Get("gateid").empty())) {
+    reply.outcome = PostOnEarlier(site, *type, request, reply, record);
   } else {
-    reply.outcome = PostWithCard(site, *type, request, reply);
+    reply.outcome = PostWithCard(site, *type, request, reply, record);
+  }
+  if (!reply.gate_id.empty()) {  // approved or declined: the reports list it
+    record.entry.gate_id = std::stoll(reply.gate_id);
+    record.entry.auth_code = reply.auth_code;
+    record.approved = reply.outcome.result == Outcome::Result::kApproved;
+    record.response_code = reply.outcome.code;
+    record.description = reply.outcome.description;
+    journal_.push_back(std::move(record));
   }
   return WriteTransactionReply(reply);
 }
@@ -115,17 +154,24 @@ std::int64_t Gateway::Approve(TransactionReply& reply, std::string auth_code) {
 }
 
 Outcome Gateway::PostOnEarlier(SiteState& site, const TransactionType& type, const TransactionRequest& request,
-                               TransactionReply& reply) {
+                               TransactionReply& reply, TransactionRecord& record) {
   const std::optional<std::int64_t> gate_id = ParseGateId(request.Get("gateid"));
   if (!gate_id) return Outcome::Failed("20", "Invalid Gate ID");
+  const TransactionRecord* earlier = GatewayState{sites_, journal_}.Transaction(*gate_id);
+  if (earlier == nullptr || earlier->site_id != record.site_id) return Outcome::Failed("25", "Transaction Not Found");
+  if (!earlier->approved) return Outcome::Failed("26", "Transaction Not Approved");
+  record.holder = earlier->holder;
+  record.server = earlier->server;
 
   if (type.effect == TransactionEffect::kVoidsBatchEntry || type.effect == TransactionEffect::kReversesAuthorisation) {
     std::vector<BatchEntry>& pool =
         type.effect == TransactionEffect::kVoidsBatchEntry ? site.open_batch : site.open_authorisations;
-    const auto earlier = FindEntry(pool, *gate_id);
-    if (earlier == pool.end()) return Outcome::Failed("25", "Transaction Not Found");
-    Describe(reply, *earlier);
-    pool.erase(earlier);
+    const auto found = FindEntry(pool, *gate_id);
+    if (found == pool.end()) return Outcome::Failed("25", "Transaction Not Found");
+    Describe(reply, *found);
+    record.entry.amount_cents = found->amount_cents;
+    record.entry.card_number = found->card_number;
+    pool.erase(found);
     Approve(reply, {});
     return Outcome::Approved();
   }
@@ -138,31 +184,34 @@ Outcome Gateway::PostOnEarlier(SiteState& site, const TransactionType& type, con
     Describe(reply, entry);
     entry.gate_id = Approve(reply, entry.auth_code);
     entry.transtype = type.name;
+    record.entry = entry;
     site.open_batch.push_back(std::move(entry));
     return Outcome::Approved();
   }
 
-  // A credit refunds part or all of a transaction of the open batch or of the history.
-  const BatchEntry* earlier = FindSettled(site, *gate_id);
-  if (earlier == nullptr) return Outcome::Failed("25", "Transaction Not Found");
+  // A credit refunds part or all of a transaction of a closed batch.
+  const BatchEntry* settled = FindSettled(site, *gate_id);
+  if (settled == nullptr) return Outcome::Failed("27", "Transaction Not Settled");
   const std::optional<std::int64_t> amount = ParseAmount(request.Get("amount"));
   if (!amount || *amount <= 0) return Outcome::Failed("13", "Invalid Amount");
-  BatchEntry entry{0, std::string(type.name), *amount, earlier->card_number, {}, request.Get("client_transref")};
+  BatchEntry entry{0, std::string(type.name), *amount, settled->card_number, {}, request.Get("client_transref")};
   Describe(reply, entry);
   entry.gate_id = Approve(reply, {});
   entry.auth_code = reply.auth_code;
+  record.entry = entry;
   site.open_batch.push_back(std::move(entry));
   return Outcome::Approved();
 }
 
 Outcome Gateway::PostWithCard(SiteState& site, const TransactionType& type, const TransactionRequest& request,
-                              TransactionReply& reply) {
+                              TransactionReply& reply, TransactionRecord& record) {
   const CardData card = CardOf(request);
   if (!card.readable || (type.checks_card ? !IsValidCardNumber(card.number) : !AllDigits(card.number))) {
     return Outcome::Failed("12", "Invalid Card");
   }
   reply.card_type = CardType(card.number);
   reply.last4 = Last4(card.number);
+  record.entry.card_number = card.number;
   if (type.checks_card && !card.expiry) return Outcome::Failed("14", "Invalid Expiry Date");
 
   std::int64_t amount = 0;
@@ -172,6 +221,7 @@ Outcome Gateway::PostWithCard(SiteState& site, const TransactionType& type, cons
     amount = *parsed;
     reply.amount = FormatAmount(amount);
   }
+  record.entry.amount_cents = amount;
   const std::string auth_code = request.Get("authcode");
   const bool is_force = type.name == "Force";
   if (is_force && auth_code.empty()) return Outcome::Failed("15", "Invalid Auth Code");
@@ -197,8 +247,7 @@ Outcome Gateway::PostWithCard(SiteState& site, const TransactionType& type, cons
 
   const std::int64_t gate_id = Approve(reply, is_force ? auth_code : std::string());
   if (keep != nullptr) {
-    keep->push_back(
-        {gate_id, std::string(type.name), amount, card.number, reply.auth_code, request.Get("client_transref")});
+    keep->push_back({gate_id, std::string(type.name), amount, card.number, reply.auth_code, record.entry.reference});
   }
   return Outcome::Approved();
 }
@@ -218,7 +267,7 @@ std::string Gateway::CloseBatch(std::int32_t site_id, std::optional<int> batch_n
   } else if (site.open_batch.empty()) {
     reply.outcome = Outcome::Failed("30", "No Open Batch");
   } else {
-    site.history.push_back({site.batch_number, std::move(site.open_batch), total});
+    site.history.push_back({site.batch_number, std::move(site.open_batch), total, std::chrono::system_clock::now()});
     site.open_batch.clear();
     site.batch_number = next_batch_number_++;
     reply.outcome = Outcome::Approved("Batch Closed");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -8,26 +9,20 @@
 #include <vector>
 
 #include "sandbox/gateway_replies.h"
+#include "sandbox/transaction_record.h"
 #include "sandbox/transaction_request.h"
 #include "sandbox/transaction_types.h"
 
 // The sandbox gateway's state and rules: per site an open batch, open authorisations
-// and the history of closed batches. Thread-safe: every call holds one lock.
+// and the history of closed batches, and across sites the journal of every transaction
+// given a gate id. Thread-safe: every call holds one lock.
 namespace kavron::sandbox {
-
-struct BatchEntry {
-  std::int64_t gate_id = 0;
-  std::string transtype;  // the type's own spelling: "Sale", "Credit", ...
-  std::int64_t amount_cents = 0;
-  std::string card_number;
-  std::string auth_code;
-  std::string reference;  // client_transref
-};
 
 struct ClosedBatch {
   int batch_number = 0;
   std::vector<BatchEntry> entries;
   std::int64_t total_cents = 0;  // credits count negative
+  std::chrono::system_clock::time_point closed_at;
 };
 
 struct SiteState {
@@ -37,10 +32,22 @@ struct SiteState {
   std::vector<ClosedBatch> history;  // oldest first
 };
 
+// The whole state as the reports read it, under the gateway's lock.
+struct GatewayState {
+  const std::map<std::int32_t, SiteState>& sites;
+  const std::vector<TransactionRecord>& journal;  // in gate id order, approvals and declines, every site
+
+  // The state of site; an empty one for a site that has seen no request.
+  const SiteState& Site(std::int32_t site_id) const;
+  // The journal's transaction with gate_id; nullptr when there is none.
+  const TransactionRecord* Transaction(std::int64_t gate_id) const;
+};
+
 class Gateway {
  public:
-  // The reply document to a transaction of site (see sandbox/README.md for the rules).
-  std::string PostTransaction(std::int32_t site_id, const TransactionRequest& request);
+  // The reply document to a transaction of site from client (see sandbox/README.md for
+  // the rules).
+  std::string PostTransaction(std::int32_t client_id, std::int32_t site_id, const TransactionRequest& request);
 
   // Closes the open batch of site: it moves into the history and a new batch opens.
   // batch_number, when given, must be the open batch's. Returns the reply document.
@@ -49,21 +56,29 @@ class Gateway {
   // A copy of the state of site.
   SiteState Site(std::int32_t site_id) const;
 
+  // reader(const GatewayState&) under the lock; returns what reader returns.
+  template <typename Reader>
+  auto Read(Reader&& reader) const {
+    const std::lock_guard lock(mutex_);
+    return reader(GatewayState{sites_, journal_});
+  }
+
  private:
   SiteState& SiteOf(std::int32_t site_id);
   // A transaction on an earlier one, named by its gate id (void, reversal, force of an
-  // authorisation, credit of a sale).
+  // authorisation, credit of a settled transaction).
   Outcome PostOnEarlier(SiteState& site, const TransactionType& type, const TransactionRequest& request,
-                        TransactionReply& reply);
+                        TransactionReply& reply, TransactionRecord& record);
   // A transaction with a card of its own.
   Outcome PostWithCard(SiteState& site, const TransactionType& type, const TransactionRequest& request,
-                       TransactionReply& reply);
+                       TransactionReply& reply, TransactionRecord& record);
   // Gives the reply a new gate id (returned) and auth_code, or a new auth code when
   // auth_code is empty.
   std::int64_t Approve(TransactionReply& reply, std::string auth_code);
 
   mutable std::mutex mutex_;
   std::map<std::int32_t, SiteState> sites_;
+  std::vector<TransactionRecord> journal_;
   std::int64_t next_gate_id_ = 100001;
   int next_batch_number_ = 1;
 };

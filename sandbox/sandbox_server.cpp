@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "sandbox/connection_drop.h"
 #include "sandbox/soap_answer.h"
+#include "services/reports_contract.h"
 #include "services/transact_contract.h"
 
 namespace kavron::sandbox {
@@ -130,6 +131,8 @@ SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> en
   // The services, one line each.
   server.Post(RouteFor(services::kTransactEndpointPath),
               serve([this](std::string_view body) { return transact_.Answer(body); }));
+  server.Post(RouteFor(services::kReportsEndpointPath),
+              serve([this](std::string_view body) { return reports_.Answer(body); }));
 
   server.Post("/sandbox/faults", [this, record](const httplib::Request& req, httplib::Response& res) {
     record(req);

@@ -10,12 +10,14 @@
 #include "sandbox/gateway.h"
 #include "sandbox/listen_address.h"
 #include "sandbox/received_request.h"
+#include "sandbox/reports_service.h"
 #include "sandbox/transact_service.h"
 
 // The sandbox gateway as an HTTP and HTTPS server: any number of listeners sharing one
 // gateway state, one fault queue and one record of requests.
 //
 // Paths: POST /wswebservices/transact.asmx (the transaction service); POST
+// /wswebservices/reports.asmx (the reports service); POST
 // /sandbox/faults (queue a fault plan, form fields as ParseFaultPlan takes them; 204, or
 // 400 with the reason as text/plain); DELETE /sandbox/faults (drop the queued plans).
 // Anything else: 404.
@@ -77,6 +79,7 @@ class SandboxServer {
   ServerOptions options_;
   Gateway gateway_;
   TransactService transact_{gateway_};
+  ReportsService reports_{gateway_};
   FaultQueue faults_;
   std::vector<std::unique_ptr<Endpoint>> endpoints_;
 

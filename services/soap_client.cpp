@@ -6,18 +6,17 @@
 
 namespace kavron::services {
 
-std::string SoapClient::Invoke(std::string_view namespace_uri, std::string_view operation,
-                               std::span<const SoapField> fields) {
-  std::string request = SerializeSoapRequest(namespace_uri, operation, fields);
-  if (before_execute_) before_execute_(operation, request);
+std::string SoapClient::Invoke(const SoapOperation& operation, std::span<const SoapField> fields) {
+  std::string request = SerializeSoapRequest(operation, fields);
+  if (before_execute_) before_execute_(operation.name, request);
 
   const std::vector<HttpHeader> headers = {
       {"Content-Type", std::string(kSoapContentType)},
-      {"SOAPAction", "\"" + SoapAction(namespace_uri, operation) + "\""},
+      {"SOAPAction", "\"" + std::string(operation.action) + "\""},
   };
   const HttpResponse response = http_.Post(url_, request, headers);
   CheckSoapHttpReply(response, url_);
-  return ReadSoapResult(response.body, operation);
+  return ReadSoapResult(response.body, operation.name);
 }
 
 }  // namespace kavron::services

@@ -7,15 +7,16 @@
 #include <utility>
 
 #include "platform/http_client.h"
+#include "services/soap_operation.h"
 #include "services/soap_serializer.h"
 
 namespace kavron::services {
 
 // The typed path's SOAP client component: serialises a call as SOAP 1.1, lets the
 // before-execute hook change the text, POSTs it to URL() with
-// Content-Type: text/xml; charset="utf-8" and SOAPAction: "<namespace>/<operation>",
-// and reads the result from the reply envelope. Serves any contract: the namespace is
-// an argument of each call. Keeps its HTTP connection alive between calls.
+// Content-Type: text/xml; charset="utf-8" and SOAPAction: "<the operation's action>",
+// and reads the result from the reply envelope. Serves any service: the operation
+// names its namespace. Keeps its HTTP connection alive between calls.
 class SoapClient {
  public:
   // Called with the operation name and the serialised request just before it is sent;
@@ -30,7 +31,7 @@ class SoapClient {
   // One blocking call; returns the result element's whole content. Throws kavron::Error
   // on a transport failure, an HTTP failure (CheckSoapHttpReply) or a SOAP fault (its
   // text). A status 500 reply is read as an envelope, so its fault text is raised.
-  std::string Invoke(std::string_view namespace_uri, std::string_view operation, std::span<const SoapField> fields);
+  std::string Invoke(const SoapOperation& operation, std::span<const SoapField> fields);
 
  private:
   std::string url_;

@@ -17,14 +17,6 @@ inline constexpr std::string_view kSoapEncoding = "utf-8";
 // The Content-Type both paths send.
 inline constexpr std::string_view kSoapContentType = "text/xml; charset=\"utf-8\"";
 
-// The SOAP action of an operation: the namespace URI, "/", the operation name.
-inline std::string SoapAction(std::string_view namespace_uri, std::string_view operation) {
-  std::string action(namespace_uri);
-  action += '/';
-  action += operation;
-  return action;
-}
-
 // The element of a reply that holds an operation's result text: operation + "Result",
 // inside operation + "Response".
 inline std::string ResultElementName(std::string_view operation) { return std::string(operation) + "Result"; }

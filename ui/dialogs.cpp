@@ -74,6 +74,8 @@ Dialogs* installed = nullptr;
 
 }  // namespace
 
+bool Dialogs::Run(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
 Dialogs& Dialogs::Current() {
   static QtDialogs qt_dialogs;
   return installed != nullptr ? *installed : qt_dialogs;

@@ -4,14 +4,16 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
 namespace kavron::ui {
 
 // Every modal question of the program goes through Dialogs: message boxes, file,
-// font and print dialogs. The application installs QtDialogs; tests install
-// ScriptedDialogs, which answers from a script and records what was asked.
+// font and print dialogs, and the program's own dialogs. The application installs
+// QtDialogs; tests install ScriptedDialogs, which answers from a script and records
+// what was asked.
 class Dialogs {
  public:
   enum class Icon { Information, Warning, Critical };
@@ -37,6 +39,11 @@ class Dialogs {
   // A print dialog on printer; true when the operator confirmed it (printer then
   // holds the choice).
   virtual bool Print(QWidget* parent, QPrinter& printer) = 0;
+
+  // A dialog of the program's own, shown modally until the operator closes it; true
+  // when it was accepted. The caller reads its controls afterwards. By default the
+  // dialog runs as it is (what the desktop does).
+  virtual bool Run(QDialog& dialog);
 
   // The installed implementation (QtDialogs unless a test installed another).
   static Dialogs& Current();

@@ -3,7 +3,7 @@
 #include <QTableView>
 #include <vector>
 
-#include "app/logic/grid.h"
+#include "grid/grid.h"
 
 class QMenu;
 

@@ -10,6 +10,7 @@ namespace kavron {
 // The six business types, in the order of the three "Business Type" selectors and of
 // BusinessProfiles. Each is also the fixed name of the section its profile is read from.
 inline constexpr std::size_t kProfileCount = 6;
+enum BusinessType { kRetail, kRestaurant, kMailOrder, kECommerce, kHotel, kAutoRental };
 inline constexpr std::array<std::string_view, kProfileCount> kBusinessTypes = {
     "Retail", "Restaurant", "Mail Order/Direct Marketing", "e-Commerce", "Hotel", "Auto Rental"};
 

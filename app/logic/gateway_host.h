@@ -1,32 +1,27 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "app/logic/connection_settings.h"
+#include "app/logic/reply_parser.h"
 
 namespace kavron {
 
 class Log;
 
-namespace services {
-class HttpReqResp;
-class SoapClient;
-}  // namespace services
-
-// What a transaction and a batch close need of the main window: its connection
-// settings as they are at the moment of the call, its log, the two components that
-// reach the gateway, and the reply parser.
-class GatewayHost {
+// What a call of the gateway object needs of the front end that makes it: the
+// connection settings, the log, and everything the reply parser reads and changes
+// (ReplyHost). Connection() is read once, when a call begins: the whole call works
+// from that snapshot. What the call reads after the reply parser has let events run
+// (ReplyHost::LogResultXml, ReplyCount) is read live, as it is at that moment.
+class GatewayHost : public ReplyHost {
  public:
-  virtual ~GatewayHost() = default;
-
+  // The connection settings as they are now.
   virtual ConnectionSettings Connection() const = 0;
+  // The run's log: the calls' echoes and the parser's pieces go to it, in order.
   virtual Log& log() = 0;
-  // The typed path's SOAP client component (TransHTT), its rewrite hook bound.
-  virtual services::SoapClient& TransHTT() = 0;
-  // The raw path's HTTP component (HTTPReqResp1).
-  virtual services::HttpReqResp& HTTPReqResp1() = 0;
-  virtual void ParseReply(std::string_view reply) = 0;
+
+  void AppendLog(std::string line) final;
 };
 
 }  // namespace kavron

@@ -1,8 +1,8 @@
 #include "app/logic/reply_parser.h"
 
 #include "app/logic/end_tag_index.h"
-#include "app/logic/fit_grid_column.h"
 #include "app/logic/piece_marks.h"
+#include "grid/fit_grid_column.h"
 #include "platform/text.h"
 
 namespace kavron {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/logic/grid.h"
+#include "grid/grid.h"
 
 namespace kavron {
 

@@ -1,8 +1,6 @@
 #include "app/logic/request_document.h"
 
-#include <array>
-
-#include "app/logic/xml_text.h"
+#include "app/logic/transaction_types.h"
 #include "platform/text.h"
 
 namespace kavron {
@@ -19,14 +17,6 @@ void AppendIfNotEmpty(std::string& out, std::string_view name, std::string_view 
 
 std::string_view YesNo(bool flag) { return flag ? "yes" : "no"; }
 
-// The transaction types that refer to an earlier transaction by its gate id.
-bool CarriesGateId(std::string_view transaction_type) {
-  constexpr std::array<std::string_view, 4> kTypes = {"Void", "Credit", "Force", "Reversal"};
-  for (const std::string_view type : kTypes)
-    if (transaction_type == type) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string BuildRequestDocument(const TransactionInputs& in) {
@@ -42,7 +32,7 @@ std::string BuildRequestDocument(const TransactionInputs& in) {
   }
   AppendElement(out, "cardpresent", YesNo(in.card_present));
   AppendElement(out, "corporatecard", YesNo(in.business_card));
-  if (CarriesGateId(in.transaction_type)) AppendElement(out, "gateid", in.gate_id);
+  if (FindGateIdType(in.transaction_type) != nullptr) AppendElement(out, "gateid", in.gate_id);
   AppendElement(out, "allow_duplicates", YesNo(in.allow_duplicates));
   AppendIfNotEmpty(out, "client_transref", in.reference);
   AppendIfNotEmpty(out, "authcode", in.auth_code);
@@ -63,14 +53,6 @@ std::string BuildRequestDocument(const TransactionInputs& in) {
 std::string ListItemCode(std::string_view item) {
   const std::size_t p = text::Pos(">", item);
   return p > 0 ? text::Substring(item, 1, static_cast<std::int64_t>(p) - 1) : std::string(item);
-}
-
-std::string ConvertForTypedPath(std::string_view document) {
-  return text::ReplaceAll(text::ReplaceAll(document, "&lt;", "<"), "&gt;", ">");
-}
-
-std::string ConvertForRawPath(std::string_view document) {
-  return EscapeStrayAmpersands(text::ReplaceAll(text::ReplaceAll(document, "<", "&lt;"), ">", "&gt;"));
 }
 
 }  // namespace kavron

@@ -15,14 +15,4 @@ std::string BuildRequestDocument(const TransactionInputs& inputs);
 // or the whole text when it holds none ("ON>Ontario" gives "ON").
 std::string ListItemCode(std::string_view item);
 
-// The document as the typed path sends it: "&lt;" becomes "<", then "&gt;" becomes ">".
-// The SOAP serialiser escapes the result as element text.
-std::string ConvertForTypedPath(std::string_view document);
-
-// The document as the raw path puts it into the envelope: "<" becomes "&lt;", then ">"
-// becomes "&gt;"; an "&" that does not begin an entity or character reference becomes
-// "&amp;" so that the envelope stays well-formed. Existing references ("&lt;", "&#38;")
-// pass as they are.
-std::string ConvertForRawPath(std::string_view document);
-
 }  // namespace kavron

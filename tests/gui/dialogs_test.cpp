@@ -2,17 +2,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
+#include "tests/support/gui/scripted_dialogs.h"
 #include "ui/file_filter.h"
-#include "ui/scripted_dialogs.h"
 
 namespace kavron::ui {
 namespace {
 
+using kavron::testing::ScriptedDialogs;
 using Kind = ScriptedDialogs::Kind;
-using testing::ElementsAre;
-using testing::IsEmpty;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 TEST(ToQtFilter, ConvertsNamePatternPairs) {
   const struct {
@@ -113,6 +118,57 @@ TEST(ScriptedDialogs, AQuestionTheScriptDoesNotAnswerIsCancelledAndReported) {
                           "unexpected font dialog after the script's end"));
   EXPECT_TRUE(dialogs.Questions()[0].unexpected);
   EXPECT_FALSE(dialogs.Questions()[1].unexpected);
+}
+
+// A dialog of two buttons, OK accepting it and Cancel rejecting it.
+class TwoButtonDialog : public QDialog {
+ public:
+  TwoButtonDialog() {
+    setWindowTitle("Own");
+    ok = new QPushButton("OK", this);
+    cancel = new QPushButton("Cancel", this);
+    cancel->move(0, 40);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  }
+  QPushButton* ok;
+  QPushButton* cancel;
+};
+
+TEST(ScriptedDialogs, AnOwnDialogAnswersWhatTheScriptDidToIt) {
+  ScriptedDialogs dialogs;
+  dialogs.AnswerDialog([](QDialog& dialog) {
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(static_cast<TwoButtonDialog&>(dialog).ok, Qt::LeftButton);
+  });
+  dialogs.AnswerDialog(
+      [](QDialog& dialog) { QTest::mouseClick(static_cast<TwoButtonDialog&>(dialog).cancel, Qt::LeftButton); });
+  dialogs.AnswerDialog([](QDialog&) {});  // left open
+  TwoButtonDialog dialog;
+  EXPECT_TRUE(dialogs.Run(dialog));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialogs.Run(dialog));
+  EXPECT_FALSE(dialogs.Run(dialog));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialogs.Run(dialog));  // after the script's end: not shown at all
+  EXPECT_THAT(dialogs.Unexpected(), ElementsAre("dialog \"Own\" left open by the script",
+                                                "unexpected dialog \"Own\" after the script's end"));
+  ASSERT_EQ(dialogs.Asked(Kind::Dialog).size(), 4u);
+  EXPECT_EQ(dialogs.Asked(Kind::Dialog)[0].title, "Own");
+  EXPECT_FALSE(dialogs.Questions()[1].unexpected);
+  EXPECT_TRUE(dialogs.Questions()[2].unexpected);
+}
+
+TEST(Dialogs, TheDesktopRunsAnOwnDialogModallyUntilItIsAnswered) {
+  // No scripted dialogs: the dialog's own event loop runs until its button is pressed.
+  TwoButtonDialog dialog;
+  bool was_modal = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    was_modal = dialog.isModal() || dialog.windowModality() != Qt::NonModal;
+    dialog.ok->click();
+  });
+  EXPECT_TRUE(Dialogs::Current().Run(dialog));
+  EXPECT_TRUE(was_modal);
 }
 
 }  // namespace

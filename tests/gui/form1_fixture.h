@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "ui/scripted_dialogs.h"
+#include "tests/support/gui/scripted_dialogs.h"
 
 namespace kavron::testing {
 
@@ -57,16 +57,16 @@ class Form1Test : public ::testing::Test {
 
   QTemporaryDir folder_;
   FormEnvironment environment_;
-  ui::ScriptedDialogs dialogs_;
+  ScriptedDialogs dialogs_;
 
  private:
   ProgramWindows windows_;
 };
 
 // The messages the program showed, as text.
-inline std::vector<std::string> Messages(const ui::ScriptedDialogs& dialogs) {
+inline std::vector<std::string> Messages(const ScriptedDialogs& dialogs) {
   std::vector<std::string> texts;
-  for (const auto& question : dialogs.Asked(ui::ScriptedDialogs::Kind::Message)) {
+  for (const auto& question : dialogs.Asked(ScriptedDialogs::Kind::Message)) {
     texts.push_back(question.text.toStdString());
   }
   return texts;

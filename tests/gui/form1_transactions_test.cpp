@@ -2,8 +2,8 @@
 // the request the gateway received, the reply in the response grid, errors, the log.
 #include <gmock/gmock.h>
 
-#include "app/logic/memory_grid.h"
 #include "gateway_form_fixture.h"
+#include "grid/memory_grid.h"
 #include "sandbox/transaction_request.h"
 #include "services/transact_contract.h"
 #include "tests/support/socket_peer.h"
@@ -277,8 +277,8 @@ TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
     LogBoxes(true, true);
     form().log().Clear();
     form().TransUrl->setText(QString::fromStdString("https://127.0.0.1:" + std::to_string(closed) + "/x"));
-    form().TransHTT.Http().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
-                                               "127.0.0.1:" + std::to_string(closed));
+    form().Gateway().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                         "127.0.0.1:" + std::to_string(closed));
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);

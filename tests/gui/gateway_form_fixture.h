@@ -35,8 +35,8 @@ class GatewayFormTest : public Form1Test {
     TForm1& f = form();
     f.TransUrl->setText(QString::fromStdString(sandbox_.HttpsTransactUrl()));
     f.CaBundle->setText(QString::fromStdString(SandboxRunner::CaFile().string()));
-    f.TransHTT.Http().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
-                                          "127.0.0.1:" + std::to_string(sandbox_.HttpsPort()));
+    f.Gateway().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                    "127.0.0.1:" + std::to_string(sandbox_.HttpsPort()));
     f.PasswordID->setText("pass-word");
     f.KeyID->setText("the-key");
     f.cbkShowReqXML->setChecked(false);

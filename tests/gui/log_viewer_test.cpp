@@ -20,14 +20,14 @@
 #include "log/viewer/log_printing.h"
 #include "log/viewer/log_view.h"
 #include "platform/error.h"
+#include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 #include "ui/panel.h"
-#include "ui/scripted_dialogs.h"
 
 namespace kavron {
 namespace {
 
-using Kind = ui::ScriptedDialogs::Kind;
+using Kind = testing::ScriptedDialogs::Kind;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -76,7 +76,7 @@ class LogViewerTest : public ::testing::Test {
     viewer_.SetClock([this] { return now_; });
   }
 
-  ui::ScriptedDialogs dialogs_;
+  testing::ScriptedDialogs dialogs_;
   TfrmLogViewer viewer_;
   QDateTime now_ = kNoon;
   testing::TempFolder folder_;

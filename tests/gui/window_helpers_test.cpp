@@ -13,17 +13,18 @@
 #include <thread>
 
 #include "platform/error.h"
+#include "tests/support/gui/scripted_dialogs.h"
 #include "ui/combo_box.h"
 #include "ui/date_picker.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/pump.h"
 #include "ui/radio_group.h"
-#include "ui/scripted_dialogs.h"
 
 namespace kavron::ui {
 namespace {
 
+using kavron::testing::ScriptedDialogs;
 using ::testing::ElementsAre;
 
 // --- Radio group

@@ -3,17 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/logic/batch_close.h"
-#include "app/logic/memory_grid.h"
-#include "app/logic/process_transaction.h"
-#include "app/logic/reply_parser.h"
+#include "app/logic/gateway_client.h"
 #include "build_constants.h"
 #include "log/log.h"
 #include "platform/error.h"
-#include "services/http_req_resp.h"
-#include "services/soap_client.h"
 #include "services/transact_contract.h"
-#include "services/transact_hook.h"
+#include "tests/support/headless_host.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
@@ -23,60 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-// A window without widgets: settings in a struct, a log, the two components, and a
-// reply parser writing into a MemoryGrid.
-class HeadlessWindow final : public TransactionHost, public ReplyHost {
- public:
-  explicit HeadlessWindow(const SandboxRunner& sandbox) {
-    settings.trans_url = sandbox.HttpsTransactUrl();
-    const std::string ca = SandboxRunner::CaFile().string();
-    trans_htt_.Http().SetExtraCaBundle(ca);
-    trans_htt_.Http().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
-                                          "127.0.0.1:" + std::to_string(sandbox.HttpsPort()));
-    trans_htt_.SetOnBeforeExecute([this](std::string_view method, std::string& request) {
-      services::TransHTTBeforeExecute(method, request, log_, settings.show_request_xml);
-    });
-    raw_.Http().SetExtraCaBundle(ca);
-  }
-
-  ConnectionSettings settings = TestConnectionSettings();
-  MemoryGrid grid;
-  std::int32_t reply_count = 0;
-  int parses = 0;
-  std::vector<std::string> errors;
-
-  // TransactionHost
-  ConnectionSettings Connection() const override { return settings; }
-  Log& log() override { return log_; }
-  services::SoapClient& TransHTT() override { return trans_htt_; }
-  services::HttpReqResp& HTTPReqResp1() override { return raw_; }
-  void ParseReply(std::string_view reply) override {
-    ++parses;
-    ::kavron::ParseReply(*this, reply);
-  }
-  void RaiseReplyCount() override { ++reply_count; }
-
-  // ReplyHost
-  Grid& ResponseGrid() override { return grid; }
-  std::int32_t ReplyCount() const override { return reply_count; }
-  void SetReplyCount(std::int32_t count) override { reply_count = count; }
-  bool CloseBatchMode() const override { return false; }
-  bool LogResultXml() const override { return settings.log_result_xml; }
-  void RaiseAcceptedCount() override {}
-  void RaiseDeclinedCount() override {}
-  void AppendLog(std::string line) override { log_.Append(std::move(line)); }
-  void ShowErrorAnswer(const std::string& message) override { errors.push_back(message); }
-  void ProcessEvents() override {}
-  void ShowResponsePanel() override {}
-
-  const std::vector<std::string>& Lines() const { return log_.Lines(); }
-
- private:
-  Log log_;
-  services::SoapClient trans_htt_;
-  services::HttpReqResp raw_;
-};
 
 TransactionInputs Sale() {
   TransactionInputs in;
@@ -97,16 +38,30 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t first, std
   return text;
 }
 
+// A headless front end against the sandbox over HTTPS: the raw path posts to its
+// HTTPS URL, the typed path's built-in address is sent to its port.
 class GatewayOperations : public ::testing::Test {
  protected:
+  GatewayOperations() {
+    window_.settings = TestConnectionSettings();
+    window_.settings.trans_url = sandbox_.HttpsTransactUrl();
+    gateway_.ApplyTransport({.ca_bundle = SandboxRunner::CaFile().string()});
+    gateway_.RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                 "127.0.0.1:" + std::to_string(sandbox_.HttpsPort()));
+  }
+
+  void ProcessTransaction(const TransactionInputs& inputs) { gateway_.ProcessTransaction(window_, inputs); }
+  void RequestBatchClose() { gateway_.RequestBatchClose(window_); }
+
   SandboxRunner sandbox_{SandboxRunner::Serve::kHttps};
-  HeadlessWindow window_{sandbox_};
+  GatewayClient gateway_;
+  HeadlessHost window_;
 };
 
 TEST_F(GatewayOperations, RawTransactionLogLinesInOrder) {
   window_.settings.show_request_xml = true;
   window_.settings.log_result_xml = true;
-  ProcessTransaction(window_, Sale());
+  ProcessTransaction(Sale());
   const std::vector<std::string>& lines = window_.Lines();
   ASSERT_GE(lines.size(), 8u);
   EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 6),
@@ -123,7 +78,7 @@ TEST_F(GatewayOperations, TypedTransactionLogLinesInOrder) {
   window_.settings.use_httprio = true;
   window_.settings.show_request_xml = true;
   window_.settings.log_result_xml = true;
-  ProcessTransaction(window_, Sale());
+  ProcessTransaction(Sale());
   const std::vector<std::string>& lines = window_.Lines();
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[0], "Start REQUEST XML");
@@ -144,14 +99,16 @@ TEST_F(GatewayOperations, TypedPathParsesOnlyWithTheShowReplyFlagRawPathAlways) 
   quiet.show_reply = false;
 
   window_.settings.use_httprio = true;
-  ProcessTransaction(window_, quiet);
-  EXPECT_EQ(window_.parses, 0);
+  ProcessTransaction(quiet);
+  EXPECT_FALSE(window_.grid.Visible());
   ASSERT_EQ(window_.Lines().size(), 1u);  // the whole reply, not cut into pieces
   EXPECT_EQ(window_.Lines()[0].rfind("<reply>", 0), 0u);
 
   window_.settings.use_httprio = false;
-  ProcessTransaction(window_, quiet);
-  EXPECT_EQ(window_.parses, 1);
+  window_.reply_count = 0;  // a fresh series: the reply writes the header row
+  ProcessTransaction(quiet);
+  EXPECT_TRUE(window_.grid.Visible());
+  EXPECT_EQ(window_.grid.Cell(0, 1), "Approved");
 }
 
 TEST_F(GatewayOperations, TypedPathConvertsTheIdentifiersInOrderBeforeSendingAnything) {
@@ -161,7 +118,7 @@ TEST_F(GatewayOperations, TypedPathConvertsTheIdentifiersInOrderBeforeSendingAny
   window_.settings.site_id = "site";
   window_.settings.price_id = "price";
   try {
-    ProcessTransaction(window_, Sale());
+    ProcessTransaction(Sale());
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "'site' is not a valid integer value");
@@ -175,8 +132,8 @@ TEST_F(GatewayOperations, SoapFaultEndsTheTransactionBeforeAnyReplyLine) {
   window_.settings.use_httprio = true;
   window_.settings.log_result_xml = true;
   sandbox_.InjectFault({.soap_fault = "Gateway busy"});
-  EXPECT_THROW(ProcessTransaction(window_, Sale()), Error);
-  EXPECT_EQ(window_.parses, 0);
+  EXPECT_THROW(ProcessTransaction(Sale()), Error);
+  EXPECT_FALSE(window_.grid.Visible());
   EXPECT_THAT(window_.Lines(), IsEmpty());
 }
 
@@ -184,12 +141,12 @@ TEST_F(GatewayOperations, BatchCloseOnBothPaths) {
   for (const bool typed : {false, true}) {
     SCOPED_TRACE(typed ? "typed" : "raw");
     window_.settings.use_httprio = false;
-    ProcessTransaction(window_, Sale());
+    ProcessTransaction(Sale());
     window_.settings.use_httprio = typed;
     window_.settings.log_result_xml = true;
     window_.log().Clear();
     window_.reply_count = 1;
-    RequestBatchClose(window_);
+    RequestBatchClose();
     EXPECT_THAT(sandbox_.LastReceived().body, HasSubstr("<BatchNumber></BatchNumber>"));
     EXPECT_THAT(sandbox_.Site(228226448).open_batch, IsEmpty());
     ASSERT_FALSE(window_.Lines().empty());
@@ -197,14 +154,14 @@ TEST_F(GatewayOperations, BatchCloseOnBothPaths) {
       EXPECT_EQ(window_.Lines()[1], "Start: " + std::string(services::CloseBatchAction));
     }
     EXPECT_THAT(window_.Lines().back(), HasSubstr("<description>Batch Closed</description>"));
-    EXPECT_THAT(window_.errors, IsEmpty());
+    EXPECT_THAT(window_.error_answers, IsEmpty());
   }
 }
 
 TEST_F(GatewayOperations, RawBatchCloseWithBothBoxesOffLogsOneEmptyLine) {
-  ProcessTransaction(window_, Sale());
+  ProcessTransaction(Sale());
   window_.log().Clear();
-  RequestBatchClose(window_);
+  RequestBatchClose();
   EXPECT_THAT(window_.Lines(), ElementsAre(""));
 }
 

@@ -1,12 +1,14 @@
-// The sandbox's small rules on their own: amounts, cards, listen addresses,
-// certificates.
+// The sandbox's small rules on their own: amounts, cards, report dates, listen
+// addresses, certificates.
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <regex>
 
 #include "platform/error.h"
 #include "sandbox/amount.h"
@@ -14,6 +16,7 @@
 #include "sandbox/certificate_folder.h"
 #include "sandbox/certificates.h"
 #include "sandbox/listen_address.h"
+#include "sandbox/report_dates.h"
 #include "sandbox/sandbox_server.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_certificates.h"
@@ -53,6 +56,8 @@ TEST(SandboxAmount, ParsesCentsAndRefusesTheRest) {
   EXPECT_EQ(FormatAmount(1234), "12.34");
   EXPECT_EQ(FormatAmount(5), "0.05");
   EXPECT_EQ(FormatAmount(-300), "-3.00");
+  EXPECT_EQ(FormatAmountFourDecimals(1234), "12.3400");
+  EXPECT_EQ(FormatAmountFourDecimals(-300), "-3.0000");
 }
 
 TEST(SandboxCards, ChecksNumbersBrandsAndExpiry) {
@@ -71,6 +76,8 @@ TEST(SandboxCards, ChecksNumbersBrandsAndExpiry) {
   EXPECT_EQ(CardType("378282246310005"), "AMEX");
   EXPECT_EQ(CardType("6011111111111117"), "DISC");
   EXPECT_EQ(CardType("3530111333300000"), "OTHER");
+  EXPECT_EQ(Last4("4111111111111234"), "1234");
+  EXPECT_EQ(Last4("123"), "123");
 
   const std::optional<Expiry> december = ParseExpiry("12", "27");
   ASSERT_TRUE(december);
@@ -101,6 +108,78 @@ TEST(SandboxCards, ReadsBothTracks) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ParseTrackData(bad));
   }
+}
+
+TEST(SandboxReportDates, ReadsShortDatesOnly) {
+  const std::optional<ReportDay> day = ParseShortDate("2024-02-29");
+  ASSERT_TRUE(day);
+  EXPECT_EQ(day->day, std::chrono::sys_days(std::chrono::year(2024) / 2 / 29));
+  EXPECT_FALSE(day->utc_offset);  // read in the sandbox's local time
+  for (const char* bad : {"", "2023-02-29", "2024-13-01", "2024-00-10", "2024-1-05", "24-01-05", "2024/01/05",
+                          "05.01.2024", "2024-01-05T00:00:00", " 2024-01-05", "2024-01-0x", "+2024-01-05"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseShortDate(bad));
+  }
+}
+
+TEST(SandboxReportDates, ReadsXmlSchemaDateTimesAsTheDayTheyName) {
+  using std::chrono::minutes;
+  struct Case {
+    const char* text;
+    std::chrono::sys_days day;
+    std::optional<minutes> offset;
+  } good[] = {
+      {"2009-02-28T11:00:27.359+01:00", std::chrono::year(2009) / 2 / 28, minutes(60)},
+      {"2009-02-28T11:00:27.359Z", std::chrono::year(2009) / 2 / 28, minutes(0)},
+      {"2009-02-28T23:59:59-05:30", std::chrono::year(2009) / 2 / 28, minutes(-330)},
+      {"2009-02-28T00:00:00+14:00", std::chrono::year(2009) / 2 / 28, minutes(14 * 60)},
+      {"2009-02-28T11:00:27.1234567", std::chrono::year(2009) / 2 / 28, std::nullopt},
+      {"2009-02-28T24:00:00Z", std::chrono::year(2009) / 3 / 1, minutes(0)},
+      {" 2009-02-28T11:00:27Z\r\n", std::chrono::year(2009) / 2 / 28, minutes(0)},
+  };
+  for (const Case& c : good) {
+    SCOPED_TRACE(c.text);
+    const std::optional<ReportDay> day = ParseXmlDateTime(c.text);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->day, c.day);
+    EXPECT_EQ(day->utc_offset, c.offset);
+  }
+  for (const char* bad :
+       {"", "2009-02-28", "2009-02-28T11:00", "2009-02-28 11:00:27Z", "2009-02-29T11:00:27Z", "2009-02-28T25:00:00Z",
+        "2009-02-28T24:00:01Z", "2009-02-28T11:60:00Z", "2009-02-28T11:00:60Z", "2009-02-28T11:00:27.Z",
+        "2009-02-28T11:00:27+1:00", "2009-02-28T11:00:27+15:00", "2009-02-28T11:00:27+01:60", "2009-02-28T11:00:27z",
+        "2009-02-28T11:00:27+0100", "2009-02-28T11:00:27Z junk"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseXmlDateTime(bad));
+  }
+}
+
+TEST(SandboxReportDates, ReadsATimeAsADayInTheBoundsOffset) {
+  using namespace std::chrono;
+  const system_clock::time_point late = sys_days(year(2024) / 5 / 1) + hours(23) + minutes(30);
+  EXPECT_EQ(DayOf(late, minutes(0)), sys_days(year(2024) / 5 / 1));
+  EXPECT_EQ(DayOf(late, minutes(60)), sys_days(year(2024) / 5 / 2));
+  EXPECT_EQ(DayOf(late, minutes(-12 * 60)), sys_days(year(2024) / 5 / 1));
+  const ReportDay first_of_may{sys_days(year(2024) / 5 / 1), minutes(0)};
+  const ReportDay second_of_may_plus_one{sys_days(year(2024) / 5 / 2), minutes(60)};
+  EXPECT_TRUE(WithinDays(late, first_of_may, first_of_may));
+  EXPECT_TRUE(WithinDays(late, second_of_may_plus_one, second_of_may_plus_one));
+  const ReportDay second_of_may{sys_days(year(2024) / 5 / 2), minutes(0)};
+  EXPECT_FALSE(WithinDays(late, second_of_may, second_of_may));
+  EXPECT_FALSE(WithinDays(late, second_of_may_plus_one, ReportDay{sys_days(year(2024) / 5 / 1), minutes(60)}));
+}
+
+// The reports' time stamps: local time with milliseconds and the offset, read back as
+// the same local day.
+TEST(SandboxReportDates, WritesTimesAsXmlSchemaDateTimes) {
+  const auto now = std::chrono::system_clock::now();
+  const std::string written = FormatXmlDateTime(now);
+  EXPECT_TRUE(std::regex_match(written, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d))")))
+      << written;
+  const std::optional<ReportDay> read = ParseXmlDateTime(written);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->day, DayOf(now, std::nullopt));
+  EXPECT_EQ(DayOf(now, read->utc_offset), read->day);
 }
 
 TEST(SandboxListenAddress, TakesLoopbackHostsOnly) {

@@ -135,13 +135,14 @@ TEST_F(TransactPaths, BothOperationsOnBothPathsOverHttpAndHttps) {
 }
 
 TEST_F(TransactPaths, TypedPathGoesToTheBuiltInAddressWhateverItsUrlWas) {
-  clients_.TransHTT().SetURL(sandbox_.HttpTransactUrl());  // as left by an earlier call
+  ASSERT_EQ(clients_.PostXML(ClientPath::kTyped, sandbox_.HttpTransactUrl()).error, "");  // the component's URL now
   ASSERT_EQ(clients_.PostXML(ClientPath::kTyped, "").error, "");
-  EXPECT_EQ(clients_.TransHTT().URL(), "https://" + kBuiltInHost + "/wswebservices/transact.asmx");
-  const sandbox::ReceivedRequest request = sandbox_.LastReceived();
-  EXPECT_TRUE(request.tls);
-  EXPECT_EQ(request.Header("Host"), kBuiltInHost);
-  EXPECT_EQ(sandbox_.Received().size(), 1u);
+  const std::vector<sandbox::ReceivedRequest> received = sandbox_.Received();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_FALSE(received[0].tls);
+  EXPECT_TRUE(received[1].tls);
+  EXPECT_EQ(received[1].request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
+  EXPECT_EQ(received[1].Header("Host"), kBuiltInHost);
 }
 
 TEST_F(TransactPaths, TypedPathEchoesBothTextsMaskedWhenShowRequestXmlIsOn) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "services/reports_contract.h"
 #include "services/transact_contract.h"
 #include "tests/support/test_certificates.h"
 
@@ -31,6 +32,12 @@ std::string SandboxRunner::HttpTransactUrl() const {
 
 std::string SandboxRunner::HttpsTransactUrl() const {
   return https_origin_ + std::string(services::kTransactEndpointPath);
+}
+
+std::string SandboxRunner::HttpReportsUrl() const { return http_origin_ + std::string(services::kReportsEndpointPath); }
+
+std::string SandboxRunner::HttpsReportsUrl() const {
+  return https_origin_ + std::string(services::kReportsEndpointPath);
 }
 
 std::filesystem::path SandboxRunner::CaFile() { return SharedTestCertificates().CaFile(); }

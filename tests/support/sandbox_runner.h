@@ -28,6 +28,9 @@ class SandboxRunner {
   // The origin followed by "/wswebservices/transact.asmx".
   std::string HttpTransactUrl() const;
   std::string HttpsTransactUrl() const;
+  // The origin followed by "/wswebservices/reports.asmx".
+  std::string HttpReportsUrl() const;
+  std::string HttpsReportsUrl() const;
   // The ports, 0 for a scheme not served.
   int HttpPort() const { return http_port_; }
   int HttpsPort() const { return https_port_; }

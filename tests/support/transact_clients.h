@@ -3,17 +3,15 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
+#include "app/logic/gateway_client.h"
 #include "log/log.h"
-#include "services/http_req_resp.h"
-#include "services/soap_client.h"
 #include "tests/support/transact_wire.h"
 
-// The transaction service's two client paths as the main window holds them, for tests
-// that run them against the sandbox or a peer: one typed component (its hook bound to
-// TransHTTBeforeExecute with "Show Request XML" on) and one raw component, each kept
-// for the clients' lifetime so connections stay alive between calls.
+// The transaction service's two client paths over one gateway object, for tests that
+// run them against the sandbox or a peer without a window: every call echoes its
+// requests to TheLog() as with "Show Request XML", and the components are kept for the
+// clients' lifetime so connections stay alive between calls.
 namespace kavron::testing {
 
 enum class ClientPath { kTyped, kRaw };
@@ -38,28 +36,27 @@ inline constexpr const char* kSaleDocument =
 
 class TransactClients {
  public:
-  TransactClients();
-
-  // Both components trust this CA besides the system's.
+  // Every component trusts this CA besides the system's.
   void TrustCa(const std::filesystem::path& ca_file);
-  // The typed component's connections for the built-in address go to this loopback
-  // HTTPS port; URL, Host header and certificate check stay the built-in address's.
+  // Connections for the typed path's built-in address go to this loopback HTTPS port;
+  // URL, Host header and certificate check stay the built-in address's.
   void SendBuiltInAddressTo(int https_port);
   void SetReceiveTimeout(std::chrono::seconds timeout);
 
-  // One call of the path with TestClientSettings(), its record or envelope built as in
-  // transact_wire.h. For the typed path the url goes through ObtainTransactPort ("" for
-  // the built-in address); the raw path posts the filled SOAP 1.2 template to url.
+  // One call of the path with TestClientSettings(). The typed path posts to url ("" for
+  // the built-in address), the raw path posts the filled SOAP 1.2 template to url.
   CallOutcome PostXML(ClientPath path, const std::string& url, const std::string& document = kSaleDocument);
   CallOutcome CloseBatch(ClientPath path, const std::string& url);
 
   Log& TheLog() { return log_; }
-  services::SoapClient& TransHTT() { return trans_htt_; }
 
  private:
+  CallOutcome Call(const services::SoapOperation& operation, std::span<const std::string> values, ClientPath path,
+                   const std::string& url);
+
   Log log_;
-  services::SoapClient trans_htt_;
-  services::HttpReqResp http_req_resp_;
+  TransportSettings transport_;
+  GatewayClient gateway_;
 };
 
 }  // namespace kavron::testing

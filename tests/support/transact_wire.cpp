@@ -1,22 +1,19 @@
 #include "tests/support/transact_wire.h"
 
-#include "app/logic/raw_envelopes.h"
-#include "app/logic/request_document.h"
-#include "app/logic/typed_requests.h"
+#include "app/logic/transact_calls.h"
 #include "log/log.h"
+#include "services/soap_rewrite.h"
 #include "services/soap_serializer.h"
-#include "services/transact_contract.h"
-#include "services/transact_fields.h"
-#include "services/transact_hook.h"
 
 namespace kavron::testing {
 
 namespace {
 
-std::string Typed(std::string_view operation, std::span<const services::SoapField> fields) {
-  std::string request = services::SerializeSoapRequest(services::kTransactNamespace, operation, fields);
+std::string Envelope(WireForm form, const services::SoapOperation& operation, std::span<const std::string> values) {
+  if (form == WireForm::kRaw) return services::FilledEnvelope(operation, values);
+  std::string request = services::SerializeSoapRequest(operation, services::TypedFields(operation, values));
   Log log;
-  services::TransHTTBeforeExecute(operation, request, log, false);
+  services::RewriteSoapRequest(operation.name, request, log, false);
   return request;
 }
 
@@ -54,15 +51,11 @@ ConnectionSettings TestConnectionSettings() {
 }
 
 std::string PostXmlEnvelope(WireForm form, std::string_view document, const ConnectionSettings& settings) {
-  if (form == WireForm::kRaw) return FillPostXmlEnvelope(settings, ConvertForRawPath(document));
-  return Typed(services::kPostXMLOperation, services::SoapFields(TypedPostXML(settings, document)));
+  return Envelope(form, services::kPostXML, PostXMLValues(settings, document));
 }
 
 std::string CloseBatchEnvelope(WireForm form, const ConnectionSettings& settings, std::string_view batch_number) {
-  if (form == WireForm::kRaw) {
-    return FillCloseBatchEnvelope(settings.client_id, settings.password, settings.site_id, batch_number);
-  }
-  return Typed(services::kCloseBatchOperation, services::SoapFields(TypedCloseBatch(settings, batch_number)));
+  return Envelope(form, services::kCloseBatch, CloseBatchValues(settings, batch_number));
 }
 
 std::string ElementText(std::string_view xml, std::string_view name) {

@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "app/logic/connection_settings.h"
-#include "services/transact_records.h"
 
-// Requests in the client's two wire forms, built by the client's own serialiser, hook,
-// templates and path conversions, for tests that talk to the sandbox without a window.
+// Requests in the client's two wire forms, built from the client's own operation
+// records (serialiser, hook, templates, path conversions), for tests that talk to the
+// sandbox without a window.
 namespace kavron::testing {
 
 enum class WireForm {
   kTyped,  // SOAP 1.1 as the typed path sends it, after the rewrite hook
-  kRaw,    // the SOAP 1.2 template as the raw path fills it
+  kRaw,    // the template as the raw path fills it (SOAP 1.2; 1.1 for five of the reports)
 };
 
 // Names the form in test output ("typed", "raw").

@@ -3,11 +3,9 @@
 
 #include "log/log.h"
 #include "platform/text.h"
+#include "services/soap_operation.h"
 #include "services/soap_rewrite.h"
-#include "services/soap_serializer.h"
-#include "services/transact_contract.h"
-#include "services/transact_envelopes.h"
-#include "services/transact_fields.h"
+#include "services/transact_operations.h"
 
 namespace kavron {
 namespace {
@@ -16,19 +14,13 @@ using namespace services;
 using testing::ElementsAre;
 
 std::string TypedPostXML() {
-  PostXML record;
-  record.clientid = 1032;
-  record.password = "s3cr&t";
-  record.key = "KEY-123";
-  record.XMLData = "<request><keyid>9</keyid></request>";
-  return SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(record));
+  const std::string values[] = {"1032", "0", "0", "s3cr&t", "", "", "KEY-123", "<request><keyid>9</keyid></request>"};
+  return SerializeSoapRequest(kPostXML, TypedFields(kPostXML, values));
 }
 
 std::string TypedCloseBatch() {
-  CloseBatch record;
-  record.UserName = "1032";
-  record.Password = "pw";
-  return SerializeSoapRequest(kTransactNamespace, kCloseBatchOperation, SoapFields(record));
+  const std::string values[] = {"1032", "pw", "0", ""};
+  return SerializeSoapRequest(kCloseBatch, TypedFields(kCloseBatch, values));
 }
 
 std::string Rewritten(std::string request) {

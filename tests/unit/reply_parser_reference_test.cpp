@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/memory_grid.h"
 #include "app/logic/reply_parser.h"
+#include "grid/memory_grid.h"
 #include "platform/text.h"
 
 namespace kavron {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/fit_grid_column.h"
-#include "app/logic/memory_grid.h"
+#include "grid/fit_grid_column.h"
+#include "grid/memory_grid.h"
 
 namespace kavron {
 namespace {

@@ -4,32 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "log/log.h"
-#include "services/transact_contract.h"
-#include "services/transact_fields.h"
-#include "services/transact_hook.h"
+#include "services/transact_operations.h"
 
 namespace kavron::services {
 namespace {
 
 using testing::ElementsAre;
 
-PostXML SampleRecord() {
-  PostXML record;
-  record.clientid = 1032;
-  record.siteid = 228226448;
-  record.priceid = 74;
-  record.password = "secret";
-  record.ver = "1";
-  record.product = "P";
-  record.key = "abc";
-  record.XMLData = "<request/>";
-  return record;
+// PostXML's values in field order.
+std::vector<std::string> SampleValues() { return {"1032", "228226448", "74", "secret", "1", "P", "abc", "<request/>"}; }
+
+std::string Serialized(const std::vector<std::string>& values) {
+  return SerializeSoapRequest(kPostXML, TypedFields(kPostXML, values));
 }
 
 TEST(SoapRewrite, TypedEnvelopeBecomesDefaultNamespaceAndSoapPrefix) {
-  std::string request = SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(SampleRecord()));
+  std::string request = Serialized(SampleValues());
   Log log;
-  TransHTTBeforeExecute("PostXML", request, log, false);
+  RewriteSoapRequest("PostXML", request, log, false);
   EXPECT_EQ(request,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
             "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
@@ -63,12 +55,12 @@ TEST(SoapRewrite, ReplacementsRunInOrderOverTheWholeText) {
 }
 
 TEST(SoapRewrite, ValuesInsideXMLDataAreRewrittenToo) {
-  PostXML record = SampleRecord();
-  record.XMLData = "<request><memo>NS1:a SOAP-ENV b :NS1</memo></request>";
-  record.product = "SOAP-ENV:x";
-  std::string request = SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(record));
+  std::vector<std::string> values = SampleValues();
+  values[7] = "<request><memo>NS1:a SOAP-ENV b :NS1</memo></request>";
+  values[5] = "SOAP-ENV:x";
+  std::string request = Serialized(values);
   Log log;
-  TransHTTBeforeExecute("PostXML", request, log, false);
+  RewriteSoapRequest("PostXML", request, log, false);
   EXPECT_NE(request.find("<product>SOAP:x</product>"), std::string::npos) << request;
   EXPECT_NE(request.find("<XMLData>&lt;request&gt;&lt;memo&gt;a SOAP b &lt;/memo&gt;&lt;/request&gt;</XMLData>"),
             std::string::npos)
@@ -83,7 +75,7 @@ TEST(SoapRewrite, ShowRequestXmlEchoesBothTextsMasked) {
       "<Key>abc</Key><ver>1</ver></NS1:PostXML></SOAP-ENV:Body>";
   Log log;
   log.Append("before");
-  TransHTTBeforeExecute("PostXML", request, log, true);
+  RewriteSoapRequest("PostXML", request, log, true);
   EXPECT_THAT(log.Lines(), ElementsAre("before", "Start REQUEST XML", "PostXML",
                                        "<SOAP-ENV:Body><NS1:PostXML xmlns:NS1=\"u\"><password>********</password>"
                                        "<Key>********</Key><ver>1</ver></NS1:PostXML></SOAP-ENV:Body>",
@@ -101,7 +93,7 @@ TEST(SoapRewrite, WithoutShowRequestXmlNothingIsLogged) {
   std::string request = "<NS1:x/>";
   Log log;
   log.Append("kept");
-  TransHTTBeforeExecute("CloseBatch", request, log, false);
+  RewriteSoapRequest("CloseBatch", request, log, false);
   EXPECT_THAT(log.Lines(), ElementsAre("kept"));
   EXPECT_EQ(request, "<x/>");
 }

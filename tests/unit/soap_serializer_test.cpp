@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/transact_contract.h"
-#include "services/transact_fields.h"
+#include "services/soap_operation.h"
+#include "services/transact_operations.h"
 
 namespace kavron::services {
 namespace {
@@ -16,16 +16,9 @@ constexpr std::string_view kTail = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
 std::string Envelope(std::string_view body) { return std::string(kHead) + std::string(body) + std::string(kTail); }
 
 TEST(SoapSerializer, PostXMLFieldsInOrderUnqualifiedUnderTheNS1Element) {
-  PostXML record;
-  record.clientid = 1032;
-  record.siteid = 228226448;
-  record.priceid = -74;
-  record.password = "pw";
-  record.ver = "1.0";
-  record.product = "DEMO";
-  record.key = "k&y";
-  record.XMLData = "<request><amount>1.00</amount></request>";
-  EXPECT_EQ(SerializeSoapRequest(kTransactNamespace, kPostXMLOperation, SoapFields(record)),
+  const std::string values[] = {"1032", "228226448", "-74", "pw",
+                                "1.0",  "DEMO",      "k&y", "<request><amount>1.00</amount></request>"};
+  EXPECT_EQ(SerializeSoapRequest(kPostXML, TypedFields(kPostXML, values)),
             Envelope("<NS1:PostXML xmlns:NS1=\"http://gateway.kavron.test/TransGateway/Transact\">"
                      "<clientid>1032</clientid><siteid>228226448</siteid><priceid>-74</priceid>"
                      "<password>pw</password><ver>1.0</ver><product>DEMO</product><key>k&amp;y</key>"
@@ -34,12 +27,8 @@ TEST(SoapSerializer, PostXMLFieldsInOrderUnqualifiedUnderTheNS1Element) {
 }
 
 TEST(SoapSerializer, CloseBatchFieldsInOrder) {
-  CloseBatch record;
-  record.UserName = "1032";
-  record.Password = "secret";
-  record.SiteID = 228226448;
-  record.BatchNumber = "";
-  EXPECT_EQ(SerializeSoapRequest(kTransactNamespace, kCloseBatchOperation, SoapFields(record)),
+  const std::string values[] = {"1032", "secret", "228226448", ""};
+  EXPECT_EQ(SerializeSoapRequest(kCloseBatch, TypedFields(kCloseBatch, values)),
             Envelope("<NS1:CloseBatch xmlns:NS1=\"http://gateway.kavron.test/TransGateway/Transact\">"
                      "<UserName>1032</UserName><Password>secret</Password><SiteID>228226448</SiteID>"
                      "<BatchNumber></BatchNumber></NS1:CloseBatch>"));

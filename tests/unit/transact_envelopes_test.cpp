@@ -37,34 +37,6 @@ TEST(TransactEnvelopes, CloseBatchTemplateFillsUserNameFromClientId) {
                 "<BatchNumber>|BATCHNUMBER</BatchNumber></CloseBatch></soap12:Body></soap12:Envelope>");
 }
 
-// Callers fill the placeholders by plain replacement, so each must occur exactly once,
-// as its field's whole text.
-TEST(TransactEnvelopes, EachPlaceholderIsOneFieldsWholeText) {
-  struct Case {
-    std::string_view envelope, placeholder, element;
-  } cases[] = {
-      {PostXMLEnvelope, kClientIdPlaceholder, "clientid"},
-      {PostXMLEnvelope, kSitePlaceholder, "siteid"},
-      {PostXMLEnvelope, kPricePlaceholder, "priceid"},
-      {PostXMLEnvelope, kPasswordPlaceholder, "password"},
-      {PostXMLEnvelope, kVerPlaceholder, "ver"},
-      {PostXMLEnvelope, kProductPlaceholder, "product"},
-      {PostXMLEnvelope, kKeyPlaceholder, "key"},
-      {PostXMLEnvelope, kRequestXmlPlaceholder, "XMLData"},
-      {CloseBatchEnvelope, kClientIdPlaceholder, "UserName"},
-      {CloseBatchEnvelope, kPasswordPlaceholder, "Password"},
-      {CloseBatchEnvelope, kSitePlaceholder, "SiteID"},
-      {CloseBatchEnvelope, kBatchNumberPlaceholder, "BatchNumber"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.placeholder);
-    const std::string field =
-        "<" + std::string(c.element) + ">" + std::string(c.placeholder) + "</" + std::string(c.element) + ">";
-    EXPECT_NE(c.envelope.find(field), std::string_view::npos);
-    EXPECT_EQ(text::ReplaceAll(c.envelope, c.placeholder, "").size(), c.envelope.size() - c.placeholder.size());
-  }
-}
-
 TEST(TransactEnvelopes, RetailIdentifiersFillTheirFields) {
   std::string envelope = text::ReplaceAll(PostXMLEnvelope, kClientIdPlaceholder, "1032");
   envelope = text::ReplaceAll(envelope, kSitePlaceholder, "228226448");

@@ -1,0 +1,87 @@
+#include "app/logic/gateway_client.h"
+
+#include "app/logic/request_document.h"
+#include "app/logic/transact_calls.h"
+#include "log/log.h"
+#include "services/soap_rewrite.h"
+
+namespace kavron {
+
+namespace {
+
+// The reply's way on: parsed when parse is set, then appended to the log as one line
+// while "Log Result XML" is checked at that moment (the parse lets events run).
+void HandReplyOn(GatewayHost& host, const std::string& reply, bool parse) {
+  if (parse) ParseReply(host, reply);
+  if (host.LogResultXml()) host.log().Append(reply);
+}
+
+}  // namespace
+
+void GatewayHost::AppendLog(std::string line) { log().Append(std::move(line)); }
+
+GatewayClient::GatewayClient() {
+  for (services::SoapClient& component : typed_) {
+    component.SetOnBeforeExecute([this](std::string_view method_name, std::string& request) {
+      services::RewriteSoapRequest(method_name, request, *echo_log_, echo_requests_);
+    });
+  }
+}
+
+void GatewayClient::ApplyTransport(const TransportSettings& transport) {
+  auto apply = [&transport](HttpClient& http) {
+    http.SetExtraCaBundle(transport.ca_bundle);
+    http.SetConnectTimeout(transport.connect_timeout);
+    http.SetReceiveTimeout(transport.receive_timeout);
+  };
+  for (services::SoapClient& component : typed_) apply(component.Http());
+  apply(http_req_resp_.Http());
+}
+
+void GatewayClient::RedirectConnections(const std::string& host_port, const std::string& to_host_port) {
+  for (services::SoapClient& component : typed_) component.Http().RedirectConnections(host_port, to_host_port);
+  http_req_resp_.Http().RedirectConnections(host_port, to_host_port);
+}
+
+std::string GatewayClient::Call(const services::SoapOperation& operation, std::span<const std::string> values,
+                                const CallOptions& options, Log& log) {
+  if (options.typed_path) {
+    const std::vector<services::SoapField> fields = services::TypedFields(operation, values);
+    services::SoapClient& component = typed_.at(static_cast<std::size_t>(operation.service->id));
+    component.SetURL(std::string(options.address.empty() ? operation.service->built_in_address : options.address));
+    echo_log_ = &log;
+    echo_requests_ = options.show_request_xml;
+    return component.Invoke(operation, fields);
+  }
+
+  const std::string envelope = services::FilledEnvelope(operation, values);
+  http_req_resp_.SetURL(options.address);
+  http_req_resp_.SetUseUTF8(true);
+  log.Append("");
+  if (options.show_request_xml) {
+    log.Append("Start REQUEST XML");
+    log.AppendRequest(envelope);
+    log.Append("End   REQUEST XML");
+    log.Append("");
+  }
+  if (options.log_result_xml) log.Append("Start: " + std::string(operation.action));
+  return http_req_resp_.Execute(envelope);
+}
+
+void GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
+  host.SetReplyCount(host.ReplyCount() + 1);
+  const std::string document = BuildRequestDocument(inputs);
+  const ConnectionSettings settings = host.Connection();
+  const std::string reply =
+      Call(services::kPostXML, PostXMLValues(settings, document), TransactCallOptions(settings), host.log());
+  HandReplyOn(host, reply, inputs.show_reply || !settings.use_httprio);
+}
+
+void GatewayClient::RequestBatchClose(GatewayHost& host) {
+  const ConnectionSettings settings = host.Connection();
+  const std::string reply =
+      Call(services::kCloseBatch, CloseBatchValues(settings, ""), TransactCallOptions(settings), host.log());
+  HandReplyOn(host, reply, true);
+}
+
+}  // namespace kavron

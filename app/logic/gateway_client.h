@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <span>
+#include <string>
+
+#include "app/logic/gateway_host.h"
+#include "app/logic/transaction_inputs.h"
+#include "platform/http_client.h"
+#include "services/http_req_resp.h"
+#include "services/soap_client.h"
+#include "services/soap_operation.h"
+
+namespace kavron {
+
+class Log;
+
+// What every component's HTTP connection is set up with: applied when it changes, not
+// at every call.
+struct TransportSettings {
+  std::string ca_bundle;  // a PEM file of CA certificates trusted besides the system's; "" for none
+  std::chrono::milliseconds connect_timeout = HttpClient::kDefaultConnectTimeout;
+  std::chrono::seconds receive_timeout = HttpClient::kDefaultReceiveTimeout;
+};
+
+// How one call goes out, as the settings said when the call began.
+struct CallOptions {
+  bool typed_path = false;        // "Use HTTPRIO": the typed path, else the raw path
+  bool show_request_xml = false;  // "Show Request XML": requests echoed to the log, masked
+  bool log_result_xml = false;    // "Log Result XML": the raw path's "Start: <action>" line
+  // The raw path posts to it; on the typed path "" stands for the operation's built-in
+  // address.
+  std::string address;
+};
+
+// The client's side of the gateway, for every front end: owns both services' typed
+// components (TransHTT, ReportsHTT, their before-execute hooks bound to the rewrite that
+// echoes to the call's log) and the raw path's HTTP component (HTTPReqResp1), and runs
+// each operation on the path a call's options select. Components live as long as the
+// object, so their connections stay alive between calls. Not for use from two threads.
+class GatewayClient {
+ public:
+  GatewayClient();
+  GatewayClient(const GatewayClient&) = delete;
+  GatewayClient& operator=(const GatewayClient&) = delete;
+
+  void ApplyTransport(const TransportSettings& transport);
+  // Connections of every component for "host:port" go to "to_host:to_port" instead
+  // (HttpClient::RedirectConnections): how tests reach a sandbox on a port of its own
+  // under the built-in addresses.
+  void RedirectConnections(const std::string& host_port, const std::string& to_host_port);
+
+  // One call of operation with values (one per field, in field order); returns the
+  // reply text. Typed path: the fields converted (TypedFields, nothing sent when one
+  // fails), the service's component pointed at the address, its hook echoing the
+  // request before and after the rewrite with "Show Request XML"; the result element's
+  // content comes back. Raw path: the filled envelope (FilledEnvelope); an empty line,
+  // with "Show Request XML" the masked envelope between "Start REQUEST XML" and
+  // "End   REQUEST XML" and an empty line, with "Log Result XML" "Start: " and the
+  // action, go to log before the post; the whole reply body comes back. Transport and
+  // HTTP failures, and on the typed path SOAP faults, throw kavron::Error.
+  std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
+                   const CallOptions& options, Log& log);
+
+  // process_Transaction's work: raises ReplyCount, builds the request document, and
+  // posts PostXML with the settings as they are now (TransactCallOptions). The reply is
+  // parsed (on the typed path only with the show-reply flag), then appended to the log
+  // while "Log Result XML" is checked. Errors travel on; nothing is parsed or logged
+  // after one.
+  void ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs);
+
+  // The request of a batch close: CloseBatch with the settings as they are now and an
+  // empty batch number; the reply parsed, then logged while "Log Result XML" is
+  // checked. Errors travel on.
+  void RequestBatchClose(GatewayHost& host);
+
+ private:
+  std::array<services::SoapClient, 2> typed_;  // by services::ServiceId
+  services::HttpReqResp http_req_resp_;
+  // The call in progress, as the hooks see it.
+  Log* echo_log_ = nullptr;
+  bool echo_requests_ = false;
+};
+
+}  // namespace kavron

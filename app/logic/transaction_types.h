@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+// The payment methods and transaction types the client offers, as the Transactions tab
+// lists them and the batch importer and the follow-up actions read them.
+namespace kavron {
+
+// The payment methods, by their index in the Transactions tab's list.
+enum PaymentMethod { kCreditCard, kCheck, kGiftCard, kLoyaltyCard, kEbtCard };
+inline constexpr std::array<std::string_view, 5> kPaymentMethods = {"Credit Card", "Check", "Gift Card", "Loyalty Card",
+                                                                    "EBT Card"};
+
+// The transaction types offered for a payment method (an index of kPaymentMethods, or
+// -1 for a method typed by hand, which offers none) and a business type (BusinessType),
+// in list order.
+std::span<const std::string_view> OfferedTransactionTypes(int payment_method, int business_type);
+
+// A transaction type that refers to an earlier transaction by its gate id: its request
+// carries gateid, and the result grid's follow-up action of that name submits it for a
+// listed transaction whose approval flag, in approval_column, is "Y".
+struct GateIdType {
+  std::string_view name;
+  int approval_column;
+};
+inline constexpr std::array<GateIdType, 4> kGateIdTypes = {{{"Void", 6}, {"Credit", 5}, {"Force", 5}, {"Reversal", 5}}};
+
+// The entry of kGateIdTypes named transaction_type exactly (case-sensitive); nullptr for
+// any other type.
+const GateIdType* FindGateIdType(std::string_view transaction_type);
+
+}  // namespace kavron

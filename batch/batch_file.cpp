@@ -1,0 +1,75 @@
+#include "batch/batch_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/atomic_file.h"
+#include "platform/file_error.h"
+
+namespace kavron {
+std::vector<std::string> SplitBatchLines(std::string_view content) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const std::size_t end = content.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(content.substr(start));
+      break;
+    }
+    lines.emplace_back(content.substr(start, end - start));
+    start = end + 1;
+    if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::string JoinBatchLines(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string content;
+  content.reserve(size);
+  for (const std::string& line : lines) {
+    content += line;
+    content += "\r\n";
+  }
+  return content;
+}
+
+std::vector<std::string> ReadBatchFile(const std::string& path) {
+  // Opened without waiting, so that a pipe chosen by mistake is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw FileError("Cannot open file", path, errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw FileError("Cannot open file", path, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw FileError("Cannot open file", path, "It is not a regular file");
+  }
+
+  std::string content;
+  content.reserve(static_cast<std::size_t>(info.st_size));
+  int error = 0;
+  for (char buffer[65536];;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (error != 0) throw FileError("Cannot read file", path, error);
+  return SplitBatchLines(content);
+}
+
+void WriteBatchFile(const std::string& path, const std::vector<std::string>& lines) {
+  WriteFileAtomically(path, JoinBatchLines(lines));
+}
+
+}  // namespace kavron

@@ -1,0 +1,44 @@
+#include "batch/batch_line.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace kavron {
+namespace {
+
+constexpr char kQuotationMark = '"';
+
+}  // namespace
+
+std::vector<std::string> ReadRecordLine(std::string_view line, const LineFormat& format) {
+  if (!line.empty() && line.back() == format.delimiter) line.remove_suffix(1);
+  std::string unquoted;
+  if (format.quoted) {
+    unquoted.assign(line);
+    std::replace(unquoted.begin(), unquoted.end(), kQuotationMark, ' ');
+    line = unquoted;
+  }
+
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find(format.delimiter, start);
+    fields.push_back(text::Trim(line.substr(start, end - start)));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
+
+std::string WriteRecordLine(const std::vector<std::string>& values, const LineFormat& format) {
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) line += format.delimiter;
+    if (format.quoted) line += kQuotationMark;
+    line += values[i];
+    if (format.quoted) line += kQuotationMark;
+  }
+  return line;
+}
+
+}  // namespace kavron

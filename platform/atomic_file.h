@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kavron {
+
+// Replaces the file at path with content so that a crash or a failure at any moment
+// leaves either the old file or the new one, never a part of either: content goes to
+// a new file in the same folder, is flushed to the disk, and is renamed over the old
+// one; then the folder is flushed so that the rename lasts. When path is a symbolic
+// link (or a chain of them) the file it leads to is replaced and the link stays. An
+// existing file keeps its permissions; a new one gets 0666 less the umask.
+//
+// Throws kavron::Error naming path: "Cannot create file "<path>". <reason>" when the
+// new file cannot be made (no such folder, no write access to it, a link loop),
+// "Cannot write file "<path>". <reason>" when writing, flushing or renaming fails
+// (a full disk, a file size limit), and "Cannot write file "<path>". It is not a
+// regular file" when path leads to a folder, a device or a pipe, which are left
+// alone. The old file is then unchanged and no new file remains; only when the folder
+// cannot be flushed after the rename ("Cannot write file ...") is the new file in place.
+void WriteFileAtomically(const std::string& path, std::string_view content);
+
+}  // namespace kavron
