@@ -11,102 +11,100 @@ const std::string kEmpty;
 
 void GridCells::WidthCounts::Add(int width) {
   if (width <= 0) return;
-  const auto at = std::lower_bound(counts_.begin(), counts_.end(), std::pair(width, 0));
-  if (at != counts_.end() && at->first == width) {
+  Count* begin = Begin();
+  Count* at = std::lower_bound(begin, begin + size_, Count(width, 0));
+  if (at != begin + size_ && at->first == width) {
     ++at->second;
-  } else {
-    counts_.insert(at, {width, 1});
+    return;
   }
+  const auto index = at - begin;
+  if (!spilled_ && size_ == kInPlace) spilled_ = std::make_unique<std::vector<Count>>(in_place_, in_place_ + size_);
+  if (spilled_) {
+    spilled_->insert(spilled_->begin() + index, {width, 1});
+  } else {
+    std::move_backward(in_place_ + index, in_place_ + size_, in_place_ + size_ + 1);
+    in_place_[index] = {width, 1};
+  }
+  ++size_;
 }
 
 void GridCells::WidthCounts::Remove(int width) {
   if (width <= 0) return;
-  const auto at = std::lower_bound(counts_.begin(), counts_.end(), std::pair(width, 0));
-  if (at == counts_.end() || at->first != width) return;
-  if (--at->second == 0) counts_.erase(at);
+  Count* begin = Begin();
+  Count* at = std::lower_bound(begin, begin + size_, Count(width, 0));
+  if (at == begin + size_ || at->first != width || --at->second > 0) return;
+  if (spilled_) {
+    spilled_->erase(spilled_->begin() + (at - begin));
+  } else {
+    std::move(at + 1, begin + size_, at);
+  }
+  --size_;
 }
 
 GridCells::GridCells(Measure measure) : measure_(std::move(measure)) {}
 
 const std::string& GridCells::Cell(int col, int row) const {
-  if (col < 0 || row < 0 || col >= stride_ || row >= stored_rows_) return kEmpty;
-  return At(col, row).text;
+  if (col < 0 || row < 0 || row >= static_cast<int>(rows_.size())) return kEmpty;
+  const std::vector<Entry>& cells = rows_[static_cast<std::size_t>(row)].cells;
+  return col < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(col)].text : kEmpty;
 }
 
 bool GridCells::SetCell(int col, int row, std::string text) {
   if (col < 0 || row < 0) return false;
   if (text.empty() && Cell(col, row).empty()) return false;
-  Reserve(col, row);
-  Entry& entry = At(col, row);
+  const auto c = static_cast<std::size_t>(col);
+  const auto r = static_cast<std::size_t>(row);
+  if (r >= rows_.size()) rows_.resize(r + 1);
+  if (c >= columns_.size()) columns_.resize(c + 1);
+  Row& cells = rows_[r];
+  if (c >= cells.cells.size()) cells.cells.resize(c + 1);
+  Entry& entry = cells.cells[c];
   const int width = text.empty() ? 0 : measure_(text);
   if (row < counted_rows_) {
-    columns_[static_cast<std::size_t>(col)].Remove(entry.width);
-    columns_[static_cast<std::size_t>(col)].Add(width);
+    columns_[c].Remove(entry.width);
+    columns_[c].Add(width);
   }
-  texts_in_row_[static_cast<std::size_t>(row)] +=
-      static_cast<int>(!text.empty()) - static_cast<int>(!entry.text.empty());
+  cells.texts += static_cast<int>(!text.empty()) - static_cast<int>(!entry.text.empty());
   entry.text = std::move(text);
   entry.width = width;
   return true;
 }
 
 void GridCells::Clear() {
-  entries_.clear();
-  stride_ = 0;
-  stored_rows_ = 0;
-  texts_in_row_.clear();
+  rows_.clear();
   columns_.clear();
 }
 
 void GridCells::SetCountedRows(int count) {
   count = std::max(count, 0);
   const int sign = count > counted_rows_ ? 1 : -1;
-  const int end = std::min(std::max(count, counted_rows_), stored_rows_);
-  for (int row = std::min(count, counted_rows_); row < end; ++row) CountRow(row, sign);
+  const int end = std::min(std::max(count, counted_rows_), static_cast<int>(rows_.size()));
+  for (int row = std::min(count, counted_rows_); row < end; ++row) CountRow(rows_[static_cast<std::size_t>(row)], sign);
   counted_rows_ = count;
 }
 
 int GridCells::WidestText(int col) const {
-  if (col < 0 || col >= stride_) return 0;
+  if (col < 0 || col >= static_cast<int>(columns_.size())) return 0;
   return columns_[static_cast<std::size_t>(col)].Widest();
 }
 
 void GridCells::Remeasure() {
-  columns_.assign(columns_.size(), WidthCounts());
-  for (Entry& entry : entries_) entry.width = entry.text.empty() ? 0 : measure_(entry.text);
-  for (int row = 0; row < std::min(counted_rows_, stored_rows_); ++row) CountRow(row, 1);
+  for (WidthCounts& counts : columns_) counts = WidthCounts();
+  for (Row& row : rows_) {
+    for (Entry& entry : row.cells) entry.width = entry.text.empty() ? 0 : measure_(entry.text);
+  }
+  const int counted = std::min(counted_rows_, static_cast<int>(rows_.size()));
+  for (int row = 0; row < counted; ++row) CountRow(rows_[static_cast<std::size_t>(row)], 1);
 }
 
-void GridCells::CountRow(int row, int sign) {
-  if (texts_in_row_[static_cast<std::size_t>(row)] == 0) return;
-  for (int col = 0; col < stride_; ++col) {
-    WidthCounts& counts = columns_[static_cast<std::size_t>(col)];
+void GridCells::CountRow(const Row& row, int sign) {
+  if (row.texts == 0) return;
+  for (std::size_t col = 0; col < row.cells.size(); ++col) {
     if (sign > 0) {
-      counts.Add(At(col, row).width);
+      columns_[col].Add(row.cells[col].width);
     } else {
-      counts.Remove(At(col, row).width);
+      columns_[col].Remove(row.cells[col].width);
     }
-  }
-}
-
-void GridCells::Reserve(int col, int row) {
-  if (col >= stride_) {
-    // Widen by at least half, so records that keep adding columns cost linear time.
-    const int new_stride = std::max(col + 1, stride_ + stride_ / 2);
-    std::vector<Entry> wider(static_cast<std::size_t>(stored_rows_) * new_stride);
-    for (int r = 0; r < stored_rows_; ++r) {
-      std::move(entries_.begin() + static_cast<std::ptrdiff_t>(r) * stride_,
-                entries_.begin() + static_cast<std::ptrdiff_t>(r + 1) * stride_,
-                wider.begin() + static_cast<std::ptrdiff_t>(r) * new_stride);
-    }
-    entries_ = std::move(wider);
-    stride_ = new_stride;
-    columns_.resize(static_cast<std::size_t>(stride_));
-  }
-  if (row >= stored_rows_) {
-    stored_rows_ = std::max(row + 1, stored_rows_ + stored_rows_ / 2);
-    entries_.resize(static_cast<std::size_t>(stored_rows_) * stride_);
-    texts_in_row_.resize(static_cast<std::size_t>(stored_rows_));
   }
 }
 

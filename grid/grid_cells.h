@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,7 +9,7 @@
 
 namespace kavron {
 
-// The cells of a string grid, row-major in one store, each with the width of its text,
+// The cells of a string grid, row by row, each with the width of its text,
 // and for every column how many texts of each width it holds in the counted rows (the
 // rows below the grid's row count). A column's widest text is so known at once however
 // many rows it has, and keeping it costs what changes: a text is measured when it is
@@ -42,28 +43,38 @@ class GridCells {
   };
 
   // How many texts of each width a column holds, widths rising; widths of 0 are left out.
+  // Most columns hold texts of one or two widths: those are kept in place, without a
+  // block of memory of their own.
   class WidthCounts {
    public:
     void Add(int width);
     void Remove(int width);
-    int Widest() const { return counts_.empty() ? 0 : counts_.back().first; }
+    int Widest() const { return size_ == 0 ? 0 : Begin()[size_ - 1].first; }
 
    private:
-    std::vector<std::pair<int, int>> counts_;
+    using Count = std::pair<int, int>;  // a width and how many texts have it
+    static constexpr int kInPlace = 2;
+
+    Count* Begin() { return spilled_ ? spilled_->data() : in_place_; }
+    const Count* Begin() const { return spilled_ ? spilled_->data() : in_place_; }
+
+    Count in_place_[kInPlace] = {};
+    int size_ = 0;
+    std::unique_ptr<std::vector<Count>> spilled_;  // all of them, once there are more than kInPlace
   };
 
-  Entry& At(int col, int row) { return entries_[static_cast<std::size_t>(row) * stride_ + col]; }
-  const Entry& At(int col, int row) const { return entries_[static_cast<std::size_t>(row) * stride_ + col]; }
-  // Makes room for cell (col, row) in the store.
-  void Reserve(int col, int row);
+  // A row's cells as far as one was written; each row grows on its own, so a grid that
+  // is wide in one row costs nothing in the others.
+  struct Row {
+    std::vector<Entry> cells;
+    int texts = 0;  // cells whose text is not empty
+  };
+
   // Adds (+1) or takes away (-1) the texts of row to or from their columns' counts.
-  void CountRow(int row, int sign);
+  void CountRow(const Row& row, int sign);
 
   Measure measure_;
-  std::vector<Entry> entries_;  // stored_rows_ x stride_, row-major
-  int stride_ = 0;
-  int stored_rows_ = 0;
-  std::vector<int> texts_in_row_;  // texts that are not empty, per stored row
+  std::vector<Row> rows_;
   std::vector<WidthCounts> columns_;
   int counted_rows_ = 0;
 };

@@ -15,8 +15,9 @@ constexpr std::size_t npos = std::string_view::npos;
 // character other than "<".
 bool NeedsMixedSlash(std::string_view probe) {
   if (probe.size() < 2 || probe[1] != '/') return false;
-  const std::size_t gt = probe.find('>', 2);
-  return gt != npos && gt + 1 < probe.size() && probe[gt + 1] != '<';
+  std::size_t gt = 2;  // a short walk: the ">" is near, a library search would cost more
+  while (gt < probe.size() && probe[gt] != '>') ++gt;
+  return gt + 1 < probe.size() && probe[gt + 1] != '<';
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/logic/reply_parser.h"
 
+#include <cstring>
+
 #include "app/logic/end_tag_index.h"
 #include "app/logic/piece_marks.h"
 #include "grid/fit_grid_column.h"
@@ -34,7 +36,10 @@ class ForwardSearch {
 
   bool OccursFrom(std::size_t from) {
     if (!searched_ || (next_ != npos && next_ < from)) {
-      next_ = text_.find(needle_, from);
+      const void* found = from < text_.size()
+                              ? memmem(text_.data() + from, text_.size() - from, needle_.data(), needle_.size())
+                              : nullptr;
+      next_ = found == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
       searched_ = true;
     }
     return next_ != npos;
