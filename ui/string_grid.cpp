@@ -16,6 +16,15 @@ constexpr int kRowHandleWidth = 8;  // a thin strip where rows are resized
 // which seldom repeat, are measured each time they are written.
 constexpr std::size_t kRememberedTextLength = 64;
 
+// The strip at the rows' left where the operator resizes rows. Its width is fixed, so
+// its size hint needs no measuring of every section shown (which a header otherwise does
+// whenever rows are added).
+class RowHandles final : public QHeaderView {
+ public:
+  explicit RowHandles(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+  QSize sizeHint() const override { return {kRowHandleWidth, defaultSectionSize()}; }
+};
+
 }  // namespace
 
 StringGrid::StringGrid(QWidget* parent)
@@ -33,6 +42,7 @@ StringGrid::StringGrid(QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setMinimumSectionSize(0);
   horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
+  setVerticalHeader(new RowHandles(this));
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
   verticalHeader()->setMinimumSectionSize(0);

@@ -20,6 +20,16 @@ bool NeedsMixedSlash(std::string_view probe) {
   return gt + 1 < probe.size() && probe[gt + 1] != '<';
 }
 
+// The longest probe looked up among the heads; a longer one is searched for.
+constexpr std::size_t kLongestHead = 64;
+
+// Whether probe is "x/", text without ">", then its only ">" at its end: it occurs where
+// the text from before a "/" up to the next ">" is the probe.
+bool IsHead(std::string_view probe) {
+  if (probe.size() < 3 || probe.size() > kLongestHead || probe[1] != '/' || probe.back() != '>') return false;
+  return probe.find('>', 2) == probe.size() - 1;
+}
+
 }  // namespace
 
 EndTagIndex::EndTagIndex(std::string_view text) : text_(text) {}
@@ -37,16 +47,38 @@ std::size_t EndTagIndex::Find(std::string_view probe, std::size_t from) {
 }
 
 std::size_t EndTagIndex::Search(std::string_view probe, std::size_t from) {
-  if (suffixes_ && !suffixes_->OccursFrom(probe, from - suffixes_from_)) return npos;
+  const bool head = IsHead(probe);
+  if (head && heads_) return LookUpHead(probe, from);
+  if (!head && suffixes_ && !suffixes_->OccursFrom(probe, from - suffixes_from_)) return npos;
   // A linear-time search (two-way for long probes).
   const void* found = memmem(text_.data() + from, text_.size() - from, probe.data(), probe.size());
   if (found != nullptr) return static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
-  read_in_vain_ += text_.size() - from;
-  if (!suffixes_ && read_in_vain_ > 2 * text_.size() && SuffixIndex::Fits(text_.size() - from)) {
+  (head ? heads_read_in_vain_ : others_read_in_vain_) += text_.size() - from;
+  if (head && !heads_ && heads_read_in_vain_ > 2 * text_.size()) BuildHeads(from);
+  if (!head && !suffixes_ && others_read_in_vain_ > 2 * text_.size() && SuffixIndex::Fits(text_.size() - from)) {
     suffixes_ = std::make_unique<SuffixIndex>(text_.substr(from));
     suffixes_from_ = from;
   }
   return npos;
+}
+
+std::size_t EndTagIndex::LookUpHead(std::string_view probe, std::size_t from) {
+  const auto found = heads_->find(probe);
+  if (found == heads_->end()) return npos;
+  Head& head = found->second;
+  while (head.passed < head.starts.size() && head.starts[head.passed] < from) ++head.passed;
+  return head.passed < head.starts.size() ? head.starts[head.passed] : npos;
+}
+
+void EndTagIndex::BuildHeads(std::size_t from) {
+  heads_ = std::make_unique<std::unordered_map<std::string_view, Head>>();
+  std::size_t gt = npos;  // the ">" after the last "/" seen
+  for (std::size_t slash = text_.find('/', from + 1); slash != npos; slash = text_.find('/', slash + 1)) {
+    if (gt == npos || gt < slash) gt = text_.find('>', slash + 1);
+    if (gt == npos) break;  // no ">" after it: no probe ends here or later
+    const std::size_t start = slash - 1;
+    if (gt - start + 1 <= kLongestHead) (*heads_)[text_.substr(start, gt - start + 1)].starts.push_back(start);
+  }
 }
 
 bool EndTagIndex::NoMixedSlashFrom(std::size_t from) {

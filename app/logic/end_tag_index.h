@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace kavron {
 
@@ -20,9 +22,11 @@ class SuffixIndex;
 //   text, which a reply without mixed content never has); without such a "/" ahead it is
 //   not searched at all;
 // - a probe that was not found is not searched again;
-// - once searches have read twice the text in vain, a suffix index of the rest answers
-//   every later probe in time proportional to the probe's length times the logarithm of
-//   the text's length.
+// - once searches have read twice the text in vain, the probes of a bare start tag
+//   ("x/" and text up to the probe's only ">") are looked up among the texts from before
+//   every "/" up to its next ">", and once searches for other probes have read twice the
+//   text in vain as well, a suffix index of the rest answers them in time proportional
+//   to the probe's length times the logarithm of the text's length.
 class EndTagIndex {
  public:
   // text must outlive the index and stay unchanged.
@@ -39,12 +43,23 @@ class EndTagIndex {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
+  // Where a text "x/...>" that runs from before a "/" to its next ">" starts, from
+  // where the heads were gathered on, and how many of those starts from has passed.
+  struct Head {
+    std::vector<std::size_t> starts;
+    std::size_t passed = 0;
+  };
+
   std::size_t Search(std::string_view probe, std::size_t from);
+  std::size_t LookUpHead(std::string_view probe, std::size_t from);
+  void BuildHeads(std::size_t from);
   bool NoMixedSlashFrom(std::size_t from);
 
   std::string_view text_;
   std::unordered_set<std::string, Hash, std::equal_to<>> not_found_;  // probes absent from where they were asked
-  std::size_t read_in_vain_ = 0;
+  std::size_t heads_read_in_vain_ = 0;
+  std::size_t others_read_in_vain_ = 0;
+  std::unique_ptr<std::unordered_map<std::string_view, Head>> heads_;
   std::unique_ptr<SuffixIndex> suffixes_;  // of the text from suffixes_from_ on
   std::size_t suffixes_from_ = 0;
   // The last "/" found whose next ">" (at mixed_gt_) is followed by text; searched only
