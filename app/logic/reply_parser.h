@@ -41,7 +41,8 @@ class ReplyHost {
 // checked, and either shows the gateway's error answer or writes the reply's fields
 // as a row of the response grid (a header row first when ReplyCount is 1), then fits
 // and shows the grid. The text after the last "><" is never examined. reply must stay
-// alive and unchanged until the call returns. Linear in the length of reply.
+// alive and unchanged until the call returns. Linear in the length of reply (times its
+// logarithm at worst, for texts made to defeat the end tags' search: EndTagIndex).
 void ParseReply(ReplyHost& host, std::string_view reply);
 
 // Resets a hidden response grid to 2 rows, 1 column and 1 fixed row, every cell empty,
