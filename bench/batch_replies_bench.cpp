@@ -36,8 +36,7 @@ void Series(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto window = std::make_unique<GridWindow>();
-    window->grid.resize(900, 500);
-    window->grid.show();
+    window->ResetSeries();  // a batch run starts a new series
     QApplication::processEvents();
     state.ResumeTiming();
     for (int i = 0; i < count; ++i) {
@@ -45,8 +44,7 @@ void Series(benchmark::State& state) {
       window->log.clear();
       ParseReply(*window, replies[static_cast<std::size_t>(i)]);
     }
-    QApplication::processEvents();
-    window->grid.repaint();
+    window->Settle();
     state.PauseTiming();
     window.reset();
     state.ResumeTiming();
@@ -58,18 +56,14 @@ void EachIntoAResetGrid(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::vector<std::string>& replies = Replies(count);
   GridWindow window;
-  window.grid.resize(900, 500);
-  window.grid.show();
-  QApplication::processEvents();
   for (auto _ : state) {
     for (int i = 0; i < count; ++i) {
-      window.grid.SetVisible(false);  // the parse resets the hidden grid
+      window.ResetSeries();  // the parse resets the hidden grid and shows it
       window.reply_count = 1;
       window.log.clear();
       ParseReply(window, replies[static_cast<std::size_t>(i)]);
     }
-    QApplication::processEvents();
-    window.grid.repaint();
+    window.Settle();
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

@@ -81,43 +81,40 @@ void InMemory(benchmark::State& state, const Shape* shape, std::int32_t reply_co
   }
 }
 
-// The grid is reset (hidden, so the parse starts by resetting it) before every run;
-// the time runs until the grid and its view are up to date and drawn.
+// Before every run the grid is emptied; for a new series its panel is then hidden, as
+// a reset of the series does, for a later reply it stays on screen. The time runs until
+// the grid and its view are up to date and drawn.
+void Empty(GridWindow& window, std::int32_t reply_count) {
+  window.ResetSeries();
+  DoResponseGrid(window.grid);
+  window.grid.SyncView();
+  window.log.clear();
+  window.panel.setVisible(reply_count != 1);
+  QApplication::processEvents();
+}
+
 void RealGrid(benchmark::State& state, const Shape* shape, std::int32_t reply_count, std::size_t size) {
   const std::string& reply = Text(*shape, size);
   GridWindow window;
   window.reply_count = reply_count;
-  window.grid.resize(900, 500);
-  window.grid.show();
-  QApplication::processEvents();
   for (auto _ : state) {
     state.PauseTiming();
-    window.grid.SetVisible(false);
-    DoResponseGrid(window.grid);
-    window.grid.SyncView();
-    window.log.clear();
-    QApplication::processEvents();
+    Empty(window, reply_count);
     state.ResumeTiming();
     ParseReply(window, reply);
-    QApplication::processEvents();
-    window.grid.repaint();
+    window.Settle();
   }
 }
 
 // The longest time between two runs of the window's events while the 10 MB reply is
 // parsed into the real grid and drawn (a timer asks to run every millisecond).
-void LongestGap(benchmark::State& state) {
+void LongestGap(benchmark::State& state, std::int32_t reply_count) {
   const std::string& reply = Text(kShapes[0], kMB10);
   GridWindow window;
-  window.grid.resize(900, 500);
-  window.grid.show();
-  QApplication::processEvents();
+  window.reply_count = reply_count;
   for (auto _ : state) {
     state.PauseTiming();
-    window.grid.SetVisible(false);
-    DoResponseGrid(window.grid);
-    window.grid.SyncView();
-    QApplication::processEvents();
+    Empty(window, window.reply_count);
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
@@ -132,8 +129,7 @@ void LongestGap(benchmark::State& state) {
     clock.start();
     state.ResumeTiming();
     ParseReply(window, reply);
-    QApplication::processEvents();
-    window.grid.repaint();
+    window.Settle();
     state.PauseTiming();
     longest = std::max(longest, clock.nsecsElapsed() - last);
     state.counters["longest_gap_ms"] = static_cast<double>(longest) / 1e6;
@@ -167,9 +163,11 @@ void Register() {
       }
     }
   }
-  benchmark::RegisterBenchmark("LongestGap/fields/new series/10000000", LongestGap)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
+  for (const std::int32_t reply_count : kReplyCounts) {
+    benchmark::RegisterBenchmark(Name("LongestGap", kShapes[0], reply_count, kMB10).c_str(), LongestGap, reply_count)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
 }
 
 void PrintRatios(const MedianReporter& reporter) {
@@ -192,13 +190,14 @@ void PrintRatios(const MedianReporter& reporter) {
       }
     }
   }
-  const std::string gap = "LongestGap/fields/new series/10000000";
-  const double longest = reporter.Largest(gap, "longest_gap_ms");
-  if (longest > 0) {
-    std::printf(
-        "\nLongest gap between runs of the window's events, 10 MB into the real grid: %.1f ms "
-        "(median %.1f ms)\n",
-        longest, reporter.Counter(gap, "longest_gap_ms"));
+  std::printf("\n");
+  for (const std::int32_t reply_count : kReplyCounts) {
+    const std::string gap = Name("LongestGap", kShapes[0], reply_count, kMB10);
+    const double longest = reporter.Largest(gap, "longest_gap_ms");
+    if (longest > 0) {
+      std::printf("%s: longest gap between runs of the window's events %.1f ms (median of the runs %.1f ms)\n",
+                  gap.c_str(), longest, reporter.Counter(gap, "longest_gap_ms"));
+    }
   }
 }
 

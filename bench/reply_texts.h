@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
+
+#include <QApplication>
+#include <QWidget>
 
 #include "app/logic/reply_parser.h"
 #include "grid/memory_grid.h"
@@ -80,15 +82,12 @@ inline std::size_t CountCuts(std::string_view text) {
 }
 
 // The main window as the parser sees it, "Log Result XML" checked, on the Transactions
-// page; the grid is the in-memory one or the real one.
-template <typename GridType>
-class BenchWindow : public ReplyHost {
+// page; the grid is the subclass's.
+class BenchHost : public ReplyHost {
  public:
-  GridType grid;
   std::int32_t reply_count = 1;
   std::vector<std::string_view> log;
 
-  Grid& ResponseGrid() override { return grid; }
   std::int32_t ReplyCount() const override { return reply_count; }
   void SetReplyCount(std::int32_t count) override { reply_count = count; }
   bool CloseBatchMode() const override { return false; }
@@ -98,13 +97,45 @@ class BenchWindow : public ReplyHost {
   void AppendLog(std::string) override {}
   void AppendLogPiece(std::string_view piece) override { log.push_back(piece); }
   void ShowErrorAnswer(const std::string&) override {}
-  void ProcessEvents() override {
-    if constexpr (std::is_same_v<GridType, ui::StringGrid>) ui::PumpEvents();
-  }
+};
+
+class MemoryWindow : public BenchHost {
+ public:
+  MemoryGrid grid;
+
+  Grid& ResponseGrid() override { return grid; }
+  void ProcessEvents() override {}
   void ShowResponsePanel() override {}
 };
 
-using MemoryWindow = BenchWindow<MemoryGrid>;
-using GridWindow = BenchWindow<ui::StringGrid>;
+// The real string grid in its panel (offscreen, shown), the window's events let run by
+// the program's pump. A reset of the series hides both, as the main window's page
+// change does; the next parse resets the grid and shows the panel at its end.
+class GridWindow : public BenchHost {
+ public:
+  GridWindow() : grid(&panel) {
+    panel.resize(900, 500);
+    grid.resize(900, 500);
+    panel.show();
+    QApplication::processEvents();
+  }
+
+  QWidget panel;
+  ui::StringGrid grid;
+
+  void ResetSeries() {
+    grid.SetVisible(false);
+    panel.hide();
+  }
+  // Lets the events run until the grid's view is up to date and drawn.
+  void Settle() {
+    QApplication::processEvents();
+    if (panel.isVisible()) panel.repaint();
+  }
+
+  Grid& ResponseGrid() override { return grid; }
+  void ProcessEvents() override { ui::PumpEvents(); }
+  void ShowResponsePanel() override { panel.show(); }
+};
 
 }  // namespace kavron::bench

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <string>
 
+#include "log/viewer/display_line.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "log/viewer/log_view.h"
 
@@ -132,6 +133,16 @@ TEST_F(LogViewTest, DraggingSelectsAndCopyPutsTheShownTextOnTheClipboard) {
   QTest::keyClick(&View(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), "line zero\nline one\nline two");
   EXPECT_EQ(viewer_.log().Lines().size(), 3u) << "a single click selects, it does not clear";
+}
+
+TEST(DisplayLine, CountsTheCharactersLeftOutOfALongLine) {
+  std::string line = "aaaaa";
+  for (int i = 0; i < 50; ++i)
+    line +=
+        "\xC3\xA4\xE2\x82\xAC"
+        "x";  // ä, €, x: 6 bytes, 3 characters
+  EXPECT_EQ(DisplayLine(line, 5).toStdString(), "aaaaa \xE2\x80\xA6 [+150 characters]");
+  EXPECT_EQ(DisplayLine(line, 6).toStdString(), "aaaaa\xC3\xA4 \xE2\x80\xA6 [+149 characters]");
 }
 
 }  // namespace
