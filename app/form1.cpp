@@ -23,6 +23,7 @@
 #include "ui/control_mnemonics.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
+#include "ui/panel_splitter.h"
 #include "ui/radio_group.h"
 #include "ui/string_grid.h"
 
@@ -55,15 +56,15 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   setFont(QFont("Tahoma", 8));
 
   BuildMenu();
-  auto* client = new QWidget;
-  auto* layout = new QVBoxLayout(client);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(BuildRequestPanel());
-  layout->addWidget(BuildResultPanel(), 1);
-  layout->addStretch(0);  // the space of the result panel while it is hidden
-  layout->addWidget(BuildResponsePanel());
-  setCentralWidget(client);
+  Panels = Named<ui::PanelSplitter>("Panels");
+  Panels->AddPanel(BuildRequestPanel(), kRequestPanelHeight);
+  Panels->AddPanel(BuildResultPanel(), 0);
+  Panels->AddPanel(BuildResponsePanel(), kResponsePanelHeight);
+  // The result panel fills the space between the others; while it is hidden the
+  // response grid takes that space, and while both are the page does.
+  Panels->SetFillOrder({Panel2, Panel1, TabControl1});
+  setCentralWidget(Panels);
+  KeepShortFieldsNarrow();
 
   ConnectHandlers();
   ConnectTransactionHandlers();
@@ -123,8 +124,6 @@ void TForm1::BuildMenu() {
 
 QWidget* TForm1::BuildRequestPanel() {
   TabControl1 = Named<QWidget>("TabControl1");
-  TabControl1->setMinimumHeight(kRequestPanelHeight);
-  TabControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* layout = new QVBoxLayout(TabControl1);
   layout->setContentsMargins(2, 2, 2, 2);
   pcTransactions = Named<QTabWidget>("pcTransactions");
@@ -139,7 +138,6 @@ QWidget* TForm1::BuildRequestPanel() {
 
 QWidget* TForm1::BuildResultPanel() {
   Panel2 = Named<ui::Panel>("Panel2");
-  Panel2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   ResultGrid = Named<ui::StringGrid>("ResultGrid");
   ResultGrid->SetPopupMenu(PopupMenu1);
   auto* layout = new QVBoxLayout(Panel2);
@@ -150,7 +148,6 @@ QWidget* TForm1::BuildResultPanel() {
 
 QWidget* TForm1::BuildResponsePanel() {
   Panel1 = Named<ui::Panel>("Panel1");
-  Panel1->setFixedHeight(kResponsePanelHeight);
   ResponseGrid = Named<ui::StringGrid>("ResponseGrid");
   ResponseGrid->SetPopupMenu(PopupMenu1);
   auto* layout = new QVBoxLayout(Panel1);

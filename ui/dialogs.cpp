@@ -26,7 +26,13 @@ QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
 class QtDialogs final : public Dialogs {
  public:
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override {
+    DetailedMessage(parent, icon, title, text, {});
+  }
+
+  void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                       const QString& details) override {
     QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
     box.exec();
   }
 
@@ -73,6 +79,10 @@ class QtDialogs final : public Dialogs {
 Dialogs* installed = nullptr;
 
 }  // namespace
+
+void Dialogs::DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text, const QString&) {
+  Message(parent, icon, title, text);
+}
 
 bool Dialogs::Run(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 

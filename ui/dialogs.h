@@ -23,6 +23,11 @@ class Dialogs {
   // A message box with a single OK button.
   virtual void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
 
+  // The same box with details behind its "Show Details..." button (none when details
+  // is empty). Dialogs that have no place for details show the box alone.
+  virtual void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                               const QString& details);
+
   // A save dialog; the chosen file's full path, or nothing on Cancel. filter is in
   // the "Name|*.ext" form; default_suffix is added to a name typed without one.
   virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,

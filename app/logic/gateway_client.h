@@ -66,7 +66,8 @@ class GatewayClient {
   // with "Show Request XML" the masked envelope between "Start REQUEST XML" and
   // "End   REQUEST XML" and an empty line, with "Log Result XML" "Start: " and the
   // action, go to log before the post; the whole reply body comes back. Transport and
-  // HTTP failures, and on the typed path SOAP faults, throw kavron::Error.
+  // HTTP failures, and on the typed path SOAP faults, throw kavron::Error with their
+  // own message and the URL, path and operation as its details (CallDetails).
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
 

@@ -34,6 +34,7 @@ class ScriptedDialogs final : public ui::Dialogs {
     Icon icon = Icon::Information;  // Message
     QString title;                  // Message, SaveFile, OpenFile, Dialog
     QString text;                   // Message
+    QString details;                // Message: behind "Show Details..."
     QString folder;                 // SaveFile, OpenFile
     QString proposed_name;          // SaveFile
     QString filter;                 // SaveFile, OpenFile ("Name|*.ext" form)
@@ -77,6 +78,8 @@ class ScriptedDialogs final : public ui::Dialogs {
   std::size_t UnusedAnswers() const { return script_.size(); }
 
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
+  void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                       const QString& details) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& proposed_name, const QString& filter,
                                       const QString& default_suffix) override;
