@@ -64,6 +64,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
   ConnectHandlers();
   ConnectTransactionHandlers();
+  ConnectReportHandlers();
   ui::PreferControlMnemonics(this);
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

@@ -1,6 +1,7 @@
 #include "app/logic/reply_parser.h"
 
 #include "app/logic/end_tag_index.h"
+#include "app/logic/error_answer.h"
 #include "grid/fit_grid_column.h"
 #include "platform/text.h"
 
@@ -11,19 +12,6 @@ namespace {
 bool Contains(std::string_view piece, std::string_view marker) { return piece.find(marker) != std::string_view::npos; }
 
 void AddRow(Grid& grid) { grid.SetRowCount(grid.RowCount() + 1); }
-
-// "Transaction Error: <code> response: <description>", each part taken between its tags
-// in the text from the start of the reply onwards; a missing element gives an empty part.
-std::string ErrorAnswerMessage(std::string_view remaining) {
-  using text::Pos;
-  using text::Substring;
-  const auto p = static_cast<std::int64_t>(Pos("<responsecode>", remaining));
-  const auto q = static_cast<std::int64_t>(Pos("</responsecode>", remaining));
-  const auto r = static_cast<std::int64_t>(Pos("<description>", remaining));
-  const auto s = static_cast<std::int64_t>(Pos("</description>", remaining));
-  return "Transaction Error: " + Substring(remaining, p + 14, q - p - 14) +
-         " response: " + Substring(remaining, r + 13, s - r - 13);
-}
 
 // One run of the parser. The remaining text is reply from front_ on; the current piece
 // is its first cut_ characters. Consumed text is skipped by moving front_, never erased.

@@ -1,0 +1,20 @@
+#include "app/logic/error_answer.h"
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace kavron {
+
+std::string ErrorAnswerMessage(std::string_view text) {
+  using text::Pos;
+  using text::Substring;
+  const auto p = static_cast<std::int64_t>(Pos("<responsecode>", text));
+  const auto q = static_cast<std::int64_t>(Pos("</responsecode>", text));
+  const auto r = static_cast<std::int64_t>(Pos("<description>", text));
+  const auto s = static_cast<std::int64_t>(Pos("</description>", text));
+  return "Transaction Error: " + Substring(text, p + 14, q - p - 14) +
+         " response: " + Substring(text, r + 13, s - r - 13);
+}
+
+}  // namespace kavron
