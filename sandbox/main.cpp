@@ -1,4 +1,4 @@
-// kavron_sandbox [--http HOST:PORT] [--https HOST:PORT] [--cert-dir DIR]: the local
+// kavron_sandbox [--http HOST:PORT] [--https HOST:PORT] [--cert-dir DIR] [--version]: the local
 // gateway on loopback. Serves until SIGINT or SIGTERM, then exits 0.
 #include <pthread.h>
 #include <signal.h>
@@ -71,15 +71,23 @@ int Run(const std::string& http, const std::string& https, const std::string& ce
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("The Kavron sandbox gateway: the transaction and reports services on loopback, for demos and tests.");
+  CLI::App app("The Kavron sandbox gateway: the transaction and reports services on loopback, for demos and tests.",
+               "kavron_sandbox");
+  app.set_version_flag("--version", std::string("kavron_sandbox ") + kavron::build::kVersion);
   std::string http;
   std::string https;
   std::string cert_dir;
-  app.add_option("--http", http, "serve plain HTTP on HOST:PORT (loopback; port 0 picks a free port)");
-  app.add_option("--https", https, "serve HTTPS on HOST:PORT (loopback; port 0 picks a free port)");
+  app.add_option("--http", http, "serve plain HTTP on HOST:PORT (loopback; port 0 picks a free port)")
+      ->type_name("HOST:PORT");
+  app.add_option("--https", https, "serve HTTPS on HOST:PORT (loopback; port 0 picks a free port)")
+      ->type_name("HOST:PORT");
   app.add_option("--cert-dir", cert_dir,
                  "folder of server.pem and server.key; generated with ca.pem when missing "
-                 "(default: $XDG_DATA_HOME/kavron/sandbox)");
+                 "(default: $XDG_DATA_HOME/kavron/sandbox)")
+      ->type_name("DIR");
+  app.footer(std::string("With neither --http nor --https it serves where the client's built-in settings point: ") +
+             kavron::build::kMainHttpsOrigin + " and " + kavron::build::kSecondHttpOrigin +
+             ". It prints a line \"listening on ORIGIN\" for each listener and serves until SIGINT or SIGTERM.");
   CLI11_PARSE(app, argc, argv);
 
   try {
