@@ -4,8 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "tests/support/headless_report_host.h"
 #include "tests/support/recording_peer.h"
 #include "tests/support/sandbox_runner.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace kavron::testing {
 namespace {
@@ -40,10 +40,11 @@ constexpr const char* kTypedHead =
 // A fixed time zone for the date-times: +05:30, no daylight saving.
 class FixedTimeZone : public ::testing::Environment {
  public:
-  void SetUp() override {
-    setenv("TZ", "<+0530>-5:30", 1);
-    tzset();
-  }
+  void SetUp() override { zone_.emplace("<+0530>-5:30"); }
+  void TearDown() override { zone_.reset(); }
+
+ private:
+  std::optional<ScopedTimeZone> zone_;
 };
 const auto* const kZone = ::testing::AddGlobalTestEnvironment(new FixedTimeZone);
 

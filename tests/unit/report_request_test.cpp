@@ -5,11 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "app/logic/follow_up_action.h"
 #include "services/report_operations.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace kavron {
 namespace {
@@ -36,8 +34,7 @@ std::vector<std::string> Values(Report report, const ReportInputs& in = Inputs()
 }
 
 TEST(ReportRequest, ValuesOfEachReportInFieldOrder) {
-  setenv("TZ", "<+0530>-5:30", 1);  // the test program's own zone from here on
-  tzset();
+  const testing::ScopedTimeZone zone("<+0530>-5:30");
   EXPECT_THAT(Values(kOpenBatch), ElementsAre("1032", "pw", "228226448"));
   EXPECT_THAT(Values(kBatchHistory), ElementsAre("1032", "pw", "228226448", "2031-03-05", "2031-03-15"));
   EXPECT_THAT(Values(kClosedBatchTransactions), ElementsAre("1032", "pw", "228226448", "3"));

@@ -2,36 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
+#include "tests/support/scoped_time_zone.h"
 
 namespace kavron::services {
 namespace {
 
-// Sets the process's time zone for the life of the object.
-class TimeZone {
- public:
-  explicit TimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  TimeZone(const TimeZone&) = delete;
-  TimeZone& operator=(const TimeZone&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
+using kavron::testing::ScopedTimeZone;
 
 constexpr LocalDateTime kPickerTime = {2009, 2, 28, 11, 0, 27, 359};
 
@@ -56,16 +32,16 @@ TEST(XmlDateTime, MillisecondsAndTheOffset) {
 // The offset in force at the date: winter and summer differ where daylight saving is kept.
 TEST(XmlDateTime, LocalOffsetAtTheDate) {
   {
-    const TimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    const ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
     EXPECT_EQ(LocalXmlDateTime({2031, 1, 15, 11, 0, 27, 359}), "2031-01-15T11:00:27.359-05:00");
     EXPECT_EQ(LocalXmlDateTime({2031, 7, 15, 11, 0, 27, 359}), "2031-07-15T11:00:27.359-04:00");
   }
   {
-    const TimeZone zone("<+0530>-5:30");
+    const ScopedTimeZone zone("<+0530>-5:30");
     EXPECT_EQ(LocalXmlDateTime(kPickerTime), "2009-02-28T11:00:27.359+05:30");
   }
   {
-    const TimeZone zone("UTC0");
+    const ScopedTimeZone zone("UTC0");
     EXPECT_EQ(LocalXmlDateTime(kPickerTime), "2009-02-28T11:00:27.359Z");
   }
 }
