@@ -37,6 +37,14 @@ class HeaderList {
   curl_slist* list_ = nullptr;
 };
 
+// A kept-alive connection idle for longer is not used again. Many servers close an idle
+// connection after 5 seconds; a TLS connection closed that way still looks alive to
+// libcurl (the close alert is unread data), so a request sent on it gets no answer, and
+// the second attempt on a fresh connection is refused (a request is never retried). A
+// connection idle for less is still open: the posts of a batch run, which follow each
+// other closely, keep theirs.
+constexpr long kMaxIdleSeconds = 3;
+
 // "Name;" makes libcurl send an empty header; "Name:" would drop it.
 std::string HeaderLine(const HttpHeader& header) {
   if (header.value.empty()) return header.name + ";";
@@ -183,6 +191,7 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   if (!h.extra_ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, h.extra_ca_bundle.c_str()));
   if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
+  h.Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, kMaxIdleSeconds));
   h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
   h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
   h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));

@@ -21,7 +21,8 @@ struct HttpResponse {
 };
 
 // A blocking HTTP/1.1 client over one libcurl easy handle. The handle lives as long as
-// the object, so consecutive posts to the same origin reuse one kept-alive connection.
+// the object, so consecutive posts to the same origin reuse one kept-alive connection,
+// while it has been idle for less than 3 seconds (a server may have closed it since).
 // HTTPS always verifies the server's certificate and host name. Nothing is ever retried:
 // a request may already have reached the gateway.
 class HttpClient {
