@@ -2,7 +2,9 @@
 // document the request sends on both paths.
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QSignalSpy>
 
 #include "report_form_fixture.h"
 #include "ui/combo_box.h"
@@ -89,6 +91,23 @@ TEST_F(Form1Search, SearchDocumentReachesTheGatewayOnBothPaths) {
     EXPECT_EQ(f.ResultGrid->Cell(0, 1), "100001");
   }
   EXPECT_THAT(Messages(dialogs_), IsEmpty());
+}
+
+// Alt+A and Alt+C press the search editor's buttons.
+TEST_F(Form1Search, MnemonicsAddAndClear) {
+  TForm1& f = form();
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.edtSearchData->setFocus();
+  QTest::keyClicks(f.edtSearchData, "4111");
+  QSignalSpy added(f.btnAddSearchXML, &QPushButton::clicked);
+  QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);  // a mnemonic's click comes a moment later
+  ASSERT_TRUE(added.wait(1000));
+  EXPECT_THAT(Criteria(), ElementsAre("<cardnumber>4111</cardnumber>"));
+  QSignalSpy cleared(f.btnClear, &QPushButton::clicked);
+  QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);
+  ASSERT_TRUE(cleared.wait(1000));
+  EXPECT_THAT(Criteria(), IsEmpty());
 }
 
 // Record count only, max records.
