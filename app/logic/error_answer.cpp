@@ -1,10 +1,18 @@
 #include "app/logic/error_answer.h"
 
+#include <string.h>
+
 #include <cstdint>
 
 #include "platform/text.h"
 
 namespace kavron {
+
+// memmem: a whole report is searched, and string_view::find stops at every ">".
+bool HoldsErrorAnswer(std::string_view text) {
+  constexpr std::string_view kError = ">Error<";
+  return memmem(text.data(), text.size(), kError.data(), kError.size()) != nullptr;
+}
 
 std::string ErrorAnswerMessage(std::string_view text) {
   using text::Pos;

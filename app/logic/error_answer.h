@@ -7,7 +7,7 @@ namespace kavron {
 
 // True when text holds the gateway's error answer: an element whose whole text is
 // "Error".
-inline bool HoldsErrorAnswer(std::string_view text) { return text.find(">Error<") != std::string_view::npos; }
+bool HoldsErrorAnswer(std::string_view text);
 
 // The message of the gateway's error answer in text: "Transaction Error: <code>
 // response: <description>", each part taken between its tags ("<responsecode>",

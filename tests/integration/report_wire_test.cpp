@@ -24,7 +24,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Pair;
 
-constexpr const char* kNamespace = "http://gateway.kavron.test/TransGateway/Reports";
+// The reports namespace of this build: its namespace host and the service's path.
+const std::string kNamespace = std::string("http://") + build::kNamespaceHost + "/TransGateway/Reports";
 constexpr const char* kSoap11Head =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope"
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
@@ -103,7 +104,7 @@ const Case kCases[] = {
      "<Transactions><Transaction><gateid>100004</gateid></Transaction></Transactions>", "100004"},
 };
 
-std::string Action(const Case& c) { return std::string(kNamespace) + "/" + c.operation; }
+std::string Action(const Case& c) { return kNamespace + "/" + c.operation; }
 
 std::string ExpectedBody(const Case& c, bool typed) {
   const std::string operation = c.operation;
@@ -167,7 +168,7 @@ TEST(ReportWire, LogLinesOnBothPaths) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
       "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
       "<NS1:GetOpenBatch xmlns:NS1=\"" +
-      std::string(kNamespace) + "\">" + masked_fields + "</NS1:GetOpenBatch></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+      kNamespace + "\">" + masked_fields + "</NS1:GetOpenBatch></SOAP-ENV:Body></SOAP-ENV:Envelope>";
   const std::string masked_rewritten = std::string(kTypedHead) + "<GetOpenBatch xmlns=\"" + kNamespace + "\">" +
                                        masked_fields + "</GetOpenBatch></SOAP:Body></SOAP:Envelope>";
   const std::string reply = ReplyEnvelope(c);

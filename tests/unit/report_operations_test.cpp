@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_constants.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "services/soap_contract.h"
@@ -28,7 +29,8 @@ constexpr std::string_view kSoap12Head =
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
     " xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>";
 constexpr std::string_view kSoap12Tail = "</soap12:Body></soap12:Envelope>";
-constexpr std::string_view kNamespace = "http://gateway.kavron.test/TransGateway/Reports";
+// The reports namespace of this build: its namespace host and the service's path.
+const std::string kNamespace = std::string("http://") + build::kNamespaceHost + "/TransGateway/Reports";
 
 std::string Soap11(const std::string& body) { return std::string(kSoap11Head) + body + std::string(kSoap11Tail); }
 
@@ -41,7 +43,7 @@ std::vector<std::string> Names(const SoapOperation& operation) {
 // --- Records, templates and actions
 
 TEST(ReportOperations, TemplatesByReportIndex) {
-  const std::string ns = "xmlns=\"" + std::string(kNamespace) + "\">";
+  const std::string ns = "xmlns=\"" + kNamespace + "\">";
   const std::string expected[] = {
       Soap11("<GetOpenBatch " + ns +
              "<UserName>|USER</UserName><Password>|PASS</Password><SiteID>|SITE</SiteID></GetOpenBatch>"),
@@ -90,11 +92,11 @@ TEST(ReportOperations, NamesFieldsAndActionsInReportOrder) {
     SCOPED_TRACE(operation.name);
     EXPECT_EQ(operation.name, expected[i].name);
     EXPECT_THAT(Names(operation), ElementsAreArray(expected[i].fields));
-    EXPECT_EQ(operation.action, std::string(kNamespace) + "/" + std::string(expected[i].name));
+    EXPECT_EQ(operation.action, kNamespace + "/" + std::string(expected[i].name));
     EXPECT_EQ(ReportActions[i], operation.action);
     EXPECT_EQ(operation.service, &kReportsService);
   }
-  EXPECT_EQ(kReportsService.built_in_address, "https://127.0.0.1:18443/wswebservices/reports.asmx");
+  EXPECT_EQ(kReportsService.built_in_address, std::string(build::kMainHttpsOrigin) + "/wswebservices/reports.asmx");
 }
 
 // Each placeholder is its field's whole text, once: plain replacement fills exactly it.
@@ -134,7 +136,7 @@ TEST(ReportOperations, TypesOfTheRecordsFields) {
 TEST(ReportOperations, RawValuesAreEscapedForXml) {
   const std::string values[] = {"10&32", "p<w&d>", "site<7"};
   const std::string envelope = FilledEnvelope(kGetOpenBatch, values);
-  EXPECT_EQ(envelope, Soap11("<GetOpenBatch xmlns=\"" + std::string(kNamespace) +
+  EXPECT_EQ(envelope, Soap11("<GetOpenBatch xmlns=\"" + kNamespace +
                              "\"><UserName>10&amp;32</UserName><Password>p&lt;w&amp;d&gt;</Password>"
                              "<SiteID>site&lt;7</SiteID></GetOpenBatch>"));
   pugi::xml_document parsed;
@@ -163,7 +165,7 @@ TEST(ReportOperations, TypedSearchSendsTheDocumentAsText) {
   EXPECT_EQ(SerializeSoapRequest(kSearchTransactions, fields),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" +
                 std::string(kSoap11EnvelopeNamespace) + "\"><SOAP-ENV:Body><NS1:SearchTransactions xmlns:NS1=\"" +
-                std::string(kNamespace) +
+                kNamespace +
                 "\"><UserName>1032</UserName><Password>pw</Password><RecordCountOnly>true</RecordCountOnly>"
                 "<MaxRecords>25</MaxRecords><StartDate>2031-03-15</StartDate><EndDate>2031-03-16</EndDate>"
                 "<SearchXML>&lt;search&gt;&lt;firstname&gt;A&amp;amp;B&lt;/firstname&gt;&lt;/search&gt;</SearchXML>"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/memory_grid.h"
+#include "tests/support/grid_cells.h"
 
 namespace kavron {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Rows = std::vector<std::vector<std::string>>;
+using testing::Cells;
 
 // The window as the splitter sees it, with its state in plain fields; the result grid
 // as the request leaves it before the call (2 rows, 1 column, 1 fixed row).
@@ -41,16 +43,6 @@ class FakeWindow : public ReportHost {
   void ShowStatus(const std::string& caption) override { statuses.push_back(caption); }
   void SetAmountColumn(int column) override { amount_column = column; }
 };
-
-// Every cell inside the grid's counts, row by row.
-Rows Cells(const Grid& grid) {
-  Rows rows;
-  for (int r = 0; r < grid.RowCount(); ++r) {
-    rows.emplace_back();
-    for (int c = 0; c < grid.ColCount(); ++c) rows.back().push_back(grid.Cell(c, r));
-  }
-  return rows;
-}
 
 const ReportLayout& OpenBatch() { return kReportLayouts[kOpenBatch]; }
 const ReportLayout& Search() { return kReportLayouts[kSearchTransactions]; }
