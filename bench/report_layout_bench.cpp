@@ -16,12 +16,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "app/logic/report_records.h"
+#include "bench/bench_ratios.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "ui/panel.h"
 #include "ui/pump.h"
@@ -133,10 +134,6 @@ class BenchHost : public kavron::ReportHost {
   std::size_t peak_heap_ = 0;
 };
 
-// Made in main, after the application: widgets must go before it.
-ResultArea* g_area = nullptr;
-ResultArea& Area() { return *g_area; }
-
 // How long each part of the work took.
 struct Phases {
   Clock::duration split_and_fill{};  // SplitReportRecords, FillResultGrid with it
@@ -161,15 +158,21 @@ Phases LayOut(ResultArea& area, BenchHost& host, const std::string& reply) {
   return phases;
 }
 
+// Each run on a grid of its own, made and removed outside the time: a grid remembers
+// the widths of the texts it has shown, and a report's texts are new to it.
 void BM_LayOutInResultGrid(benchmark::State& state) {
   const std::string& reply = Report(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    Area().Reset();
+    auto area = std::make_unique<ResultArea>();
+    area->Reset();
     state.ResumeTiming();
-    BenchHost host(Area(), false);
-    LayOut(Area(), host, reply);
-    benchmark::DoNotOptimize(Area().Grid().RowCount());
+    BenchHost host(*area, false);
+    LayOut(*area, host, reply);
+    benchmark::DoNotOptimize(area->Grid().RowCount());
+    state.PauseTiming();
+    area.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(reply.size()));
 }
@@ -182,30 +185,6 @@ void BM_PugixmlParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(reply.size()));
 }
-
-// The median of the repetitions (the single run without repetitions), by name and size.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") seconds_[name] = run.GetAdjustedRealTime();
-      } else if (!seconds_.contains(name)) {
-        seconds_[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  double Time(const std::string& name) const {
-    const auto found = seconds_.find(name);
-    return found == seconds_.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 // One instrumented run on a grid of its own: the longest gap between pumps and the heap
 // the run adds.
@@ -233,37 +212,24 @@ void Instrumented(int records) {
 int main(int argc, char** argv) {
   kavron::testing::PrepareOffscreenEnvironment();
   QApplication app(argc, argv);
-  ResultArea area;
-  g_area = &area;
-  std::vector<char*> args(argv, argv + argc);
-  // Repetitions in random order unless the command line says otherwise.
-  std::string repetitions = "--benchmark_repetitions=5";
-  std::string interleaving = "--benchmark_enable_random_interleaving=true";
-  const auto given = [&](const char* flag) {
-    return std::any_of(args.begin(), args.end(),
-                       [flag](const char* arg) { return std::string(arg).starts_with(flag); });
-  };
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleaving.data());
-  int count = static_cast<int>(args.size());
+  std::vector<char*> args = kavron::bench::WithRepetitions(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
   for (const int size : kSizes) {
     benchmark::RegisterBenchmark("LayOutInResultGrid", BM_LayOutInResultGrid)->Arg(size)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PugixmlParse", BM_PugixmlParse)->Arg(size)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
+  kavron::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\n%8s %12s %12s %8s\n", "records", "lay out ms", "pugixml ms", "ratio");
+  kavron::bench::MedianReporter::PrintRatioHeading("lay out", "pugixml");
   for (const int size : kSizes) {
     const std::string arg = std::to_string(size);
-    const double ours = reporter.Time("LayOutInResultGrid/" + arg);
-    const double base = reporter.Time("PugixmlParse/" + arg);
-    if (ours > 0 && base > 0) std::printf("%8d %12.1f %12.1f %8.2f\n", size, ours, base, ours / base);
+    reporter.PrintRatio(arg + " records", "LayOutInResultGrid/" + arg, "PugixmlParse/" + arg);
   }
   const auto growth = [&](const char* name) {
-    const double small = reporter.Time(std::string(name) + "/10000");
-    const double large = reporter.Time(std::string(name) + "/100000");
+    const double small = reporter.Seconds(std::string(name) + "/10000");
+    const double large = reporter.Seconds(std::string(name) + "/100000");
     return small > 0 ? large / small : 0.0;
   };
   std::printf("growth from 10,000 to 100,000 records: lay out %.1f, pugixml %.1f\n", growth("LayOutInResultGrid"),
