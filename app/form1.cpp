@@ -61,8 +61,9 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   Panels->AddPanel(BuildResultPanel(), 0);
   Panels->AddPanel(BuildResponsePanel(), kResponsePanelHeight);
   // The result panel fills the space between the others; while it is hidden the
-  // response grid takes that space, and while both are the page does.
-  Panels->SetFillOrder({Panel2, Panel1, TabControl1});
+  // response grid takes that space. While both are hidden the request panel keeps its
+  // height, so that the page's buttons stay where they are when a grid comes.
+  Panels->SetFillOrder({Panel2, Panel1});
   setCentralWidget(Panels);
   KeepShortFieldsNarrow();
 

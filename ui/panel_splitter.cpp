@@ -6,15 +6,17 @@
 
 namespace kavron::ui {
 
-PanelSplitter::PanelSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) {
+PanelSplitter::PanelSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent), blank_(new QWidget) {
   // A panel dragged to nothing would be hidden without its menu item knowing.
   setChildrenCollapsible(false);
   setHandleWidth(5);
+  blank_->setObjectName(QStringLiteral("BlankBelowPanels"));
+  addWidget(blank_);
   connect(this, &QSplitter::splitterMoved, this, [this] { KeepDraggedHeights(); });
 }
 
 void PanelSplitter::AddPanel(QWidget* panel, int height) {
-  addWidget(panel);
+  insertWidget(indexOf(blank_), panel);
   kept_.push_back({panel, height});
   panel->installEventFilter(this);
   Distribute();
@@ -67,13 +69,16 @@ void PanelSplitter::resizeEvent(QResizeEvent* event) {
 // change of height, and the sizes set here come out exactly (with stretch everywhere
 // the splitter would share the height in proportion, off by a pixel here and there).
 void PanelSplitter::Distribute() {
-  const QWidget* filling = FillingPanel();
+  const QWidget* panel_filling = FillingPanel();
+  blank_->setVisible(panel_filling == nullptr);
+  const QWidget* filling = panel_filling == nullptr ? blank_ : panel_filling;
   int free = height();
   int shown = 0;
-  for (const Kept& k : kept_) {
-    if (k.panel->isHidden()) continue;
+  for (int i = 0; i < count(); ++i) {
+    const QWidget* panel = widget(i);
+    if (panel->isHidden()) continue;
     if (shown++ > 0) free -= handleWidth();
-    if (k.panel != filling) free -= k.height;
+    if (panel != filling) free -= PanelHeight(panel);
   }
   QList<int> sizes;
   for (int i = 0; i < count(); ++i) {

@@ -9,7 +9,9 @@ namespace kavron::ui {
 // operator. Each panel keeps a height of its own (its start height until the operator
 // drags a border next to it); of the panels shown, the first of the fill order takes
 // the height the others leave, also as the window is resized. A panel hidden gives its
-// height to that one, and shown again it comes back at its own height.
+// height to that one, and shown again it comes back at its own height. While no panel
+// of the fill order is shown, the others keep their heights and the space below them
+// stays blank, so that nothing moves under the operator's pointer when a panel comes.
 class PanelSplitter : public QSplitter {
   Q_OBJECT
 
@@ -27,7 +29,7 @@ class PanelSplitter : public QSplitter {
   void SetPanelHeight(const QWidget* panel, int height);
 
   // The panel that takes the free height now: the first of the fill order shown, or
-  // nullptr when none is.
+  // nullptr when none is (the blank space below the panels then takes it).
   QWidget* FillingPanel() const;
 
  protected:
@@ -49,6 +51,7 @@ class PanelSplitter : public QSplitter {
 
   std::vector<Kept> kept_;
   std::vector<QWidget*> fill_order_;
+  QWidget* blank_;  // below the panels; shown while no panel of the fill order is
 };
 
 }  // namespace kavron::ui

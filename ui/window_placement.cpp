@@ -39,4 +39,11 @@ QPoint CentredOver(const QWidget& window, const QSize& size) {
   return KeptOnScreen(placed).topLeft();
 }
 
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
 }  // namespace kavron::ui

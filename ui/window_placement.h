@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -16,5 +17,9 @@ QRect KeptOnScreen(const QRect& rect);
 // The top-left corner that centres a window of size over window (its frame
 // included), kept on screen.
 QPoint CentredOver(const QWidget& window, const QSize& size);
+
+// The width of window's frame on each side, as far as the desktop has told: none for a
+// window never shown, and on some desktops none for a window hidden again.
+QMargins FrameMargins(const QWidget& window);
 
 }  // namespace kavron::ui

@@ -125,9 +125,13 @@ void TfrmLogViewer::ShowOrRaise(const QWidget* over) {
 }
 
 // Moved explicitly every time, so that the desktop puts it there rather than where it
-// would place a new window.
+// would place a new window. The frame counts in what must stay on screen; a desktop
+// that forgot it since the window was hidden, or never drew it, is taken to draw the
+// frame it drew last, or the one of the window it opens over.
 void TfrmLogViewer::Place(const QWidget* over) {
-  QRect frame = frameGeometry();
+  QMargins margins = ui::FrameMargins(*this);
+  if (margins.isNull()) margins = placed_ || over == nullptr ? frame_margins_ : ui::FrameMargins(*over);
+  QRect frame = geometry().marginsAdded(margins);
   if (!placed_) {
     placed_ = true;
     if (over != nullptr) {
@@ -139,6 +143,12 @@ void TfrmLogViewer::Place(const QWidget* over) {
   const QRect kept = ui::KeptOnScreen(frame);
   if (kept.size() != frame.size()) resize(size() - (frame.size() - kept.size()));
   move(kept.topLeft());
+}
+
+void TfrmLogViewer::hideEvent(QHideEvent* event) {
+  const QMargins margins = ui::FrameMargins(*this);
+  if (!margins.isNull()) frame_margins_ = margins;
+  QMainWindow::hideEvent(event);
 }
 
 void TfrmLogViewer::ResultDblClick() { log_.Clear(); }

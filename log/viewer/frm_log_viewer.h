@@ -58,6 +58,9 @@ class TfrmLogViewer : public QMainWindow {
   QPushButton* btnClose;
   LogView* Result;
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void CreatePanel();
   void Place(const QWidget* over);
@@ -67,6 +70,7 @@ class TfrmLogViewer : public QMainWindow {
   QFont initial_font_;                          // the text's font at creation, for Restore
   QFont font_dialog_font_{"MS Sans Serif", 8};  // the font dialog's next proposal
   bool placed_ = false;                         // shown before: it opens where it was left
+  QMargins frame_margins_;                      // the frame's, when it was last hidden
 };
 
 }  // namespace kavron
