@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/form1_import_host.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "platform/data_protection.h"
 #include "ui/combo_box.h"
@@ -47,7 +48,7 @@ FormEnvironment FormEnvironment::ForProgram() {
 }
 
 TForm1::TForm1(FormEnvironment environment, QWidget* parent)
-    : QMainWindow(parent), environment_(std::move(environment)) {
+    : QMainWindow(parent), environment_(std::move(environment)), import_host_(std::make_unique<FormImportHost>(*this)) {
   setObjectName("Form1");
   setFont(QFont("Tahoma", 8));
 
@@ -64,6 +65,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
   ConnectHandlers();
   ConnectTransactionHandlers();
+  ConnectBatchHandlers();
   ui::PreferControlMnemonics(this);
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

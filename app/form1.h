@@ -5,6 +5,7 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ class QTabWidget;
 
 namespace kavron {
 
+class FormImportHost;
+class ImportWindowHost;
 class Log;
 class TfrmLogViewer;
 class TfrmccImport;
@@ -70,6 +73,9 @@ class TForm1 : public QMainWindow {
 
   // The window's side of the gateway: its components and operations.
   GatewayClient& Gateway() { return gateway_; }
+
+  // The window as its import windows see it: what their runs share.
+  ImportWindowHost& ImportHost();
 
   // The pages of pcTransactions, by index.
   enum Page { kTransactionsPage, kCloseBatchPage, kReportsPage, kConfigurationPage };
@@ -190,6 +196,7 @@ class TForm1 : public QMainWindow {
   int ReplyCount = 0;
   int AcceptedCount = 0;
   int DeclinedCount = 0;
+  int InvalidChargeTypeCount = 0;  // batch records not sent for their charge type
   int SelectedRow = 0;
   bool CloseBatchMode = false;
   bool StopRequested = false;
@@ -229,6 +236,12 @@ class TForm1 : public QMainWindow {
   void cbkAllowDuplicatesClick();
   void ViewLog1Click();
 
+  // Batch files (form1_batch.cpp).
+  // Opens a new import window, modeless.
+  void mnuDelimitedFormatClick();
+  // Writes a test batch file with the options asked for, where the operator says.
+  void mnuGenerateTestDataClick();
+
   // Settings and business profiles (form1_settings.cpp).
   void FormClose();
   void btnUpdateClick();
@@ -252,6 +265,7 @@ class TForm1 : public QMainWindow {
   QWidget* BuildResultPanel();
   QWidget* BuildResponsePanel();
   void ConnectHandlers();
+  void ConnectBatchHandlers();
 
   // Settings (form1_settings.cpp).
   // Reads the settings file into the window. When it cannot be read the window takes
@@ -269,6 +283,7 @@ class TForm1 : public QMainWindow {
   GatewayClient gateway_;
   TfrmLogViewer* log_viewer_ = nullptr;
   TfrmccImport* import_window_ = nullptr;
+  std::unique_ptr<FormImportHost> import_host_;
   bool shown_ = false;
   bool settings_loaded_ = false;  // only settings that were read are written back
 

@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "app/logic/transaction_types.h"
+#include "batch/import/frm_cc_import.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
@@ -40,6 +41,13 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // The import windows close first: one that is running refuses, and the program goes on.
+  for (TfrmccImport* window : findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly)) {
+    if (window->isVisible() && !window->close()) {
+      event->ignore();
+      return;
+    }
+  }
   bool closed = false;
   ui::RunGuarded(this, [&] {
     FormClose();
