@@ -99,7 +99,7 @@ void TfrmccImport::BuildPanel() {
   Label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
   Label2->setGeometry(92, 12, 40, Label1->sizeHint().height());
 
-  btnProcess = GlyphButton(Panel1, "btnProcess", "&Process", QStyle::SP_DialogYesToAllButton, 12, 38);
+  btnProcess = GlyphButton(Panel1, "btnProcess", "&Process", QStyle::SP_DialogApplyButton, 12, 38);
   btnProcess->setToolTip("Click to process the imported file.");
   btnProcess->setEnabled(false);
   btnCancel = GlyphButton(Panel1, "btnCancel", "C&ancel", QStyle::SP_DialogCancelButton, 92, 38);

@@ -137,7 +137,8 @@ void TfrmccImport::FormClose() { TellInvalidChargeTypesSaved(); }
 
 void TfrmccImport::FormResize() {
   SetHorizontalScrollBar();
-  const int right = Panel1->width() - kRightMargin;
+  // Panel1 spans the window; its own width is not laid out yet when the window is first shown.
+  const int right = width() - kRightMargin;
   btnImport->move(right - btnImport->width(), btnImport->y());
   btnClose->move(right - btnClose->width(), btnClose->y());
 }
