@@ -48,13 +48,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
       return;
     }
   }
-  bool closed = false;
-  ui::RunGuarded(this, [&] {
-    FormClose();
-    closed = true;
-  });
   // A failed save keeps the window open, so that the settings are not lost.
-  if (closed) {
+  if (ui::RunGuarded(this, [this] { FormClose(); })) {
     event->accept();
   } else {
     event->ignore();

@@ -45,13 +45,8 @@ void TfrmccImport::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  bool closed = false;
-  ui::RunGuarded(this, [&] {
-    FormClose();
-    closed = true;
-  });
   // Flagged lines that could not be saved keep the window open, so that they are not lost.
-  if (closed) {
+  if (ui::RunGuarded(this, [this] { FormClose(); })) {
     event->accept();
   } else {
     event->ignore();

@@ -404,6 +404,25 @@ TEST_F(ImportWindow, InvalidChargeTypesAreCountedNotSentAndSavedWhenTheWindowClo
   EXPECT_TRUE(w.isNull());
 }
 
+TEST_F(ImportWindow, FlaggedLinesThatCannotBeSavedKeepTheWindowOpen) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  const auto file = WriteBatch({"Refund,,4444333322221012,123,1,2099,34.95,1001"});
+  const std::filesystem::path errors_file = file.string() + ".Errors";
+  std::filesystem::create_directory(errors_file);  // where the file must go
+  ImportFile(*w, file);
+  Click(w->btnProcess);
+  const std::string cannot_save = "Cannot open file \"" + errors_file.string() + "\". It is not a regular file";
+
+  EXPECT_FALSE(w->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(w.isNull());
+  EXPECT_THAT(Messages(dialogs_), ElementsAre(cannot_save, cannot_save));  // at the run's end, at the close
+
+  std::filesystem::remove(errors_file);
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(ReadFileBytes(errors_file), "Refund,,4444333322221012,123,1,2099,34.95,1001\r\n");
+}
+
 TEST_F(ImportWindow, ImportingAnotherFileSaysWhereTheFlaggedLinesOfTheFirstAre) {
   TfrmccImport& w = OpenImportWindow();
   const auto first = WriteBatch({"Balance,,4444333322221012,123,1,2099,34.95,1001"}, "first.ccdata");
