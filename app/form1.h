@@ -218,6 +218,10 @@ class TForm1 : public QMainWindow {
   // The search controls of the Reports tab, shown only for "Search Transactions".
   std::vector<QWidget*> SearchControls() const;
 
+  // Hides the response grid and its panel and sets ReplyCount to 0: the next reply
+  // starts the grid afresh (a page change, a change of business type, a batch run).
+  void HideResponseGrid();
+
   // ReportUser, ReportPass and ReportSite := the edits ClientID, PasswordID and SiteID
   // (done when a profile is shown, and at the start of every report request and batch
   // close; only showing a profile also fills the Reports tab's display edits).
@@ -276,7 +280,6 @@ class TForm1 : public QMainWindow {
   // Sets the two selectors other than own to index (each runs its click handler when
   // its index changes).
   void SetOtherSelectors(const ui::RadioGroup* own, int index);
-  void HideResponseGrid();
   void HideAndEmptyResultGrid();
 
   FormEnvironment environment_;

@@ -12,8 +12,8 @@ BatchCounts FormImportHost::Counts() const {
           .invalid_charge_types = form_.InvalidChargeTypeCount};
 }
 
-void FormImportHost::ResetCounts() {
-  form_.ReplyCount = 0;
+void FormImportHost::StartRun() {
+  form_.HideResponseGrid();  // ReplyCount to 0, the grid reset by the next reply
   form_.AcceptedCount = 0;
   form_.DeclinedCount = 0;
   form_.InvalidChargeTypeCount = 0;

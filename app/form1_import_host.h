@@ -9,7 +9,7 @@ class TForm1;
 
 // The main window as every import window sees it: its gateway object and the host of
 // its calls, its counts (AcceptedCount, DeclinedCount, InvalidChargeTypeCount, and
-// ReplyCount, which a run resets), and the program's folder.
+// ReplyCount and the response grid, which a run starts afresh), and the program's folder.
 class FormImportHost final : public ImportWindowHost {
  public:
   explicit FormImportHost(TForm1& form) : form_(form), transaction_host_(form) {}
@@ -17,7 +17,7 @@ class FormImportHost final : public ImportWindowHost {
   GatewayClient& Gateway() override;
   GatewayHost& TransactionHost() override { return transaction_host_; }
   BatchCounts Counts() const override;
-  void ResetCounts() override;
+  void StartRun() override;
   void RaiseInvalidChargeTypeCount() override;
   QString ProgramFolder() const override;
 

@@ -38,7 +38,7 @@ void BatchImport::Import(const std::string& path) {
 
 BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const BatchRunOptions& options) {
   columns_ = ColumnTable(kImportDataDefinition);
-  session.ResetCounts();
+  session.StartRun();
   host.ShowRecordNumber(0);
   if (lines_.empty()) throw Error(std::string(kNothingToProcess));
   if (ReadRecordLine(lines_.front(), options.format).size() != FieldCount()) {

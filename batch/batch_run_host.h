@@ -29,9 +29,9 @@ class BatchSession {
   virtual GatewayClient& Gateway() = 0;
   virtual GatewayHost& TransactionHost() = 0;
   virtual BatchCounts Counts() const = 0;
-  // ReplyCount and every count back to 0, so that the run's first reply starts the
-  // response grid afresh.
-  virtual void ResetCounts() = 0;
+  // A run begins: ReplyCount and every count back to 0, and the response grid hidden as
+  // a page change hides it, so that the run's first reply starts it afresh.
+  virtual void StartRun() = 0;
   virtual void RaiseInvalidChargeTypeCount() = 0;
 };
 

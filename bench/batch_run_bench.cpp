@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -108,13 +107,10 @@ const std::vector<std::string>& Envelopes(std::int64_t records) {
   return envelopes;
 }
 
-// A new import window from the menu, the file imported; the response grid hidden as a page
-// change hides it, so that the run starts it afresh, and the log emptied.
+// A new import window from the menu, the file imported, the log emptied.
 TfrmccImport& ImportWindowWith(const std::string& file, const std::string& url) {
   TForm1& form = the_program->form();
   form.TransUrl->setText(QString::fromStdString(url));
-  form.pcTransactions->setCurrentIndex(TForm1::kCloseBatchPage);
-  form.pcTransactions->setCurrentIndex(TForm1::kTransactionsPage);
   form.log().Clear();
   form.mnuDelimitedFormat->trigger();
   TfrmccImport& window = *form.findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly).back();

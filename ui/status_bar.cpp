@@ -1,6 +1,7 @@
 #include "ui/status_bar.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace kavron::ui {
 
@@ -8,7 +9,8 @@ StatusBar::StatusBar(std::initializer_list<Panel> panels, QWidget* parent) : QSt
   for (const Panel& panel : panels) {
     auto* label = new QLabel(panel.text);
     label->setObjectName(QStringLiteral("Panel%1").arg(panels_.size() + 1));
-    label->setFixedWidth(panel.width);
+    // At least as wide as its fixed text, whatever the font.
+    label->setFixedWidth(std::max(panel.width, label->sizeHint().width()));
     label->setAlignment(panel.alignment | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     addWidget(label);

@@ -9,8 +9,8 @@ class QLabel;
 
 namespace kavron::ui {
 
-// A status bar of panels side by side from the left, each of a fixed width with a text
-// of its own.
+// A status bar of panels side by side from the left, each of a fixed width (widened to
+// its initial text when that needs more) with a text of its own.
 class StatusBar : public QStatusBar {
   Q_OBJECT
 

@@ -33,7 +33,10 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kBoxHeight = 17;
 constexpr int kListFontPixels = 13;
-// The other delimiter's entry stands right of "Other Delimited".
+constexpr int kColumnGap = 4;
+// The columns of check boxes, and the other delimiter's entry right of "Other Delimited".
+constexpr int kOptionsLeft = 175;
+constexpr int kDelimitersLeft = 298;
 constexpr int kOtherDelimiterLeft = 401;
 
 QPushButton* GlyphButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap glyph,
@@ -44,10 +47,19 @@ QPushButton* GlyphButton(QWidget* parent, const char* name, const QString& capti
   return button;
 }
 
-QCheckBox* Box(QWidget* parent, const char* name, const QString& caption, int left, int top, int max_width) {
+// A check box as wide as its caption.
+QCheckBox* Box(QWidget* parent, const char* name, const QString& caption, int left, int top) {
   auto* box = Named<QCheckBox>(name, caption, parent);
-  box->setGeometry(left, top, std::min(box->sizeHint().width(), max_width), kBoxHeight);
+  box->setGeometry(left, top, box->sizeHint().width(), kBoxHeight);
   return box;
+}
+
+// The left edge of a column of controls: where the window puts it, or further right when
+// a font wider than the window was laid out for leaves the controls before it no room.
+int ColumnLeft(int planned, std::initializer_list<const QWidget*> before) {
+  int left = planned;
+  for (const QWidget* control : before) left = std::max(left, control->geometry().right() + 1 + kColumnGap);
+  return left;
 }
 
 }  // namespace
@@ -106,20 +118,20 @@ void TfrmccImport::BuildPanel() {
   btnCancel->setToolTip("Click to Cancel the processing of  the imported file.");
   btnCancel->setEnabled(false);
 
-  const int options_width = 298 - 175 - 2;
-  cbkDataStream = Box(Panel1, "cbkDataStream", "Data is Stream", 175, 11, options_width);
-  cbkACHFormat = Box(Panel1, "cbkACHFormat", "ACH Format", 175, 26, options_width);
-  cbkACHAddenda = Box(Panel1, "cbkACHAddenda", "ACH Addenda Data", 175, 42, options_width);
-  cbkImpliedDecimal = Box(Panel1, "cbkImpliedDecimal", "Implied Decimal", 175, 58, options_width);
-  const int delimiter_width = 554 - 298 - 4;
-  cbkComma = Box(Panel1, "cbkComma", "Comma Delimited", 298, 2, delimiter_width);
+  cbkDataStream = Box(Panel1, "cbkDataStream", "Data is Stream", kOptionsLeft, 11);
+  cbkACHFormat = Box(Panel1, "cbkACHFormat", "ACH Format", kOptionsLeft, 26);
+  cbkACHAddenda = Box(Panel1, "cbkACHAddenda", "ACH Addenda Data", kOptionsLeft, 42);
+  cbkImpliedDecimal = Box(Panel1, "cbkImpliedDecimal", "Implied Decimal", kOptionsLeft, 58);
+  const int delimiters =
+      ColumnLeft(kDelimitersLeft, {btnCancel, cbkDataStream, cbkACHFormat, cbkACHAddenda, cbkImpliedDecimal});
+  cbkComma = Box(Panel1, "cbkComma", "Comma Delimited", delimiters, 2);
   cbkComma->setChecked(true);
-  cbkTab = Box(Panel1, "cbkTab", "Tab Delimited", 298, 17, delimiter_width);
-  cbkOther = Box(Panel1, "cbkOther", "Other Delimited", 298, 33, kOtherDelimiterLeft - 298 - 2);
+  cbkTab = Box(Panel1, "cbkTab", "Tab Delimited", delimiters, 17);
+  cbkOther = Box(Panel1, "cbkOther", "Other Delimited", delimiters, 33);
   edtOtherDelm = Named<QLineEdit>("edtOtherDelm", Panel1);
-  edtOtherDelm->setGeometry(kOtherDelimiterLeft, 29, 25, 21);
-  cbkDouble = Box(Panel1, "cbkDouble", "Double Quoted Fields", 298, 49, delimiter_width);
-  cbkAllowDuplicates = Box(Panel1, "cbkAllowDuplicates", "Allow Duplicates", 298, 64, delimiter_width);
+  edtOtherDelm->setGeometry(ColumnLeft(kOtherDelimiterLeft, {cbkOther}), 29, 25, 21);
+  cbkDouble = Box(Panel1, "cbkDouble", "Double Quoted Fields", delimiters, 49);
+  cbkAllowDuplicates = Box(Panel1, "cbkAllowDuplicates", "Allow Duplicates", delimiters, 64);
 
   btnImport = GlyphButton(Panel1, "btnImport", "&Import", QStyle::SP_DialogOkButton, 554, 7);
   btnImport->setToolTip("Click to select a file and import.");

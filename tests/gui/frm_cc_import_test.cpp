@@ -55,6 +55,8 @@ TEST_F(ImportWindow, OpensEmptyWithItsControlsWhereTheyBelong) {
     EXPECT_FALSE(b.button->icon().isNull());
   }
 
+  // The boxes stand where the window puts them, further right only when a wide font
+  // would otherwise clip a caption or overlap the column before.
   const struct {
     QCheckBox* box;
     const char* caption;
@@ -71,14 +73,24 @@ TEST_F(ImportWindow, OpensEmptyWithItsControlsWhereTheyBelong) {
       {w.cbkDouble, "Double Quoted Fields", {298, 49}, false},
       {w.cbkAllowDuplicates, "Allow Duplicates", {298, 64}, false},
   };
+  int options_right = 0;
   for (const auto& b : boxes) {
     SCOPED_TRACE(b.caption);
     EXPECT_EQ(b.box->text(), b.caption);
-    EXPECT_EQ(b.box->pos(), b.place);
+    EXPECT_EQ(b.box->y(), b.place.y());
+    EXPECT_GE(b.box->x(), b.place.x());
+    EXPECT_GE(b.box->width(), b.box->sizeHint().width());
     EXPECT_EQ(b.box->isChecked(), b.ticked);
+    if (b.place.x() == 175) options_right = std::max(options_right, b.box->geometry().right());
+    if (b.place.x() == 298) {
+      EXPECT_GT(b.box->x(), options_right);
+    }
+    EXPECT_LT(b.box->geometry().right(), w.btnImport->x());
   }
-  EXPECT_EQ(w.edtOtherDelm->geometry(), QRect(401, 29, 25, 21));
-  EXPECT_LE(w.cbkOther->geometry().right(), 401);  // the entry stays clear of its box
+  EXPECT_EQ(w.edtOtherDelm->y(), 29);
+  EXPECT_GE(w.edtOtherDelm->x(), 401);
+  EXPECT_GT(w.edtOtherDelm->x(), w.cbkOther->geometry().right());
+  EXPECT_EQ(w.edtOtherDelm->size(), QSize(25, 21));
 
   const struct {
     const char* text;
@@ -100,7 +112,11 @@ TEST_F(ImportWindow, OpensEmptyWithItsControlsWhereTheyBelong) {
     auto* label = w.StatusBar->findChild<QLabel*>(QStringLiteral("Panel%1").arg(i + 1));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), panels[i].text);
-    EXPECT_EQ(label->width(), panels[i].width);
+    EXPECT_GE(label->width(), panels[i].width);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    if (*panels[i].text == '\0') {
+      EXPECT_EQ(label->width(), panels[i].width);
+    }
     EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, panels[i].alignment);
   }
   EXPECT_EQ(w.lbCCDataIn->font().pixelSize(), 13);
@@ -200,6 +216,20 @@ TEST_F(ImportWindow, ThreeLinesAreSentInOrderWithTheirNumbersShownAndTheListEmpt
   // The replies in the main window's response grid, under one header.
   EXPECT_EQ(form().ResponseGrid->Cell(0, 0), "result");
   EXPECT_EQ(form().ResponseGrid->Cell(0, 3), "Approved");
+}
+
+TEST_F(ImportWindow, EachRunStartsTheResponseGridAfresh) {
+  TfrmccImport& w = OpenImportWindow();
+  ImportFile(w, WriteBatch(Records(3), "first.ccdata"));
+  Click(w.btnProcess);
+  ImportFile(w, WriteBatch({Record(4)}, "second.ccdata"));
+  Click(w.btnProcess);
+
+  const ui::StringGrid& grid = *form().ResponseGrid;
+  EXPECT_EQ(grid.Cell(0, 0), "result");
+  EXPECT_EQ(grid.Cell(8, 1), "1046");  // last4 of the second run's only card
+  EXPECT_EQ(grid.Cell(8, 2), "");      // nothing of the first run below it
+  EXPECT_EQ(grid.ColCount(), 12);      // the reply's eleven fields and the empty last column
 }
 
 TEST_F(ImportWindow, AFirstLineOfNineFieldsIsRefusedWithNothingSent) {

@@ -45,7 +45,8 @@ class HeadlessBatchSession final : public BatchSession {
   GatewayClient& Gateway() override { return gateway; }
   GatewayHost& TransactionHost() override { return window; }
   BatchCounts Counts() const override { return {window.accepted, window.declined, invalid_charge_types}; }
-  void ResetCounts() override {
+  void StartRun() override {
+    window.grid.SetVisible(false);
     window.reply_count = 0;
     window.accepted = 0;
     window.declined = 0;
