@@ -89,6 +89,7 @@ std::optional<LineFormat> TfrmccImport::DoImportSetup() {
     if (other.empty()) {
       ui::Dialogs::Current().Message(this, ui::Dialogs::Icon::Information, QStringLiteral("Information"),
                                      QString::fromLatin1(kNoOtherDelimiter));
+      edtOtherDelm->setFocus();
       return std::nullopt;
     }
     format.delimiter = other.front();
