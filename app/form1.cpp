@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/form1_import_host.h"
+#include "app/logic/settings_location.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "platform/data_protection.h"
 #include "ui/combo_box.h"
@@ -39,10 +40,11 @@ constexpr int kResponsePanelHeight = 108;
 
 }  // namespace
 
-FormEnvironment FormEnvironment::ForProgram() {
+FormEnvironment FormEnvironment::ForProgram(std::filesystem::path settings_file) {
   FormEnvironment environment;
   environment.program_file = QCoreApplication::applicationFilePath().toStdString();
-  environment.settings_file = SettingsFilePath(environment.program_file);
+  environment.settings_file =
+      settings_file.empty() ? ProgramSettingsFile(environment.program_file) : std::move(settings_file);
   environment.key_folder = DataProtection::DefaultKeyFolder();
   return environment;
 }

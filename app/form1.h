@@ -50,8 +50,9 @@ struct FormEnvironment {
   std::filesystem::path program_file;   // the program, whose folder starts the file dialogs
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-  // The running program's file, the INI file beside it, the user's key folder.
-  static FormEnvironment ForProgram();
+  // The running program's file, the user's key folder, and settings_file, or the
+  // program's own settings file (ProgramSettingsFile) when it is empty.
+  static FormEnvironment ForProgram(std::filesystem::path settings_file = {});
 };
 
 // The main window: request panel with its four pages, the result grid and the

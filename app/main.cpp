@@ -1,12 +1,29 @@
-// kavron_client: the desktop client of the Kavron gateway.
+// kavron_client [--settings FILE]: the desktop client of the Kavron gateway.
 #include <QApplication>
+#include <iostream>
 
+#include "app/logic/client_command_line.h"
 #include "app/startup.h"
+#include "app/stop_signals.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  kavron::ProgramWindows windows = kavron::StartUp(app);
+  // The window system starts only when the window is to open, so that --help and
+  // --version need no display.
+  if (const kavron::ClientCommandLine early = kavron::ReadClientCommandLine(argc, argv); early.exit_code == 0) {
+    std::cout << early.output;
+    return 0;
+  }
+  QApplication app(argc, argv);  // takes the window system's options out of argc and argv
+  const kavron::ClientCommandLine line = kavron::ReadClientCommandLine(argc, argv);
+  if (line.exit_code) {
+    std::cout << line.output;
+    std::cerr << line.errors;
+    return *line.exit_code;
+  }
+  kavron::StopSignals stop_signals;
+  kavron::ProgramWindows windows = kavron::StartUp(app, line.settings_file);
   if (windows.main == nullptr) return 1;
+  QObject::connect(&stop_signals, &kavron::StopSignals::received, windows.main.get(), &QWidget::close);
   windows.main->show();
   return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include "ui/guarded.h"
 
@@ -20,10 +21,12 @@ ProgramWindows CreateWindows(FormEnvironment environment) {
   return windows;
 }
 
-ProgramWindows StartUp(QApplication& app) {
+ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_file) {
   app.setApplicationDisplayName(kApplicationTitle);
+  QGuiApplication::setDesktopFileName(kDesktopName);
+  QApplication::setWindowIcon(QIcon::fromTheme(kDesktopName));
   ProgramWindows windows;
-  ui::RunGuarded(nullptr, [&windows] { windows = CreateWindows(FormEnvironment::ForProgram()); });
+  ui::RunGuarded(nullptr, [&] { windows = CreateWindows(FormEnvironment::ForProgram(settings_file)); });
   return windows;
 }
 

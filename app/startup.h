@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "app/form1.h"
@@ -13,6 +14,10 @@ namespace kavron {
 // The application's title, its taskbar text.
 inline constexpr const char* kApplicationTitle = "Kavron";
 
+// The name of the installed desktop entry and icon (dist/), by which the desktop finds
+// the program's name and icon for its windows.
+inline constexpr const char* kDesktopName = "test.kavron.Client";
+
 // The program's three windows, created in this order; only the main window is
 // shown, and closing it ends the program.
 struct ProgramWindows {
@@ -24,9 +29,10 @@ struct ProgramWindows {
 // Creates the three windows in order and tells the main window of the other two.
 ProgramWindows CreateWindows(FormEnvironment environment);
 
-// Sets the application's title and creates the windows for the running program.
-// When the program's environment cannot be worked out (no home folder), shows the
-// error and returns no main window.
-ProgramWindows StartUp(QApplication& app);
+// Sets the application's title and creates the windows for the running program,
+// with settings_file as its settings file (empty for the program's own). When the
+// program's environment cannot be worked out (no home folder), shows the error and
+// returns no main window.
+ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_file);
 
 }  // namespace kavron

@@ -47,7 +47,7 @@ GeneralSettings DefaultGeneralSettings();
 // default profiles.
 Settings DefaultSettings();
 
-// The settings file of a program: its path with the extension replaced by ".INI".
+// The settings file beside a program: its path with the extension replaced by ".INI".
 std::filesystem::path SettingsFilePath(const std::filesystem::path& program_file);
 
 // Reads the settings file (a missing file, section or key gives the defaults; a key

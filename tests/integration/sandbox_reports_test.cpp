@@ -5,14 +5,26 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <pugixml.hpp>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "log/log.h"
 #include "platform/error.h"
 #include "platform/http_client.h"
+#include "sandbox/gateway.h"
+#include "sandbox/reports_service.h"
+#include "sandbox/transaction_request.h"
 #include "services/reports_contract.h"
 #include "services/soap_contract.h"
 #include "services/soap_reply.h"
+#include "services/soap_rewrite.h"
+#include "services/soap_serializer.h"
 #include "services/transact_contract.h"
+#include "services/xml_nodes.h"
+#include "tests/support/mutated.h"
 #include "tests/support/report_exchange.h"
 
 namespace kavron::testing {
@@ -475,6 +487,17 @@ TEST_P(SandboxReports, RequestsThatCannotBeServedGetAFaultSayingWhy) {
   }
 }
 
+// The hand-built typed form is what the typed path's serialiser and rewrite hook make.
+TEST(SandboxReportsService, TheTypedFormIsTheTypedPathsWireForm) {
+  const SoapField fields[] = {{"Username", "1032"}, {"Password", "pw&1<"}, {"GatewayID", "100001"}};
+  std::string serialised = SerializeSoapRequest(kReportsNamespace, kGetTransactionDetailsOperation, fields);
+  Log log;
+  RewriteSoapRequest(kGetTransactionDetailsOperation, serialised, log, false);
+  EXPECT_EQ(ReportEnvelope(WireForm::kTyped, kGetTransactionDetailsOperation,
+                           {{"Username", "1032"}, {"Password", "pw&1<"}, {"GatewayID", "100001"}}),
+            serialised);
+}
+
 TEST(SandboxReportsService, TellsTheServicesApartByTheirNamespaces) {
   SandboxRunner sandbox;
   HttpClient http;
@@ -538,6 +561,68 @@ TEST(SandboxReportsService, GetsInjectedFaultsAndIsRecorded) {
   }
   EXPECT_TRUE(received[0].tls);
   EXPECT_FALSE(received[1].tls);
+}
+
+// Every answer to a damaged request is a fault or a report document that is XML.
+TEST(SandboxReportsService, SurvivesGeneratedDamage) {
+  sandbox::Gateway gateway;
+  for (const char* amount : {"10.00", "10.05", "2.50"}) {
+    gateway.PostTransaction(
+        1032, ReportExchange::kSite,
+        sandbox::ReadTransactionRequest(CardDocument("Sale", kVisa, amount, "<city>A&amp;B</city>")));
+    gateway.PostTransaction(1032, ReportExchange::kSite,
+                            sandbox::ReadTransactionRequest(CardDocument("Auth", kMasterCard, amount)));
+  }
+  gateway.CloseBatch(ReportExchange::kSite, std::nullopt);
+  sandbox::ReportsService service(gateway);
+
+  const std::string site = std::to_string(ReportExchange::kSite);
+  const std::string search = "<search><city>a&amp;b</city><amount>10.00</amount><transtype>SALE</transtype></search>";
+  std::vector<std::string> seeds;
+  for (const WireForm form : {WireForm::kTyped, WireForm::kRaw}) {
+    seeds.push_back(
+        ReportEnvelope(form, kGetOpenBatchOperation, {{"UserName", kUser}, {"Password", "p"}, {"SiteID", site}}));
+    seeds.push_back(ReportEnvelope(
+        form, kGetBatchHistoryOperation,
+        {{"UserName", kUser}, {"Password", "p"}, {"SiteID", site}, {"StartDate", kToday}, {"EndDate", kToday}}));
+    seeds.push_back(ReportEnvelope(form, kGetClosedBatchTransactionsOperation,
+                                   {{"UserName", kUser}, {"Password", "p"}, {"SiteID", site}, {"BatchID", "1"}}));
+    seeds.push_back(ReportEnvelope(form, kGetOpenAuthsOperation,
+                                   {{"UserName", kUser},
+                                    {"Password", "p"},
+                                    {"SiteID", site},
+                                    {"StartDate", kToday + "T11:00:27.359+01:00"},
+                                    {"EndDate", kToday + "T11:00:27.359Z"}}));
+    seeds.push_back(ReportEnvelope(form, kGetTransactionDetailsOperation,
+                                   {{"Username", kUser}, {"Password", "p"}, {"GatewayID", "100001"}}));
+    seeds.push_back(ReportEnvelope(form, kSearchTransactionsOperation,
+                                   {{"UserName", kUser},
+                                    {"Password", "p"},
+                                    {"RecordCountOnly", "false"},
+                                    {"MaxRecords", "2"},
+                                    {"StartDate", kToday},
+                                    {"EndDate", kToday},
+                                    {"SearchXML", EncodedSearchXml(form, search)}}));
+  }
+  std::mt19937 random(20240611);
+  int faults = 0;
+  int reports = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string body = Mutated(seeds[i % seeds.size()], random);
+    const sandbox::HttpAnswer answer = service.Answer(body);
+    ASSERT_TRUE(answer.status == 200 || answer.status == 500) << body;
+    pugi::xml_document envelope;
+    ASSERT_TRUE(envelope.load_string(answer.body.c_str())) << body;
+    if (answer.status == 500) {
+      ++faults;
+      continue;
+    }
+    const pugi::xml_node result = FirstElement(FirstElement(ChildByLocalName(envelope.document_element(), "Body")));
+    ASSERT_TRUE(result.first_child().type() == pugi::node_element) << answer.body;
+    reports += result.first_child().first_child().type() == pugi::node_element;  // a report with a record or an error
+  }
+  EXPECT_GT(faults, 10000);  // the damage does reach the checks
+  EXPECT_GT(reports, 300);   // and reports are still written
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/report_list.h"
 #include "tests/support/report_exchange.h"
 
 namespace kavron::testing {
@@ -125,6 +126,22 @@ TEST_P(SandboxSearch, HonoursRecordCountOnlyMaxRecordsAndTheDates) {
             "<Transactions><Transaction><recordcount>0</recordcount></Transaction></Transactions>");
   EXPECT_EQ(exchange_.Search("<search><firstname>Nobody</firstname></search>", kToday, kToday),
             "<Transactions></Transactions>");
+}
+
+// The criteria and types that the client's Reports tab offers are all searchable.
+TEST_P(SandboxSearch, TakesEveryFieldAndTypeTheClientOffers) {
+  for (const std::string_view field : kSearchFields) {
+    SCOPED_TRACE(field);
+    const std::string name(field);
+    const std::string answer = exchange_.Search("<search><" + name + ">1</" + name + "></search>", kToday, kToday);
+    EXPECT_EQ(ElementText(answer, "result"), "") << answer;
+  }
+  for (const std::string_view type : kTransactionTypeFilter) {
+    SCOPED_TRACE(type);
+    const std::string answer =
+        exchange_.Search("<search><transtype>" + std::string(type) + "</transtype></search>", kToday, kToday);
+    EXPECT_EQ(ElementText(answer, "result"), "") << answer;
+  }
 }
 
 TEST_P(SandboxSearch, AnswersAnErrorForASearchDocumentItCannotUse) {

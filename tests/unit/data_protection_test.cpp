@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/error.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron {
@@ -15,6 +14,7 @@ namespace {
 
 using testing::EntriesIn;
 using testing::ReadFileBytes;
+using testing::ScopedEnv;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
@@ -122,26 +122,6 @@ TEST(DataProtection, UnfitKeyFileIsNotUsed) {
   EXPECT_EQ(short_key.Unprotect(stored), std::nullopt);
   EXPECT_THROW(short_key.Protect("new"), Error);
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old != nullptr) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(DataProtection, DefaultKeyFolder) {
   ScopedEnv home("HOME", "/home/op");
