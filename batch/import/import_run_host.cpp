@@ -31,7 +31,12 @@ void ImportRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_
   bar.SetPanelText(TfrmccImport::kDeclinedPanel, QString::number(counts.declined));
   bar.SetPanelText(TfrmccImport::kRecordPanel, QString::number(record_number));
   bar.SetPanelText(TfrmccImport::kInvalidChargeTypePanel, QString::number(counts.invalid_charge_types));
-  // The GUI thread is busy until the next record: the counts show now.
+  // The GUI thread is busy until the next record, so the counts are painted now, as
+  // often as the pump lets events run: a repaint costs more than a fast record (about
+  // 80 us offscreen against 200 us), and a text not painted yet is by the next pump.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_repaint_ < std::chrono::milliseconds(ui::kPumpIntervalMs)) return;
+  last_repaint_ = now;
   bar.repaint();
 }
 

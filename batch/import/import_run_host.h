@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "batch/batch_run_host.h"
 
 namespace kavron {
@@ -7,7 +9,7 @@ namespace kavron {
 class TfrmccImport;
 
 // An import window as its runs see it: the event pump, its message boxes, its buttons
-// and its status bar.
+// and its status bar. One serves one run.
 class ImportRunHost final : public BatchRunHost {
  public:
   explicit ImportRunHost(TfrmccImport& window) : window_(window) {}
@@ -21,6 +23,7 @@ class ImportRunHost final : public BatchRunHost {
 
  private:
   TfrmccImport& window_;
+  std::chrono::steady_clock::time_point last_repaint_{};
 };
 
 }  // namespace kavron
