@@ -363,26 +363,43 @@ TEST_F(ImportWindow, CancelAnsweredNoLeavesTheRunGoing) {
   EXPECT_EQ(ReadFileBytes(file), Joined(Records(5)));
 }
 
-TEST_F(ImportWindow, TheWindowAndTheProgramRefuseToCloseDuringARun) {
+TEST_F(ImportWindow, TheWindowRefusesToCloseDuringARun) {
   QPointer<TfrmccImport> w = &OpenImportWindow();
   ImportFile(*w, WriteBatch(Records(2)));
-  bool window_closed = true;
-  bool main_closed = true;
+  bool closed = true;
   AtEachReply([&](int reply) {
-    if (reply != 1) return;
-    window_closed = w->close();
-    main_closed = form().close();
+    if (reply == 1) closed = w->close();
   });
 
   Click(w->btnProcess);
 
-  EXPECT_FALSE(window_closed);
-  EXPECT_FALSE(main_closed);
-  EXPECT_TRUE(form().isVisible());
+  EXPECT_FALSE(closed);
   ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(SentCards().size(), 2u);
   // Once the run has ended the window closes.
   EXPECT_TRUE(w->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+// As for any request under way, the program closes once the run has ended, its import
+// windows first.
+TEST_F(ImportWindow, TheProgramClosedDuringARunClosesWhenTheRunHasEnded) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  ImportFile(*w, WriteBatch({Record(1), "Refund,,4444333322221020,123,2,2099,34.95,1002", Record(3)}));
+  bool closed_at_once = true;
+  AtEachReply([&](int reply) {
+    if (reply == 1) closed_at_once = form().close();
+  });
+
+  Click(w->btnProcess);
+
+  EXPECT_FALSE(closed_at_once);
+  EXPECT_EQ(SentCards().size(), 2u);  // the run went on to its end
+  EXPECT_FALSE(form().isVisible());
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("Your Invalid Charge Type transactions have been saved to:\r\n" +
+                                              (folder_ / "batch.ccdata").string() + ".Errors"));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
 }
