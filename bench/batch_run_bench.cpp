@@ -3,13 +3,16 @@
 // beside a bare libcurl loop posting the same envelopes, for generated files of 2,000 and
 // 20,000 records. The window's run includes everything the operator waits for: the status
 // bar after every record, the response grid gaining a row per reply, the log a line per
-// record. Every run meets a fresh sandbox, so both loops see the same gateway state.
+// record. Every run meets a fresh sandbox, so both loops see the same gateway state, and
+// sends with "Allow Duplicates", so that the sandbox does not search its growing open
+// batch for each record (its own cost would then grow with the run, in both loops).
 // Prints records per second of each with their ratio (medians over the repetitions: run
 // with --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true), and the
 // growth of each from 2,000 to 20,000 records (10 when the run is linear).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -100,14 +103,15 @@ const std::vector<std::string>& Envelopes(std::int64_t records) {
     const ConnectionSettings settings = FormGatewayHost(the_program->form()).Connection();
     const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
     for (const std::string& line : BatchLines(records)) {
-      const TransactionInputs inputs = RecordInputs(ReadRecordLine(line, {}), columns, false, {});
+      const TransactionInputs inputs = RecordInputs(ReadRecordLine(line, {}), columns, true, {});
       envelopes.push_back(testing::PostXmlEnvelope(testing::WireForm::kRaw, BuildRequestDocument(inputs), settings));
     }
   }
   return envelopes;
 }
 
-// A new import window from the menu, the file imported, the log emptied.
+// A new import window from the menu, the file imported, "Allow Duplicates" ticked, the log
+// emptied.
 TfrmccImport& ImportWindowWith(const std::string& file, const std::string& url) {
   TForm1& form = the_program->form();
   form.TransUrl->setText(QString::fromStdString(url));
@@ -116,6 +120,7 @@ TfrmccImport& ImportWindowWith(const std::string& file, const std::string& url) 
   TfrmccImport& window = *form.findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly).back();
   the_program->dialogs.AnswerOpen(QString::fromStdString(file));
   window.btnImport->click();
+  window.cbkAllowDuplicates->setChecked(true);
   QApplication::processEvents();
   return window;
 }
