@@ -57,11 +57,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
   }
   // A failed save keeps the window open, so that the settings are not lost.
-  if (ui::RunGuarded(this, [this] { FormClose(); })) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  event->setAccepted(ui::RunGuarded(this, [this] { FormClose(); }));
 }
 
 bool TForm1::nativeEvent(const QByteArray& event_type, void* message, qintptr* result) {

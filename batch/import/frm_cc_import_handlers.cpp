@@ -46,11 +46,7 @@ void TfrmccImport::closeEvent(QCloseEvent* event) {
     return;
   }
   // Flagged lines that could not be saved keep the window open, so that they are not lost.
-  if (ui::RunGuarded(this, [this] { FormClose(); })) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  event->setAccepted(ui::RunGuarded(this, [this] { FormClose(); }));
 }
 
 void TfrmccImport::resizeEvent(QResizeEvent* event) {
