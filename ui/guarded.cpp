@@ -58,16 +58,19 @@ std::optional<Failure> FailureOf(const std::function<void()>& handler) {
 
 }  // namespace
 
-void RunGuarded(QWidget* window, const std::function<void()>& handler) {
+bool RunGuarded(QWidget* window, const std::function<void()>& handler) {
+  bool ended = true;
   {
     // The error box belongs to the handler: a close asked while it is up waits too.
     const Running running;
     if (const std::optional<Failure> failure = FailureOf(handler)) {
+      ended = false;
       Dialogs::Current().DetailedMessage(window, Dialogs::Icon::Critical, QGuiApplication::applicationDisplayName(),
                                          failure->message, failure->details);
     }
   }
   RunActionsAtEnd();
+  return ended;
 }
 
 bool HandlerRunning() { return handlers_running > 0; }
