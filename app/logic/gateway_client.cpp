@@ -1,5 +1,8 @@
 #include "app/logic/gateway_client.h"
 
+#include <string>
+#include <utility>
+
 #include "app/logic/call_details.h"
 #include "app/logic/report_request.h"
 #include "app/logic/request_document.h"
@@ -18,13 +21,15 @@ constexpr std::string_view kTypedBuiltIn = "typed (\"Use HTTPRIO\" checked), to 
 constexpr std::string_view kRaw = "raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text";
 
 // Runs post, one call of operation to url; a failure travels on with its message, and
-// with the url and the path taken as its details.
+// with the url and the path taken before the details it had (the system's reason).
 std::string Posted(const services::SoapOperation& operation, const std::string& url, std::string_view path,
                    const std::function<std::string()>& post) {
   try {
     return post();
   } catch (const Error& error) {
-    throw Error(error.what(), CallDetails(operation.name, url, path));
+    std::string details = CallDetails(operation.name, url, path);
+    if (!error.Details().empty()) details += "\n" + error.Details();
+    throw Error(error.what(), std::move(details));
   }
 }
 
