@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -10,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <string>
@@ -120,6 +124,55 @@ TEST_F(LogViewerTest, HasItsCaptionMenuPanelAndHints) {
     SCOPED_TRACE(name);
     EXPECT_NE(viewer_.findChild<QObject*>(name), nullptr);
   }
+}
+
+// The share of pixels of icon at 16 by 16 that are drawn (not transparent).
+double DrawnShare(const QIcon& icon) {
+  const QImage image = icon.pixmap(16, 16).toImage();
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += qAlpha(image.pixel(x, y)) > 0;
+  return image.isNull() ? 0 : double(drawn) / (image.width() * image.height());
+}
+
+// The save and print buttons take the desktop's theme icons; where the theme has none
+// they show glyphs of their own, each drawn, neither the blank page of a plain file
+// nor the same as the other.
+TEST(LogViewerButtons, TakeTheThemesIconsOrShowWhatTheyDo) {
+  const QString theme = QIcon::themeName();
+  const QStringList paths = QIcon::themeSearchPaths();
+  testing::TempFolder folder;
+  const QString actions = QString::fromStdString((folder / "icons" / "plain" / "16x16" / "actions").string());
+  ASSERT_TRUE(QDir().mkpath(actions));
+  QFile index(QString::fromStdString((folder / "icons" / "plain" / "index.theme").string()));
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.write("[Icon Theme]\nName=plain\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+  index.close();
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(actions + "/document-print.png"));
+  QIcon::setThemeSearchPaths({QString::fromStdString((folder / "icons").string())});
+
+  QIcon::setThemeName("plain");  // has a print icon, no save icon
+  {
+    TfrmLogViewer viewer;
+    EXPECT_EQ(viewer.sbtnPrint->icon().pixmap(16, 16).toImage().pixel(8, 8), QColor(Qt::red).rgb());
+    EXPECT_GT(DrawnShare(viewer.sbtnSaveLog->icon()), 0.3);
+  }
+  QIcon::setThemeName("no-such-theme");
+  {
+    TfrmLogViewer viewer;
+    const QImage blank_page = viewer.style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage();
+    const QImage print = viewer.sbtnPrint->icon().pixmap(16, 16).toImage();
+    const QImage save = viewer.sbtnSaveLog->icon().pixmap(16, 16).toImage();
+    EXPECT_GT(DrawnShare(viewer.sbtnPrint->icon()), 0.3);
+    EXPECT_GT(DrawnShare(viewer.sbtnSaveLog->icon()), 0.3);
+    EXPECT_NE(print, blank_page);
+    EXPECT_NE(save, blank_page);
+    EXPECT_NE(print, save);
+  }
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setThemeName(theme);
 }
 
 TEST_F(LogViewerTest, StartsAt703By372WithTheButtonsAtThePanelsRightEndFivePixelsApart) {
