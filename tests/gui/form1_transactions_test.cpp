@@ -2,6 +2,8 @@
 // the request the gateway received, the reply in the response grid, errors, the log.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+
 #include "gateway_form_fixture.h"
 #include "grid/memory_grid.h"
 #include "sandbox/transaction_request.h"
@@ -318,6 +320,20 @@ TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
     }
   }
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
+// Submit is disabled while its call runs, which passes the focus on; it gets the focus
+// back at the end, so the space bar submits again (the focus used to stay in First Name).
+TEST_F(Form1Transactions, SubmitKeepsTheFocusThroughASubmission) {
+  QApplication::setActiveWindow(&form());
+  form().SaleAmount->setText("4.00");
+  form().btnSubmit->setFocus();
+  QTest::keyClick(form().btnSubmit, Qt::Key_Space);
+  ASSERT_EQ(sandbox_.Received().size(), 1u);
+  EXPECT_EQ(QApplication::focusWidget(), form().btnSubmit);
+  QTest::keyClick(form().btnSubmit, Qt::Key_Space);
+  EXPECT_EQ(sandbox_.Received().size(), 2u);
+  EXPECT_EQ(QApplication::focusWidget(), form().btnSubmit);
 }
 
 // The error box of a refused connection keeps the transport's text; behind "Show
