@@ -140,9 +140,9 @@ void TfrmLogViewer::Place(const QWidget* over) {
       frame.moveCenter(screen->availableGeometry().center());
     }
   }
-  const QRect kept = ui::KeptOnScreen(frame);
-  if (kept.size() != frame.size()) resize(size() - (frame.size() - kept.size()));
-  move(kept.topLeft());
+  // The client area set, not the frame's corner: where a desktop has forgotten the frame
+  // of a hidden window, Qt would take the corner for the client area's.
+  setGeometry(ui::KeptOnScreen(frame).marginsRemoved(margins));
 }
 
 void TfrmLogViewer::hideEvent(QHideEvent* event) {
