@@ -39,6 +39,10 @@ std::string HelpFormatter::make_description(const CLI::App* app) const {
   return description.empty() ? std::string() : Wrapped(description, kWidth) + "\n";
 }
 
+std::string HelpFormatter::make_usage(const CLI::App* app, std::string name) const {
+  return CLI::detail::find_and_replace(CLI::Formatter::make_usage(app, std::move(name)), " [SUBCOMMAND]", " COMMAND");
+}
+
 std::string HelpFormatter::make_footer(const CLI::App* app) const {
   const std::string footer = app->get_footer();
   return footer.empty() ? std::string() : Wrapped(footer, kWidth) + "\n";

@@ -20,6 +20,9 @@ class HelpFormatter : public CLI::Formatter {
   HelpFormatter() { column_width(kColumn); }
 
   std::string make_description(const CLI::App* app) const override;
+  // "COMMAND" where a command must follow: the program checks that itself, so that an
+  // unknown one is named as such.
+  std::string make_usage(const CLI::App* app, std::string name) const override;
   std::string make_footer(const CLI::App* app) const override;
   std::string make_subcommand(const CLI::App* sub) const override;
   std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override;

@@ -60,7 +60,6 @@ void AddInspectReplyCommand(CLI::App& inspect, CommandContext& context) {
 void AddInspectCommand(CLI::App& app, CommandContext& context) {
   CLI::App* inspect = app.add_subcommand("inspect", "Lays out saved replies exactly as the windows would.");
   inspect->footer("Commands: inspect reply FILE...");
-  inspect->require_subcommand(1);
   AddInspectReplyCommand(*inspect, context);
 }
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <ctime>
+#include <ostream>
 
 #include "build_constants.h"
 #include "cli/command_context.h"
@@ -49,7 +50,6 @@ int RunKavron(int argc, const char* const* argv, Console& console, const std::fi
   app.formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
   app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
   app.set_help_all_flag("--help-all", "Print the help of every command and exit");
-  app.require_subcommand(1);
 
   CommandContext context{.console = console, .program_file = program_file, .today = Today(), .run = {}};
   AddTransactionCommand(app, context);
@@ -62,6 +62,10 @@ int RunKavron(int argc, const char* const* argv, Console& console, const std::fi
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error, console.out, console.err);
     return code == 0 ? kAllApproved : kBadUsage;
+  }
+  if (!context.run) {  // no command, or "inspect" alone
+    console.err << "A command is required\nRun with --help or --help-all for more information.\n";
+    return kBadUsage;
   }
   return context.run();
 }
