@@ -35,9 +35,14 @@ class Log {
   Listener* listener_ = nullptr;
 };
 
-// The text with the character data of every element whose local name is "password"
-// or "key" (letter case ignored, any prefix) replaced by eight asterisks. An empty
-// element stays empty. Linear in the text's length.
+// The text with the whole content of every element whose local name is "password" or
+// "key" (letter case ignored, any prefix) replaced by eight asterisks: its text, CDATA,
+// comments and child elements alike, so well-formed text stays well formed. An empty
+// element stays empty. Markup is delimited as an XML reader does (quoted attribute
+// values, comments, CDATA, processing instructions, declarations). In text that is
+// not well formed, a secret element without an end tag is masked to the end of the
+// text, and markup that does not end hides all that follows the name of the first
+// secret start tag in it. Linear in the text's length.
 std::string MaskSecrets(std::string_view xml);
 
 }  // namespace kavron

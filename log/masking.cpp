@@ -1,13 +1,13 @@
 #include "log/log.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/text.h"
+#include "platform/xml_markup.h"
 
 namespace kavron {
 
 namespace {
+
+using xml::MarkupKind;
 
 constexpr std::string_view kMask = "********";
 
@@ -17,34 +17,63 @@ bool IsSecretName(std::string_view qualified_name) {
   return text::EqualsIgnoringCase(local, "password") || text::EqualsIgnoringCase(local, "key");
 }
 
-bool IsNameEnd(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)); }
+// Where the content of the element whose start tag ends at from ends: at the '<' of
+// the end tag that matches it among the tags of the same name (comments, CDATA and
+// the like skipped); the end of the text when there is none.
+std::size_t ContentEnd(std::string_view xml, std::size_t from, std::string_view name) {
+  std::size_t depth = 1;
+  for (std::size_t at = xml.find('<', from); at != std::string_view::npos; at = xml.find('<', at)) {
+    const xml::Markup markup = xml::ReadMarkup(xml, at);
+    if (markup.name == name) {
+      if (markup.kind == MarkupKind::kStartTag) ++depth;
+      if (markup.kind == MarkupKind::kEndTag && --depth == 0) return at;
+    }
+    at = markup.end;
+  }
+  return xml.size();
+}
+
+// Just past the name of the first secret start tag at or after from; the text's size
+// when there is none. Reads names only, so it stays linear in text that is not XML.
+std::size_t FirstSecretNameEnd(std::string_view xml, std::size_t from) {
+  for (std::size_t at = xml.find('<', from); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+    const std::string_view name = xml::NameAt(xml, at + 1);
+    if (IsSecretName(name)) return at + 1 + name.size();
+  }
+  return xml.size();
+}
 
 }  // namespace
 
+// Everything between a secret element's start and end tags goes, whatever it holds
+// (text, CDATA, comments, child elements), so no part of the value can pass; markup
+// elsewhere is skipped as a whole, so a "<password>" inside a comment, CDATA or an
+// attribute value is no element. Markup that does not end (text that is not well
+// formed) runs to the end of the text: from the first secret start tag in it on, all of
+// the rest is hidden.
 std::string MaskSecrets(std::string_view xml) {
   std::string out;
   out.reserve(xml.size());
-  std::size_t at = 0;
-  while (at < xml.size()) {
-    const std::size_t open = xml.find('<', at);
-    if (open == std::string_view::npos) break;
-    const std::size_t close = xml.find('>', open);
-    if (close == std::string_view::npos) break;
-    out.append(xml, at, close + 1 - at);
-    at = close + 1;
-
-    const std::string_view tag = xml.substr(open + 1, close - open - 1);
-    if (tag.empty() || tag.front() == '/' || tag.front() == '?' || tag.front() == '!' || tag.back() == '/') continue;
-    const auto name_end = std::find_if(tag.begin(), tag.end(), IsNameEnd);
-    if (!IsSecretName(tag.substr(0, static_cast<std::size_t>(name_end - tag.begin())))) continue;
-
-    // The element's character data runs up to the next markup.
-    std::size_t data_end = xml.find('<', at);
-    if (data_end == std::string_view::npos) data_end = xml.size();
-    if (data_end > at) out.append(kMask);
-    at = data_end;
+  std::size_t copied = 0;  // xml up to here is in out
+  for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
+    const xml::Markup markup = xml::ReadMarkup(xml, at);
+    std::size_t content_start = 0;
+    std::size_t content_end = 0;
+    if (!markup.complete) {
+      content_start = FirstSecretNameEnd(xml, at);
+      content_end = xml.size();
+    } else if (markup.kind == MarkupKind::kStartTag && IsSecretName(markup.name)) {
+      content_start = markup.end;
+      content_end = ContentEnd(xml, markup.end, markup.name);
+    } else {
+      at = markup.end;
+      continue;
+    }
+    out.append(xml, copied, content_start - copied);
+    if (content_end > content_start) out.append(kMask);
+    copied = at = content_end;
   }
-  out.append(xml, at);
+  out.append(xml, copied);
   return out;
 }
 

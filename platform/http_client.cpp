@@ -1,7 +1,9 @@
 #include "platform/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -43,6 +45,15 @@ std::string HeaderLine(const HttpHeader& header) {
   return header.name + ": " + header.value;
 }
 
+// Whether the server has let an idle kept-alive connection go: nothing is due between a
+// reply and the next request, so a byte waiting (a TLS close_notify), the end or an
+// error all mean the connection cannot carry a request.
+bool ServerLeft(curl_socket_t socket) {
+  char byte = 0;
+  const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 }  // namespace
 
 struct HttpClient::Handle {
@@ -51,6 +62,7 @@ struct HttpClient::Handle {
   std::string extra_ca_bundle;
   long connect_timeout_ms = kDefaultConnectTimeout.count();
   long receive_timeout_s = kDefaultReceiveTimeout.count();
+  long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
   std::string connect_to;  // "host:port:to_host:to_port", "" for none
   // The call in progress.
   HttpResponse* response = nullptr;
@@ -112,6 +124,22 @@ struct HttpClient::Handle {
     return size * count;
   }
 
+  // libcurl reuses a kept-alive connection while a byte waits on it, which is how a TLS
+  // server's close of an idle connection looks (close_notify, then FIN): the request
+  // would go out on a closed connection and be lost. A fresh handle lets go of that
+  // connection first, so the call opens a new one.
+  void LeaveAConnectionTheServerLeft() {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD ||
+        !ServerLeft(socket)) {
+      return;
+    }
+    CURL* fresh = curl_easy_init();
+    if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
+    curl_easy_cleanup(curl);
+    curl = fresh;
+  }
+
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
     if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
@@ -144,12 +172,18 @@ void HttpClient::SetReceiveTimeout(std::chrono::seconds timeout) {
   handle_->receive_timeout_s = static_cast<long>(timeout.count());
 }
 
+void HttpClient::SetIdleReuseLimit(std::chrono::seconds limit) {
+  if (limit < std::chrono::seconds(1)) throw Error("The idle reuse limit must be a second or more");
+  handle_->idle_reuse_limit_s = static_cast<long>(limit.count());
+}
+
 void HttpClient::RedirectConnections(std::string host_port, std::string to_host_port) {
   handle_->connect_to = std::move(host_port) + ":" + std::move(to_host_port);
 }
 
 HttpResponse HttpClient::Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers) {
   Handle& h = *handle_;
+  h.LeaveAConnectionTheServerLeft();
   CURL* curl = h.curl;
   HttpResponse response;
   h.response = &response;
@@ -183,6 +217,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   if (!h.extra_ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, h.extra_ca_bundle.c_str()));
   if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
+  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
+  // than this: one less than the limit drops it once it has been idle the limit.
+  h.Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, h.idle_reuse_limit_s - 1));
   h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
   h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
   h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));

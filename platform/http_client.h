@@ -21,7 +21,9 @@ struct HttpResponse {
 };
 
 // A blocking HTTP/1.1 client over one libcurl easy handle. The handle lives as long as
-// the object, so consecutive posts to the same origin reuse one kept-alive connection.
+// the object, so consecutive posts to the same origin reuse one kept-alive connection
+// while it has been idle less than the idle reuse limit; a connection that the server
+// closed, or sent anything on, while it was idle is never used again.
 // HTTPS always verifies the server's certificate and host name. Nothing is ever retried:
 // a request may already have reached the gateway.
 class HttpClient {
@@ -33,6 +35,11 @@ class HttpClient {
   // long reply that keeps coming is never cut. libcurl looks at the transfer about
   // once a second, so the call ends within a second after the timeout.
   static constexpr std::chrono::seconds kDefaultReceiveTimeout{60};
+  // A kept-alive connection idle this long is not used again: the next call opens a
+  // fresh one. Below the keep-alive timeouts servers commonly use (5 s and more), so a
+  // request never goes out on a connection the server is about to close; calls one
+  // after another, as in a batch, still share one connection.
+  static constexpr std::chrono::seconds kDefaultIdleReuseLimit{3};
 
   HttpClient();
   ~HttpClient();
@@ -43,6 +50,8 @@ class HttpClient {
   void SetExtraCaBundle(std::string path);
   void SetConnectTimeout(std::chrono::milliseconds timeout);
   void SetReceiveTimeout(std::chrono::seconds timeout);
+  // At least a second; kavron::Error otherwise.
+  void SetIdleReuseLimit(std::chrono::seconds limit);
   // Connections for "host:port" go to "to_host:to_port" instead, like a hosts-file
   // entry: the URL, the Host header and the certificate check stay those of the
   // original address. Tests use it to reach a sandbox on an ephemeral port under

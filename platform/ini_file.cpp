@@ -15,16 +15,6 @@ namespace kavron {
 
 namespace {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view TrimBlanks(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -32,6 +22,20 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 bool IsBlank(std::string_view s) { return TrimBlanks(s).empty(); }
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// Why section, key and value would not read back as written; empty when they would.
+std::string_view WhyNotWritable(std::string_view section, std::string_view key, std::string_view value) {
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    return "names and values cannot hold line breaks";
+  if (section.find(']') != std::string_view::npos) return "a section name cannot hold \"]\"";
+  if (key.empty()) return "a key name cannot be empty";
+  if (key.front() == '[') return "a key name cannot start with \"[\"";
+  if (key.find('=') != std::string_view::npos) return "a key name cannot hold \"=\"";
+  if (TrimBlanks(section) != section || TrimBlanks(key) != key) return "names cannot start or end with a blank";
+  return {};
+}
 
 }  // namespace
 
@@ -80,7 +84,7 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
 
 std::size_t IniFile::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::Kind::kSection && SameName(lines_[i].name, section)) return i;
+    if (lines_[i].kind == Line::Kind::kSection && text::EqualsIgnoringCase(lines_[i].name, section)) return i;
   }
   return lines_.size();
 }
@@ -88,7 +92,7 @@ std::size_t IniFile::FindSection(std::string_view section) const {
 std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
   for (std::size_t i = header + 1; i < lines_.size(); ++i) {
     if (lines_[i].kind == Line::Kind::kSection) break;
-    if (lines_[i].kind == Line::Kind::kKey && SameName(lines_[i].name, key)) return i;
+    if (lines_[i].kind == Line::Kind::kKey && text::EqualsIgnoringCase(lines_[i].name, key)) return i;
   }
   return lines_.size();
 }
@@ -114,6 +118,10 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (const std::string_view why = WhyNotWritable(section, key, value); !why.empty()) {
+    throw Error("Unable to write key \"" + std::string(key) + "\" of section [" + std::string(section) + "] to " +
+                path_.native() + ": " + std::string(why));
+  }
   Line entry{std::string(key) + "=" + std::string(value), std::string(key), Line::Kind::kKey};
   const std::size_t header = FindSection(section);
   if (header == lines_.size()) {

@@ -37,7 +37,10 @@ class IniFile {
   bool ReadBool(std::string_view section, std::string_view key, bool default_value) const;
 
   // Sets key in section, adding the section and the key where they are missing.
-  // Values are single lines (no CR or LF).
+  // Throws kavron::Error "Unable to write key "<key>" of section [<section>] to <full
+  // path>: <why>", changing nothing, when they would not read back as written: a line
+  // break in a name or the value, "]" in the section name, a key name that is empty,
+  // starts with "[" or holds "=", a name starting or ending with a blank.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   // Writes "1" or "0".

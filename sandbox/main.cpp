@@ -1,9 +1,10 @@
-// kavron_sandbox [--http HOST:PORT] [--https HOST:PORT] [--cert-dir DIR] [--version]: the local
-// gateway on loopback. Serves until SIGINT or SIGTERM, then exits 0.
+// kavron_sandbox [--http HOST:PORT] [--https HOST:PORT] [--cert-dir DIR] [--idle-timeout SECONDS]
+// [--version]: the local gateway on loopback. Serves until SIGINT or SIGTERM, then exits 0.
 #include <pthread.h>
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -36,7 +37,7 @@ void WaitForStopSignal(const sigset_t& signals) {
 }
 
 // Empty texts stand for options not given.
-int Run(const std::string& http, const std::string& https, const std::string& cert_dir) {
+int Run(const std::string& http, const std::string& https, const std::string& cert_dir, const ServerOptions& options) {
   const sigset_t stop_signals = BlockStopSignals();
   signal(SIGPIPE, SIG_IGN);
 
@@ -49,7 +50,7 @@ int Run(const std::string& http, const std::string& https, const std::string& ce
     https_address = ListenAddress{kavron::build::kMainHost, kavron::build::kHttpsPort};
   }
 
-  SandboxServer server;
+  SandboxServer server(options);
   if (http_address) server.ListenHttp(*http_address);
   if (https_address) {
     const std::filesystem::path folder =
@@ -85,13 +86,19 @@ int main(int argc, char** argv) {
                  "folder of server.pem and server.key; generated with ca.pem when missing "
                  "(default: $XDG_DATA_HOME/kavron/sandbox)")
       ->type_name("DIR");
+  int idle_timeout = static_cast<int>(ServerOptions{}.idle_timeout.count());
+  app.add_option("--idle-timeout", idle_timeout,
+                 "seconds a kept-alive connection may wait for its next request before the sandbox closes it")
+      ->check(CLI::Range(1, 3600))
+      ->type_name("SECONDS")
+      ->capture_default_str();
   app.footer(std::string("With neither --http nor --https it serves where the client's built-in settings point: ") +
              kavron::build::kMainHttpsOrigin + " and " + kavron::build::kSecondHttpOrigin +
              ". It prints a line \"listening on ORIGIN\" for each listener and serves until SIGINT or SIGTERM.");
   CLI11_PARSE(app, argc, argv);
 
   try {
-    return Run(http, https, cert_dir);
+    return Run(http, https, cert_dir, {.idle_timeout = std::chrono::seconds(idle_timeout)});
   } catch (const std::exception& error) {  // kavron::Error and the library's own
     std::cerr << "kavron_sandbox: " << error.what() << std::endl;
     return 1;

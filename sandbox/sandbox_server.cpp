@@ -53,7 +53,10 @@ struct SandboxServer::Endpoint {
   std::atomic<bool> finished{false};  // listen_after_bind has returned
 };
 
-SandboxServer::SandboxServer(ServerOptions options) : options_(options) {}
+SandboxServer::SandboxServer(ServerOptions options) : options_(options) {
+  if (options_.idle_timeout < std::chrono::seconds(1))
+    throw Error("The sandbox's idle timeout must be a second or more");
+}
 
 SandboxServer::~SandboxServer() { Stop(); }
 
@@ -86,6 +89,7 @@ SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> en
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   });
   server.set_keep_alive_max_count(kMaxRequestsPerConnection);
+  server.set_keep_alive_timeout(static_cast<time_t>(options_.idle_timeout.count()));
   server.set_payload_max_length(kMaxRequestBody);
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,10 @@ struct Listener {
 
 struct ServerOptions {
   bool record_requests = false;  // keep every request received (tests read them)
+  // How long a kept-alive connection may wait for its next request; then the server
+  // closes it (over TLS a close_notify, then FIN). Whole seconds, as the HTTP library
+  // counts them; at least one.
+  std::chrono::seconds idle_timeout{5};
 };
 
 class SandboxServer {

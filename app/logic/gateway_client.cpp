@@ -33,6 +33,7 @@ void GatewayClient::ApplyTransport(const TransportSettings& transport) {
     http.SetExtraCaBundle(transport.ca_bundle);
     http.SetConnectTimeout(transport.connect_timeout);
     http.SetReceiveTimeout(transport.receive_timeout);
+    http.SetIdleReuseLimit(transport.idle_reuse_limit);
   };
   for (services::SoapClient& component : typed_) apply(component.Http());
   apply(http_req_resp_.Http());

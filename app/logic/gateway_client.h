@@ -22,6 +22,8 @@ struct TransportSettings {
   std::string ca_bundle;  // a PEM file of CA certificates trusted besides the system's; "" for none
   std::chrono::milliseconds connect_timeout = HttpClient::kDefaultConnectTimeout;
   std::chrono::seconds receive_timeout = HttpClient::kDefaultReceiveTimeout;
+  // A kept-alive connection idle this long is not used again (HttpClient::SetIdleReuseLimit).
+  std::chrono::seconds idle_reuse_limit = HttpClient::kDefaultIdleReuseLimit;
 };
 
 // How one call goes out, as the settings said when the call began.

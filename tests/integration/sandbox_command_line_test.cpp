@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/http_client.h"
+#include "tests/support/idle_probe.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 
@@ -208,6 +209,23 @@ TEST(SandboxCommandLine, RefusesWhatItCannotServe) {
   SandboxProcess unknown({"--bogus"}, home.Path().native());
   EXPECT_NE(unknown.Wait(), 0);
   EXPECT_NE(unknown.Errors().find("The following argument was not expected: --bogus"), std::string::npos);
+}
+
+TEST(SandboxCommandLine, ClosesIdleConnectionsAfterTheIdleTimeoutGiven) {
+  TempFolder home;
+  SandboxProcess sandbox({"--http", "127.0.0.1:0", "--idle-timeout", "1"}, home.Path().native());
+  const std::string origin = ListeningOn(sandbox.ReadLine());
+  ASSERT_TRUE(origin.starts_with("http://127.0.0.1:")) << origin;
+  const IdleClose close = AwaitIdleClose(std::stoi(origin.substr(origin.rfind(':') + 1)), "", std::chrono::seconds(4));
+  EXPECT_TRUE(close.ended);
+  EXPECT_GE(close.after, std::chrono::milliseconds(900));
+  EXPECT_LT(close.after, std::chrono::seconds(3));
+  sandbox.Signal(SIGTERM);
+  EXPECT_EQ(sandbox.Wait(), 0);
+
+  SandboxProcess zero({"--http", "127.0.0.1:0", "--idle-timeout", "0"}, home.Path().native());
+  EXPECT_NE(zero.Wait(), 0);
+  EXPECT_NE(zero.Errors().find("--idle-timeout: Value 0 not in range 1 to 3600"), std::string::npos);
 }
 
 TEST(SandboxCommandLine, TwoListenersCannotShareAPort) {

@@ -156,6 +156,9 @@ TEST(SandboxFaultsDelay, ADelayLongerThanTheClientWaitsEndsTheCallByItsTimeout) 
   const std::string envelope = PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", "1.00"));
   const httplib::Result delayed = client.Post("/wswebservices/transact.asmx", envelope, "text/xml");
   EXPECT_EQ(delayed.error(), httplib::Error::Read);
+  // The short wait was for the delayed call only: a slow build (the ThreadSanitizer run)
+  // can take 200 ms over a worker thread's first request.
+  client.set_read_timeout(std::chrono::seconds(10));
   const httplib::Result next = client.Post("/wswebservices/transact.asmx", envelope, "text/xml");
   ASSERT_TRUE(next);
   EXPECT_EQ(ElementText(next->body, "description"), "Duplicate Transaction");  // the delayed one was served

@@ -24,6 +24,14 @@ std::size_t ContentLength(std::string_view head) {
 
 }  // namespace
 
+HttpRequestReader::HttpRequestReader(int fd)
+    : read_([fd](char* data, std::size_t size) -> long {
+        while (true) {
+          const ssize_t got = ::recv(fd, data, size, 0);
+          if (got >= 0 || errno != EINTR) return got;
+        }
+      }) {}
+
 std::optional<std::string> HttpRequestReader::Next() {
   if (start_ == buffer_.size()) {  // everything read is handed out: start afresh
     buffer_.clear();
@@ -47,13 +55,10 @@ std::optional<std::string> HttpRequestReader::Next() {
 
 bool HttpRequestReader::Fill() {
   char chunk[16384];
-  while (true) {
-    const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    buffer_.append(chunk, static_cast<std::size_t>(got));
-    return true;
-  }
+  const long got = read_(chunk, sizeof chunk);
+  if (got <= 0) return false;
+  buffer_.append(chunk, static_cast<std::size_t>(got));
+  return true;
 }
 
 sandbox::ReceivedRequest ParseRequestBytes(std::string_view bytes) {

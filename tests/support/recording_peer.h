@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,7 +23,12 @@ struct PeerRequest {
 // body), as a peer on a raw socket reads them.
 class HttpRequestReader {
  public:
-  explicit HttpRequestReader(int fd) : fd_(fd) {}
+  // Reads up to size bytes into data: how many, 0 at the end of the connection, less
+  // than 0 on an error.
+  using Read = std::function<long(char* data, std::size_t size)>;
+
+  explicit HttpRequestReader(int fd);  // a plain TCP socket
+  explicit HttpRequestReader(Read read) : read_(std::move(read)) {}
 
   // The bytes of the next whole request; nullopt when the connection ends first.
   std::optional<std::string> Next();
@@ -30,7 +36,7 @@ class HttpRequestReader {
  private:
   bool Fill();
 
-  int fd_;
+  Read read_;
   std::string buffer_;
   std::size_t start_ = 0;  // where the next request begins in buffer_
 };

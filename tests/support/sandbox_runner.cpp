@@ -10,8 +10,11 @@ namespace kavron::testing {
 
 SandboxRunner::SandboxRunner(Serve serve) : SandboxRunner(serve, SharedTestCertificates().Server()) {}
 
-SandboxRunner::SandboxRunner(Serve serve, const sandbox::TlsFiles& tls)
-    : server_(sandbox::ServerOptions{.record_requests = true}) {
+SandboxRunner::SandboxRunner(Serve serve, std::chrono::seconds idle_timeout)
+    : SandboxRunner(serve, SharedTestCertificates().Server(), idle_timeout) {}
+
+SandboxRunner::SandboxRunner(Serve serve, const sandbox::TlsFiles& tls, std::chrono::seconds idle_timeout)
+    : server_(sandbox::ServerOptions{.record_requests = true, .idle_timeout = idle_timeout}) {
   const sandbox::ListenAddress loopback{"127.0.0.1", 0};
   if (serve != Serve::kHttps) {
     const sandbox::Listener listener = server_.ListenHttp(loopback);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,8 +20,12 @@ class SandboxRunner {
   enum class Serve { kHttp, kHttps, kHttpAndHttps };
 
   // HTTPS uses tls, by default SharedTestCertificates().Server() (trust CaFile()).
+  // idle_timeout: how long a kept-alive connection may wait for its next request before
+  // the sandbox closes it (the program's default unless given).
   explicit SandboxRunner(Serve serve = Serve::kHttp);
-  SandboxRunner(Serve serve, const sandbox::TlsFiles& tls);
+  SandboxRunner(Serve serve, std::chrono::seconds idle_timeout);
+  SandboxRunner(Serve serve, const sandbox::TlsFiles& tls,
+                std::chrono::seconds idle_timeout = sandbox::ServerOptions{}.idle_timeout);
 
   // "http://127.0.0.1:<port>" and "https://127.0.0.1:<port>"; "" for a scheme not served.
   const std::string& HttpOrigin() const { return http_origin_; }

@@ -30,6 +30,11 @@ void TransactClients::SetReceiveTimeout(std::chrono::seconds timeout) {
   gateway_.ApplyTransport(transport_);
 }
 
+void TransactClients::SetIdleReuseLimit(std::chrono::seconds limit) {
+  transport_.idle_reuse_limit = limit;
+  gateway_.ApplyTransport(transport_);
+}
+
 CallOutcome TransactClients::PostXML(ClientPath path, const std::string& url, const std::string& document) {
   return Call(services::kPostXML, PostXMLValues(TestClientSettings(), document), path, url);
 }

@@ -179,6 +179,53 @@ TEST(IniFileWrite, KeepsTheFilesPermissions) {
   EXPECT_EQ(std::filesystem::status(folder / "test.INI").permissions(), std::filesystem::perms(0640));
 }
 
+TEST(IniFileWrite, NamesAndValuesThatWouldNotReadBackAreRefused) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* why;
+  } cases[] = {
+      {"A", "[k", "x]", "a key name cannot start with \"[\""},  // "[k=x]" would read back as a section
+      {"A", "k=1", "v", "a key name cannot hold \"=\""},
+      {"A", "", "v", "a key name cannot be empty"},
+      {"A]", "k", "v", "a section name cannot hold \"]\""},
+      {"A", "k", "one\r\ntwo=2", "names and values cannot hold line breaks"},
+      {"A", "k\n", "v", "names and values cannot hold line breaks"},
+      {"A\rB", "k", "v", "names and values cannot hold line breaks"},
+      {"A", " k", "v", "names cannot start or end with a blank"},
+      {"A ", "k", "v", "names cannot start or end with a blank"},
+      {"A", "k\t", "v", "names cannot start or end with a blank"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    IniFile ini = LoadText(folder, "[A]\nk=v\n");
+    try {
+      ini.WriteString(c.section, c.key, c.value);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write key \"" + std::string(c.key) + "\" of section [" + c.section +
+                                           "] to " + (folder / "test.INI").native() + ": " + c.why);
+    }
+    ini.Save();
+    EXPECT_EQ(ReadFileBytes(folder / "test.INI"), "[A]\r\nk=v\r\n");
+  }
+}
+
+TEST(IniFileWrite, NamesThatLookOddButReadBackAreWritten) {
+  TempFolder folder;
+  IniFile ini = LoadText(folder, "");
+  ini.WriteString("a[b", "k]", "[v]");
+  ini.WriteString("a[b", "; k", " =v ");
+  ini.WriteString("", "k", "in a section without a name");
+  ini.Save();
+  const IniFile again = IniFile::Load(folder / "test.INI");
+  EXPECT_EQ(again.ReadString("a[b", "k]", "-"), "[v]");
+  EXPECT_EQ(again.ReadString("A[B", "; K", "-"), " =v ");
+  EXPECT_EQ(again.ReadString("", "k", "-"), "in a section without a name");
+}
+
 // Runs prepare and then Save in a child process (so that limits and user changes stay
 // there); the child succeeds when Save throws exactly "Unable to write to <path>".
 void ExpectSaveFailsInChild(const IniFile& ini, const std::function<void()>& prepare) {

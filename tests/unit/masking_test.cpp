@@ -88,6 +88,62 @@ TEST(Masking, AnyPrefixAndLetterCase) {
   }
 }
 
+struct MaskCase {
+  const char* in;
+  const char* out;
+};
+
+void ExpectMasked(std::initializer_list<MaskCase> cases) {
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(MaskSecrets(c.in), c.out);
+  }
+}
+
+// Whatever a secret element holds is masked as a whole; markup that only looks like one
+// (in a comment, CDATA or an attribute value) is no element.
+TEST(Masking, EveryShapeOfXmlIsReadAsAnXmlReaderReadsIt) {
+  ExpectMasked({
+      {"<password a=\"/>\">s3cret</password>", "<password a=\"/>\">********</password>"},
+      {"<key a=\">\">secret</key>", "<key a=\">\">********</key>"},
+      {"<key a='>' b=\"'\">secret</key>", "<key a='>' b=\"'\">********</key>"},
+      {"<password><![CDATA[s3cret]]></password>", "<password>********</password>"},
+      {"<password><![CDATA[</password>]]>s3cret</password>", "<password>********</password>"},
+      {"<password>s3<!-- c -->cret</password>", "<password>********</password>"},
+      {"<password>s3<!-- </password> -->cret</password>", "<password>********</password>"},
+      {"<password><?pi s3cret?></password>", "<password>********</password>"},
+      {"<password>s3<b>cr</b>et<c/></password>", "<password>********</password>"},
+      {"<password>a<password>b</password>c</password>d", "<password>********</password>d"},
+      {"<password\n>s3cret</password\t>", "<password\n>********</password\t>"},
+      {"<password> </password>", "<password>********</password>"},
+      {"<!-- <password>x</password> --><![CDATA[<key>k</key>]]><r a=\"<key>k</key>\"/>",
+       "<!-- <password>x</password> --><![CDATA[<key>k</key>]]><r a=\"<key>k</key>\"/>"},
+      {"<!DOCTYPE r [<!ENTITY e \"<key>\">]><r><key>k</key></r>",
+       "<!DOCTYPE r [<!ENTITY e \"<key>\">]><r><key>********</key></r>"},
+      {"<!DOCTYPE r [<?pi '?><![IGNORE[<key>]]><!-- ' -->]><r><key>k</key></r>",
+       "<!DOCTYPE r [<?pi '?><![IGNORE[<key>]]><!-- ' -->]><r><key>********</key></r>"},
+  });
+}
+
+// Text that is not well formed: the mask runs from the start tag to the matching end
+// tag, or to the end of the text when there is none.
+TEST(Masking, MalformedTextIsMaskedToTheEndTagOrTheEnd) {
+  ExpectMasked({
+      {"<r><password>s3cret", "<r><password>********"},
+      {"<password>s3<!-- </password>", "<password>********"},
+      {"<password><![CDATA[s3</password>", "<password>********"},
+      {"<password><b>s3cret</password>tail", "<password>********</password>tail"},
+      {"<password a=\"s3cret", "<password********"},
+      {"<password", "<password"},
+      {"<password\"x\">s3cret</password>", "<password\"x\">********</password>"},
+      // Markup that does not end: everything after a secret start tag's name in it.
+      {"<r a=\"<password>s3cret</password>", "<r a=\"<password********"},
+      {"<!-- <Key>s3cret</Key>", "<!-- <Key********"},
+      {"<!DOCTYPE r [<!ENTITY a \"x\"> <password>s3cret</password>",
+       "<!DOCTYPE r [<!ENTITY a \"x\"> <password********"},
+  });
+}
+
 TEST(Masking, RepliesGoInUnchanged) {
   const std::string reply =
       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><PostXMLResponse>"

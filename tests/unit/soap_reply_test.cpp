@@ -33,6 +33,7 @@ TEST(SoapReply, ResultContentIsHandedBackExactlyAsItCame) {
       {"<r><PostXMLResult>nested</PostXMLResult></r><!-- </PostXMLResult> --><![CDATA[</x>]]>"},
       {"&lt;reply&gt;escaped text&lt;/reply&gt;"},
       {"<r/><?pi a>b?><r2 />"},
+      {"<!---> </PostXMLResult> --><a/><!----><![CDATA[]]><?p?>"},  // a comment's end is sought after its "<!--"
       {""},
   };
   for (const auto& c : cases) {
@@ -40,6 +41,14 @@ TEST(SoapReply, ResultContentIsHandedBackExactlyAsItCame) {
     EXPECT_EQ(ReadSoapResult(Soap11Reply("<PostXMLResult>" + std::string(c.content) + "</PostXMLResult>"), "PostXML"),
               c.content);
   }
+}
+
+TEST(SoapReply, CommentOpenedByDashesAndGreaterThanIsReadWhole) {
+  // "<!-->" opens a comment, it does not close one.
+  EXPECT_EQ(ReadSoapResult("<s:Envelope xmlns:s=\"x\"><s:Body><PostXMLResponse><PostXMLResult><!--> </x> -->"
+                           "<reply>1</reply></PostXMLResult></PostXMLResponse></s:Body></s:Envelope>",
+                           "PostXML"),
+            "<!--> </x> --><reply>1</reply>");
 }
 
 TEST(SoapReply, SelfClosedOrPrefixedResultElements) {
