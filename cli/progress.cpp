@@ -53,8 +53,9 @@ void Progress::Update(std::int64_t done, std::int64_t total, const std::string& 
   total_ = total;
   detail_ = detail;
   pending_ = true;
+  const Clock::time_point now = now_();
   const Clock::duration interval = terminal_ ? Clock::duration(kTerminalInterval) : Clock::duration(kPlainInterval);
-  if (!drawn_ || now_() - drawn_at_ >= interval) Draw();
+  if (drawn_ ? now - drawn_at_ >= interval : now - start_ >= kFirstDrawAfter) Draw();
 }
 
 void Progress::Message(const std::string& text) {
@@ -64,7 +65,7 @@ void Progress::Message(const std::string& text) {
 }
 
 void Progress::Finish() {
-  if (pending_) Draw();
+  if (drawn_ && pending_) Draw();
   if (terminal_ && drawn_) err_ << '\n' << std::flush;
 }
 

@@ -10,11 +10,14 @@ namespace kavron::cli {
 
 // The progress of a long run on standard error. On a terminal one line redrawn in
 // place: a bar, done of total, the rate and the time left, and a detail (the counts);
-// otherwise a plain line now and then, so that a log of the run stays short. Drawn at
-// most every kTerminalInterval (kPlainInterval for plain lines), and always on Finish.
+// otherwise a plain line now and then, so that a log of the run stays short. Nothing
+// is drawn in the first kFirstDrawAfter, so a short run shows none; from then on at
+// most every kTerminalInterval (kPlainInterval for plain lines), and the last update
+// on Finish.
 class Progress {
  public:
   using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kFirstDrawAfter{1};
   static constexpr std::chrono::milliseconds kTerminalInterval{100};
   static constexpr std::chrono::seconds kPlainInterval{5};
   static constexpr int kBarWidth = 30;
@@ -26,7 +29,8 @@ class Progress {
   // A message on a line of its own: on a terminal the bar makes way for it and comes
   // back below it.
   void Message(const std::string& text);
-  // Draws the last update, if it is not drawn yet, and ends a terminal's line.
+  // Draws the last update, if it is not drawn yet and the run is long enough to have
+  // shown progress, and ends a terminal's line.
   void Finish();
 
   // The line of an update: "[#####.....] 45/100 records  9.5/s  0:06 left  <detail>".

@@ -31,6 +31,17 @@ TEST(Progress, Lines) {
   EXPECT_EQ(Progress::Line(1234, 0, "records", 61.25, ""), "1234 records  61.3/s");
 }
 
+TEST(Progress, AShortRunShowsNone) {
+  FakeClock clock;
+  std::ostringstream err;
+  Progress progress(err, true, "records", [&] { return clock.Now(); });
+  progress.Update(1, 2, "");
+  clock.Advance(900ms);
+  progress.Update(2, 2, "");
+  progress.Finish();
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST(Progress, OnATerminalOneLineRedrawnInPlaceAtMostEveryTenthOfASecond) {
   FakeClock clock;
   std::ostringstream err;
