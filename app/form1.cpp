@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 #include <utility>
 
 #include "app/logic/settings_location.h"
@@ -67,6 +68,10 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   ConnectHandlers();
   ConnectTransactionHandlers();
   ui::PreferControlMnemonics(this);
+  // A setting may be longer than an edit's default limit of 32,767 characters; cut at
+  // load, it would be written back cut at close.
+  for (QLineEdit* edit : SettingEdits()) edit->setMaxLength(std::numeric_limits<int>::max());
+  gateway_.SetNetworkWait(&network_wait_);
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

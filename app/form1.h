@@ -13,6 +13,7 @@
 #include "app/logic/gateway_client.h"
 #include "app/logic/settings.h"
 #include "app/logic/transaction_inputs.h"
+#include "ui/network_wait_pump.h"
 
 class QAction;
 class QCheckBox;
@@ -240,7 +241,10 @@ class TForm1 : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A close asked while a handler runs (the desktop's, or close()) waits for the
+  // handler's end; then the settings are saved, and a failed save keeps the window open.
   void closeEvent(QCloseEvent* event) override;
+  bool nativeEvent(const QByteArray& event_type, void* message, qintptr* result) override;
 
  private:
   // Construction (form1.cpp; each page in form1_<page>_tab.cpp), one builder per area.
@@ -265,13 +269,19 @@ class TForm1 : public QMainWindow {
   void SetOtherSelectors(const ui::RadioGroup* own, int index);
   void HideResponseGrid();
   void HideAndEmptyResultGrid();
+  // The edits that show settings, which take values of any length.
+  std::vector<QLineEdit*> SettingEdits() const;
+  // Closes the window once no handler runs any more.
+  void CloseWhenHandlersEnd();
 
   FormEnvironment environment_;
+  ui::NetworkWaitPump network_wait_;  // before gateway_, which uses it
   GatewayClient gateway_;
   TfrmLogViewer* log_viewer_ = nullptr;
   TfrmccImport* import_window_ = nullptr;
   bool shown_ = false;
   bool settings_loaded_ = false;  // only settings that were read are written back
+  bool close_waiting_ = false;    // a close asked during a handler, not yet carried out
 
   // --- Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
  public:

@@ -102,6 +102,11 @@ void TForm1::rgBusinessTypeEditClick() {
 
 void TForm1::CaBundleChange() { gateway_.ApplyTransport({.ca_bundle = Text(CaBundle)}); }
 
+std::vector<QLineEdit*> TForm1::SettingEdits() const {
+  return {Domain,    ClientID, SiteID,   PriceID,  PasswordID, VersionID,      ProductID,      KeyID,
+          RepURLSSL, RepURL,   TransUrl, CaBundle, RequestUrl, ReportUserName, ReportPassword, ReportSiteID};
+}
+
 void TForm1::SetOtherSelectors(const ui::RadioGroup* own, int index) {
   for (ui::RadioGroup* selector : {rgBusinessTypeEdit, rgBusinessType, rgTranBusinessType}) {
     if (selector != own) selector->SetItemIndex(index);

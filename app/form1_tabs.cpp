@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 
 #include "app/form1.h"
@@ -11,6 +12,7 @@
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
 #include "ui/date_picker.h"
+#include "ui/desktop_close_request.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
@@ -40,6 +42,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (ui::HandlerRunning()) {
+    event->ignore();
+    CloseWhenHandlersEnd();
+    return;
+  }
   bool closed = false;
   ui::RunGuarded(this, [&] {
     FormClose();
@@ -51,6 +58,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+bool TForm1::nativeEvent(const QByteArray& event_type, void* message, qintptr* result) {
+  // The desktop's close request reaches closeEvent only while no modal box is up: Qt
+  // drops it under the error box of a handler (where a request held during a call
+  // comes out). Seen here, it waits for the handler's end like any other.
+  if (ui::HandlerRunning() && ui::IsDesktopCloseRequest(event_type, message)) CloseWhenHandlersEnd();
+  return QMainWindow::nativeEvent(event_type, message, result);
+}
+
+void TForm1::CloseWhenHandlersEnd() {
+  if (close_waiting_) return;
+  close_waiting_ = true;
+  ui::WhenHandlersEnd([window = QPointer<TForm1>(this)] {
+    if (window == nullptr) return;
+    window->close_waiting_ = false;
+    window->close();
+  });
 }
 
 void TForm1::FormShow() {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -45,6 +46,59 @@ std::string HeaderLine(const HttpHeader& header) {
   return header.name + ": " + header.value;
 }
 
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kWaitSlice{kNetworkWaitSliceMs};
+
+// "The call was ended after 1 second without a complete reply".
+std::string CallLimitMessage(long seconds) {
+  return "The call was ended after " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+         " without a complete reply";
+}
+
+// Tells a NetworkWait of one call's waiting: Waiting as often as asked, WaitEnded once
+// when the call ends (also by an error) if it waited at all.
+class WaitTurns {
+ public:
+  explicit WaitTurns(NetworkWait* wait) : wait_(wait) {}
+  ~WaitTurns() {
+    if (waited_) wait_->WaitEnded();
+  }
+  WaitTurns(const WaitTurns&) = delete;
+  WaitTurns& operator=(const WaitTurns&) = delete;
+
+  void Waiting() {
+    if (wait_ == nullptr) return;
+    waited_ = true;
+    wait_->Waiting();
+  }
+
+ private:
+  NetworkWait* wait_;
+  bool waited_ = false;
+};
+
+// The easy handle in the multi handle for one transfer; taken out again however the
+// transfer ends (a transfer taken out before its end closes its connection).
+class Attached {
+ public:
+  Attached(CURLM* multi, CURL* curl) : multi_(multi), curl_(curl) {
+    const CURLMcode added = curl_multi_add_handle(multi_, curl_);
+    if (added != CURLM_OK) throw Error(curl_multi_strerror(added));
+  }
+  ~Attached() { curl_multi_remove_handle(multi_, curl_); }
+  Attached(const Attached&) = delete;
+  Attached& operator=(const Attached&) = delete;
+
+ private:
+  CURLM* multi_;
+  CURL* curl_;
+};
+
+void CheckMulti(CURLMcode code) {
+  if (code != CURLM_OK) throw Error(curl_multi_strerror(code));
+}
+
 // Whether the server has let an idle kept-alive connection go: nothing is due between a
 // reply and the next request, so a byte waiting (a TLS close_notify), the end or an
 // error all mean the connection cannot carry a request.
@@ -57,14 +111,19 @@ bool ServerLeft(curl_socket_t socket) {
 }  // namespace
 
 struct HttpClient::Handle {
+  CURLM* multi = nullptr;  // holds the kept-alive connections between calls
   CURL* curl = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   std::string extra_ca_bundle;
   long connect_timeout_ms = kDefaultConnectTimeout.count();
   long receive_timeout_s = kDefaultReceiveTimeout.count();
+  long call_limit_s = kDefaultCallLimit.count();
+  NetworkWait* wait = nullptr;
   long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
-  std::string connect_to;  // "host:port:to_host:to_port", "" for none
+  curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
+  std::string connect_to;                       // "host:port:to_host:to_port", "" for none
   // The call in progress.
+  bool in_call = false;
   HttpResponse* response = nullptr;
   int attempts = 0;  // requests libcurl began
   // The silence watch: armed when the request starts to go out.
@@ -72,6 +131,7 @@ struct HttpClient::Handle {
   std::chrono::steady_clock::time_point last_heard;  // the latest byte sent or received
   curl_off_t uploaded = 0;
   bool timed_out = false;
+  bool call_limited = false;  // ended by the call limit
 
   void Heard() { last_heard = std::chrono::steady_clock::now(); }
 
@@ -86,8 +146,8 @@ struct HttpClient::Handle {
     return CURL_PREREQFUNC_OK;
   }
 
-  // Called by libcurl while the transfer runs, also when nothing moves (about once a
-  // second); ends the call once it has been silent for the receive timeout.
+  // Called by libcurl while the transfer runs, also when nothing moves (at every turn
+  // of Perform); ends the call once it has been silent for the receive timeout.
   static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded_now) {
     auto* self = static_cast<Handle*>(user);
     if (!self->watching) return 0;
@@ -124,24 +184,62 @@ struct HttpClient::Handle {
     return size * count;
   }
 
+  // Runs the transfer curl is set up for to its end, or to the call limit. While it
+  // waits for the network, the NetworkWait runs every kWaitSlice.
+  CURLcode Perform() {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(call_limit_s);
+    Clock::time_point next_wait = Clock::now() + kWaitSlice;
+    WaitTurns turns(wait);
+    idle_socket = CURL_SOCKET_BAD;
+    const Attached attached(multi, curl);
+    for (;;) {
+      int running = 0;
+      CheckMulti(curl_multi_perform(multi, &running));
+      if (running == 0) {
+        // The connection the call leaves in the multi handle for the next one, if any.
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &idle_socket) != CURLE_OK) idle_socket = CURL_SOCKET_BAD;
+        return Result();
+      }
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) {
+        call_limited = true;
+        return CURLE_OPERATION_TIMEDOUT;
+      }
+      if (now >= next_wait) {
+        turns.Waiting();
+        next_wait = Clock::now() + kWaitSlice;
+        continue;
+      }
+      const auto until = std::chrono::ceil<std::chrono::milliseconds>(std::min(deadline, next_wait) - now);
+      CheckMulti(curl_multi_poll(multi, nullptr, 0, static_cast<int>(until.count()), nullptr));
+    }
+  }
+
+  // The result of the finished transfer.
+  CURLcode Result() {
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) return message->data.result;
+    }
+    throw Error("The HTTP transport lost its transfer");
+  }
+
   // libcurl reuses a kept-alive connection while a byte waits on it, which is how a TLS
   // server's close of an idle connection looks (close_notify, then FIN): the request
-  // would go out on a closed connection and be lost. A fresh handle lets go of that
-  // connection first, so the call opens a new one.
+  // would go out on a closed connection and be lost. A fresh multi handle lets go of
+  // that connection first, so the call opens a new one.
   void LeaveAConnectionTheServerLeft() {
-    curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD ||
-        !ServerLeft(socket)) {
-      return;
-    }
-    CURL* fresh = curl_easy_init();
+    if (idle_socket == CURL_SOCKET_BAD || !ServerLeft(idle_socket)) return;
+    CURLM* fresh = curl_multi_init();
     if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
-    curl_easy_cleanup(curl);
-    curl = fresh;
+    curl_multi_cleanup(multi);
+    multi = fresh;
+    idle_socket = CURL_SOCKET_BAD;
   }
 
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
+    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s));
     if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
       // libcurl's own words for a transfer it ends for silence.
       throw Error("Operation too slow. Less than 1 bytes/sec transferred the last " +
@@ -156,11 +254,19 @@ struct HttpClient::Handle {
 
 HttpClient::HttpClient() : handle_(std::make_unique<Handle>()) {
   InitCurlOnce();
+  handle_->multi = curl_multi_init();
   handle_->curl = curl_easy_init();
-  if (handle_->curl == nullptr) throw Error("The HTTP transport could not be initialised");
+  if (handle_->multi == nullptr || handle_->curl == nullptr) {
+    curl_easy_cleanup(handle_->curl);
+    curl_multi_cleanup(handle_->multi);
+    throw Error("The HTTP transport could not be initialised");
+  }
 }
 
-HttpClient::~HttpClient() { curl_easy_cleanup(handle_->curl); }
+HttpClient::~HttpClient() {
+  curl_easy_cleanup(handle_->curl);
+  curl_multi_cleanup(handle_->multi);
+}
 
 void HttpClient::SetExtraCaBundle(std::string path) { handle_->extra_ca_bundle = std::move(path); }
 
@@ -171,6 +277,10 @@ void HttpClient::SetConnectTimeout(std::chrono::milliseconds timeout) {
 void HttpClient::SetReceiveTimeout(std::chrono::seconds timeout) {
   handle_->receive_timeout_s = static_cast<long>(timeout.count());
 }
+
+void HttpClient::SetCallLimit(std::chrono::seconds limit) { handle_->call_limit_s = static_cast<long>(limit.count()); }
+
+void HttpClient::SetNetworkWait(NetworkWait* wait) { handle_->wait = wait; }
 
 void HttpClient::SetIdleReuseLimit(std::chrono::seconds limit) {
   if (limit < std::chrono::seconds(1)) throw Error("The idle reuse limit must be a second or more");
@@ -183,6 +293,13 @@ void HttpClient::RedirectConnections(std::string host_port, std::string to_host_
 
 HttpResponse HttpClient::Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers) {
   Handle& h = *handle_;
+  // What runs while a call waits must not start another on the same handle.
+  if (h.in_call) throw Error("The HTTP client is busy with another call");
+  h.in_call = true;
+  const struct CallEnd {
+    bool& in_call;
+    ~CallEnd() { in_call = false; }
+  } call_end{h.in_call};
   h.LeaveAConnectionTheServerLeft();
   CURL* curl = h.curl;
   HttpResponse response;
@@ -192,6 +309,7 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.watching = false;
   h.uploaded = 0;
   h.timed_out = false;
+  h.call_limited = false;
 
   HeaderList header_list;
   for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
@@ -230,7 +348,7 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
   h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
 
-  const CURLcode result = curl_easy_perform(curl);
+  const CURLcode result = h.Perform();
   h.response = nullptr;
   h.Check(result);
 

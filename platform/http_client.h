@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/network_wait.h"
+
 namespace kavron {
 
 struct HttpHeader {
@@ -20,8 +22,9 @@ struct HttpResponse {
   std::string body;          // the whole body
 };
 
-// A blocking HTTP/1.1 client over one libcurl easy handle. The handle lives as long as
-// the object, so consecutive posts to the same origin reuse one kept-alive connection
+// A blocking HTTP/1.1 client over one libcurl easy handle, driven by a multi handle of
+// its own so that a NetworkWait can run while a call waits. Both live as long as the
+// object, so consecutive posts to the same origin reuse one kept-alive connection
 // while it has been idle less than the idle reuse limit; a connection that the server
 // closed, or sent anything on, while it was idle is never used again.
 // HTTPS always verifies the server's certificate and host name. Nothing is ever retried:
@@ -32,9 +35,11 @@ class HttpClient {
   // Longest silence, from the moment the request starts to go out, before the call
   // gives up with libcurl's words for it ("Operation too slow. Less than 1 bytes/sec
   // transferred the last N seconds"). Any byte sent or received ends a silence, so a
-  // long reply that keeps coming is never cut. libcurl looks at the transfer about
-  // once a second, so the call ends within a second after the timeout.
+  // long reply that keeps coming is never cut.
   static constexpr std::chrono::seconds kDefaultReceiveTimeout{60};
+  // Longest whole call, from its start to the last byte of the reply, however steadily
+  // the bytes come: a server that trickles its reply cannot hold the caller for ever.
+  static constexpr std::chrono::seconds kDefaultCallLimit{120};
   // A kept-alive connection idle this long is not used again: the next call opens a
   // fresh one. Below the keep-alive timeouts servers commonly use (5 s and more), so a
   // request never goes out on a connection the server is about to close; calls one
@@ -50,6 +55,11 @@ class HttpClient {
   void SetExtraCaBundle(std::string path);
   void SetConnectTimeout(std::chrono::milliseconds timeout);
   void SetReceiveTimeout(std::chrono::seconds timeout);
+  void SetCallLimit(std::chrono::seconds limit);
+  // What runs while a call waits; nullptr (the default) for nothing. Not owned. A Post
+  // it starts on this client throws kavron::Error "The HTTP client is busy with another
+  // call".
+  void SetNetworkWait(NetworkWait* wait);
   // At least a second; kavron::Error otherwise.
   void SetIdleReuseLimit(std::chrono::seconds limit);
   // Connections for "host:port" go to "to_host:to_port" instead, like a hosts-file
@@ -60,7 +70,8 @@ class HttpClient {
 
   // POSTs body to url with the given headers. Any status is a response; transport
   // failures (no connection, unknown host, certificate, timeout) throw kavron::Error
-  // with libcurl's specific message.
+  // with libcurl's specific message, a call that reaches the call limit "The call was
+  // ended after <N> second(s) without a complete reply".
   HttpResponse Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers);
 
  private:

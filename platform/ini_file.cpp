@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/text.h"
-#include "platform/write_all.h"
 
 namespace kavron {
 
@@ -42,11 +42,17 @@ std::string_view WhyNotWritable(std::string_view section, std::string_view key, 
 IniFile IniFile::Load(const std::filesystem::path& path) {
   IniFile ini(std::filesystem::absolute(path));
   const std::string& name = ini.path_.native();
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe would block the open until a writer comes.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return ini;
 
   std::string content;
   int error = fd < 0 ? errno : 0;
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw Error("Unable to read " + name + ": It is not a regular file");
+  }
   for (char buffer[65536]; fd >= 0 && error == 0;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -153,26 +159,10 @@ void IniFile::Save() const {
     content += line.text;
     content += "\r\n";
   }
-
-  const std::string& name = path_.native();
-  struct stat old_file {};
-  const bool existed = ::stat(name.c_str(), &old_file) == 0;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  const Error failure("Unable to write to " + name);
-  if (fd < 0) throw failure;
-
-  bool ok = (!existed || ::fchmod(fd, old_file.st_mode & 07777) == 0) && WriteAll(fd, content) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), name.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    throw failure;
+  try {
+    WriteFileAtomically(path_.native(), content);
+  } catch (const Error&) {
+    throw Error("Unable to write to " + path_.native());
   }
 }
 

@@ -24,7 +24,8 @@ class IniFile {
  public:
   // Reads the file at path (made absolute). A missing file is an empty file.
   // Throws kavron::Error "Unable to read <path>: <reason>" when the file exists but
-  // cannot be read.
+  // cannot be read, and "Unable to read <path>: It is not a regular file" at once when
+  // path leads to anything but a regular file (a pipe, a device, a folder).
   static IniFile Load(const std::filesystem::path& path);
 
   // The value of key in section; default_value when the key is absent. A key that is
@@ -46,10 +47,12 @@ class IniFile {
   // Writes "1" or "0".
   void WriteBool(std::string_view section, std::string_view key, bool value);
 
-  // Writes the whole file at once: into a new file beside it, then renamed over it, so
-  // a failed write leaves the old file as it was. An existing file keeps its
-  // permissions. Needs write access to the file's folder. Throws kavron::Error with
-  // the message "Unable to write to <full path>" when the file cannot be written.
+  // Writes the whole file at once (WriteFileAtomically), so a failed write leaves the
+  // old file as it was. A symbolic link is written through to the file it leads to and
+  // stays a link; anything but a regular file is left alone. An existing file keeps
+  // its permissions. Needs write access to the folder of the file written. Throws
+  // kavron::Error with the message "Unable to write to <full path>" when the file
+  // cannot be written.
   void Save() const;
 
   const std::filesystem::path& Path() const { return path_; }

@@ -12,6 +12,13 @@ namespace kavron::ui {
 // critical message box through Dialogs::Current(). Nothing escapes.
 void RunGuarded(QWidget* window, const std::function<void()>& handler);
 
+// Whether a guarded handler is running now, in any window (its error box included).
+bool HandlerRunning();
+
+// Runs action as soon as no guarded handler runs: when the outermost one ends, or at
+// once when none runs. Actions run in the order they were asked for.
+void WhenHandlersEnd(std::function<void()> action);
+
 // Connects signal to the handler receiver->*slot (a member without arguments),
 // which then runs guarded, as every event handler of a window does.
 template <class Sender, class Signal, class Receiver>

@@ -28,20 +28,27 @@ GatewayClient::GatewayClient() {
   }
 }
 
-void GatewayClient::ApplyTransport(const TransportSettings& transport) {
-  auto apply = [&transport](HttpClient& http) {
-    http.SetExtraCaBundle(transport.ca_bundle);
-    http.SetConnectTimeout(transport.connect_timeout);
-    http.SetReceiveTimeout(transport.receive_timeout);
-    http.SetIdleReuseLimit(transport.idle_reuse_limit);
-  };
+void GatewayClient::ForEachHttp(const std::function<void(HttpClient&)>& apply) {
   for (services::SoapClient& component : typed_) apply(component.Http());
   apply(http_req_resp_.Http());
 }
 
+void GatewayClient::ApplyTransport(const TransportSettings& transport) {
+  ForEachHttp([&transport](HttpClient& http) {
+    http.SetExtraCaBundle(transport.ca_bundle);
+    http.SetConnectTimeout(transport.connect_timeout);
+    http.SetReceiveTimeout(transport.receive_timeout);
+    http.SetCallLimit(transport.call_limit);
+    http.SetIdleReuseLimit(transport.idle_reuse_limit);
+  });
+}
+
+void GatewayClient::SetNetworkWait(NetworkWait* wait) {
+  ForEachHttp([wait](HttpClient& http) { http.SetNetworkWait(wait); });
+}
+
 void GatewayClient::RedirectConnections(const std::string& host_port, const std::string& to_host_port) {
-  for (services::SoapClient& component : typed_) component.Http().RedirectConnections(host_port, to_host_port);
-  http_req_resp_.Http().RedirectConnections(host_port, to_host_port);
+  ForEachHttp([&](HttpClient& http) { http.RedirectConnections(host_port, to_host_port); });
 }
 
 std::string GatewayClient::Call(const services::SoapOperation& operation, std::span<const std::string> values,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,7 @@ struct TransportSettings {
   std::string ca_bundle;  // a PEM file of CA certificates trusted besides the system's; "" for none
   std::chrono::milliseconds connect_timeout = HttpClient::kDefaultConnectTimeout;
   std::chrono::seconds receive_timeout = HttpClient::kDefaultReceiveTimeout;
+  std::chrono::seconds call_limit = HttpClient::kDefaultCallLimit;
   // A kept-alive connection idle this long is not used again (HttpClient::SetIdleReuseLimit).
   std::chrono::seconds idle_reuse_limit = HttpClient::kDefaultIdleReuseLimit;
 };
@@ -48,6 +50,9 @@ class GatewayClient {
   GatewayClient& operator=(const GatewayClient&) = delete;
 
   void ApplyTransport(const TransportSettings& transport);
+  // What every component runs while a call waits for the network (HttpClient::
+  // SetNetworkWait); nullptr for nothing. Not owned.
+  void SetNetworkWait(NetworkWait* wait);
   // Connections of every component for "host:port" go to "to_host:to_port" instead
   // (HttpClient::RedirectConnections): how tests reach a sandbox on a port of its own
   // under the built-in addresses.
@@ -78,6 +83,9 @@ class GatewayClient {
   void RequestBatchClose(GatewayHost& host);
 
  private:
+  // apply on the HTTP client of every component.
+  void ForEachHttp(const std::function<void(HttpClient&)>& apply);
+
   std::array<services::SoapClient, 2> typed_;  // by services::ServiceId
   services::HttpReqResp http_req_resp_;
   // The call in progress, as the hooks see it.

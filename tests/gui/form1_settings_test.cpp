@@ -2,12 +2,15 @@
 // profiles and the three business type selectors.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+
+#include <filesystem>
 
 #include "app/logic/settings.h"
 #include "form1_fixture.h"
@@ -214,6 +217,67 @@ TEST_F(Form1Settings, OneChangeOfBusinessTypeRunsEachSelectorOnce) {
   QSignalSpy tran(f.rgTranBusinessType, &ui::RadioGroup::Click);
   f.rgBusinessType->Button(next)->click();
   EXPECT_EQ(tran.count(), 0);
+}
+
+// An edit's default limit (32,767 characters) would cut a long value at load, and the
+// cut value would be written back at close.
+TEST_F(Form1Settings, ValuesOfAnyLengthComeBackWholeAfterAStartAndAClose) {
+  const std::string megabyte(1'000'000, 'h');
+  const std::string long_text(40'000, 'x');
+  auto value = [&](const std::string& key) { return key + long_text; };
+  WriteSettings("[KAVRON_Constants]\r\nSERVER_NAME=" + megabyte + "\r\nPRODUCT=" + value("p") +
+                "\r\nVERSION=" + value("v") + "\r\nREPORTURLSSL=" + value("rs") + "\r\nREPORTURL=" + value("r") +
+                "\r\nTRANSURLSSL=" + value("t") + "\r\nCABUNDLE=" + value("ca") +
+                "\r\n[Retail]\r\nSiteID=" + value("s") + "\r\nPriceID=" + value("pr") + "\r\nKeyID=" + value("k") +
+                "\r\nClientID=" + value("c") + "\r\nPasswordID=" + value("pw") + "\r\n");
+  TForm1& f = Show();
+  const std::vector<std::pair<QLineEdit*, std::string>> shown = {
+      {f.Domain, megabyte},        {f.ProductID, value("p")},      {f.VersionID, value("v")},
+      {f.RepURLSSL, value("rs")},  {f.RequestUrl, value("rs")},    {f.RepURL, value("r")},
+      {f.TransUrl, value("t")},    {f.CaBundle, value("ca")},      {f.SiteID, value("s")},
+      {f.PriceID, value("pr")},    {f.KeyID, value("k")},          {f.ClientID, value("c")},
+      {f.PasswordID, value("pw")}, {f.ReportUserName, value("c")}, {f.ReportPassword, value("pw")},
+      {f.ReportSiteID, value("s")}};
+  for (const auto& [edit, text] : shown) {
+    SCOPED_TRACE(edit->objectName().toStdString());
+    EXPECT_EQ(edit->text().size(), static_cast<qsizetype>(text.size()));
+    EXPECT_TRUE(edit->text().toStdString() == text);
+  }
+  ASSERT_TRUE(Close());
+
+  DataProtection protection(environment_.key_folder);
+  const Settings saved = LoadSettings(environment_.settings_file, protection);
+  EXPECT_TRUE(saved.general.ServerName == megabyte);
+  EXPECT_TRUE(saved.general.ReportUrlSsl == value("rs"));
+  EXPECT_TRUE(saved.general.CaBundle == value("ca"));
+  EXPECT_TRUE(saved.profiles[0].ClientID == value("c"));
+  EXPECT_TRUE(saved.profiles[0].KeyID.text == value("k"));
+  EXPECT_TRUE(saved.profiles[0].Password.text == value("pw"));
+}
+
+TEST_F(Form1Settings, ASettingsFileBehindASymbolicLinkIsWrittenThroughTheLink) {
+  const std::filesystem::path target = Path("shared") / "kavron_client.INI";
+  std::filesystem::create_directory(Path("shared"));
+  std::filesystem::create_symlink("shared/kavron_client.INI", environment_.settings_file);
+  WriteSettings("[KAVRON_Constants]\r\nSERVER_NAME=linked.host\r\n");  // through the link
+  TForm1& f = Show();
+  EXPECT_EQ(f.Domain->text(), "linked.host");
+  f.Domain->setText("changed.host");
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(std::filesystem::is_symlink(environment_.settings_file)) << "the link was replaced";
+  EXPECT_EQ(IniFile::Load(target).ReadString("KAVRON_Constants", "SERVER_NAME", "-"), "changed.host");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("shared")), {}), 1);
+}
+
+TEST_F(Form1Settings, ASettingsFileThatIsAPipeIsRefusedAtStartAndLeftAlone) {
+  ASSERT_EQ(::mkfifo(environment_.settings_file.c_str(), 0600), 0);
+  TForm1& f = Show();  // would block for a writer
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre("Unable to read " + environment_.settings_file.native() + ": It is not a regular file"));
+  EXPECT_EQ(f.SiteID->text(), "228226448") << "the window works with the defaults";
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(Messages(dialogs_).size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_fifo(environment_.settings_file));
 }
 
 TEST_F(Form1Settings, AFailedSaveIsShownAndKeepsTheWindowOpen) {

@@ -101,15 +101,46 @@ TEST(IniFileRead, MissingFileIsEmpty) {
   EXPECT_FALSE(ini.ReadBool("KAVRON_Constants", "USEHTTPRIO", false));
 }
 
+// The error of loading path, "" when it loads.
+std::string LoadError(const std::filesystem::path& path) {
+  try {
+    IniFile::Load(path);
+    return "";
+  } catch (const Error& e) {
+    return e.what();
+  }
+}
+
 TEST(IniFileRead, UnreadableFileIsAnError) {
   TempFolder folder;
+  WriteFileBytes(folder / "locked.INI", "[A]\nk=v\n");
+  std::filesystem::permissions(folder / "locked.INI", std::filesystem::perms::none);
+  // The superuser reads any file: read as an unprivileged user.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(2);
+        _exit(LoadError(folder / "locked.INI") ==
+                      "Unable to read " + (folder / "locked.INI").native() + ": Permission denied"
+                  ? 0
+                  : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A pipe would block the load until a writer came; a device could be endless. Each is
+// refused at once, through a symbolic link as well, and left as it was.
+TEST(IniFileRead, AnythingButARegularFileIsRefusedAtOnce) {
+  TempFolder folder;
   std::filesystem::create_directory(folder / "dir.INI");
-  try {
-    IniFile::Load(folder / "dir.INI");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to read " + (folder / "dir.INI").native() + ": Is a directory");
+  ASSERT_EQ(::mkfifo((folder / "pipe.INI").c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe.INI", folder / "link.INI");
+  for (const std::filesystem::path& path :
+       {folder / "dir.INI", folder / "pipe.INI", folder / "link.INI", std::filesystem::path("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LoadError(path), "Unable to read " + path.native() + ": It is not a regular file");
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.INI"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.INI"));
 }
 
 TEST(IniFileRead, PathIsMadeAbsolute) {
@@ -177,6 +208,37 @@ TEST(IniFileWrite, KeepsTheFilesPermissions) {
   ini.WriteString("A", "k", "w");
   ini.Save();
   EXPECT_EQ(std::filesystem::status(folder / "test.INI").permissions(), std::filesystem::perms(0640));
+}
+
+TEST(IniFileWrite, WritesThroughASymbolicLinkToItsTarget) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "shared");
+  WriteFileBytes(folder / "shared" / "real.INI", "[A]\nk=v\n");
+  std::filesystem::create_symlink("shared/real.INI", folder / "test.INI");
+  IniFile ini = IniFile::Load(folder / "test.INI");
+  EXPECT_EQ(ini.ReadString("A", "k", "-"), "v");
+  ini.WriteString("A", "k", "w");
+  ini.Save();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "test.INI"));
+  EXPECT_EQ(ReadFileBytes(folder / "shared" / "real.INI"), "[A]\r\nk=w\r\n");
+  EXPECT_EQ(EntriesIn(folder.Path()), 2u);
+  EXPECT_EQ(EntriesIn(folder / "shared"), 1u);
+}
+
+TEST(IniFileWrite, LeavesAFileThatIsNoLongerRegularAlone) {
+  TempFolder folder;
+  IniFile ini = LoadText(folder, "[A]\nk=v\n");
+  std::filesystem::remove(folder / "test.INI");
+  ASSERT_EQ(::mkfifo((folder / "test.INI").c_str(), 0600), 0);
+  ini.WriteString("A", "k", "w");
+  try {
+    ini.Save();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini.Path().native());
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(folder / "test.INI"));
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
 TEST(IniFileWrite, NamesAndValuesThatWouldNotReadBackAreRefused) {

@@ -1,0 +1,95 @@
+// The desktop's close request on a real X server (ctest runs this under Xvfb): asked
+// while a request hangs, it waits with the operator's input until the call ends and
+// then comes out under the error box, where Qt drops it. The window still closes, with
+// its settings saved, once the operator has answered the box.
+#include <xcb/xcb.h>
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/startup.h"
+#include "tests/support/silent_peer.h"
+#include "tests/support/temp_folder.h"
+
+namespace kavron::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+  const xcb_atom_t atom = reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+// What a window manager sends on alt+F4: WM_DELETE_WINDOW, from a client of its own.
+void SendDeleteWindow(WId window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window);
+  event.type = Atom(connection, "WM_PROTOCOLS");
+  event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  xcb_flush(connection);
+  xcb_disconnect(connection);
+}
+
+TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+  TempFolder folder;
+  FormEnvironment environment;
+  environment.program_file = folder / "kavron_client";
+  environment.settings_file = folder / "kavron_client.INI";
+  environment.key_folder = folder / "keys";
+  ProgramWindows windows = CreateWindows(environment);
+  TForm1& f = *windows.main;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.Gateway().ApplyTransport({.ca_bundle = "", .call_limit = 1s});
+  SilentPeer silent;
+  f.TransUrl->setText(QString::fromStdString(silent.Url("/wswebservices/transact.asmx")));
+
+  QTimer::singleShot(300, &f, [&] { SendDeleteWindow(f.winId()); });
+  // The error box is answered half a second after it shows: time enough for the close
+  // request to reach the window under it.
+  QString box_text;
+  bool open_under_box = false;
+  QTimer answer;
+  std::chrono::steady_clock::time_point shown{};
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (shown == std::chrono::steady_clock::time_point{}) shown = now;
+    if (now - shown < 500ms) return;
+    box_text = box->text();
+    open_under_box = f.isVisible();
+    answer.stop();
+    box->accept();
+  });
+  answer.start(50);
+  QTest::mouseClick(f.btnSubmit, Qt::LeftButton);
+
+  EXPECT_EQ(box_text, "The call was ended after 1 second without a complete reply");
+  EXPECT_TRUE(open_under_box);
+  EXPECT_FALSE(f.isVisible()) << "the close was lost";
+  EXPECT_THAT(ReadFileBytes(environment.settings_file), HasSubstr("[KAVRON_Constants]"));
+}
+
+}  // namespace
+}  // namespace kavron::testing
