@@ -1,5 +1,9 @@
-// Appending to the log viewer (offscreen) against building the same text in a plain
-// std::string: 100,000 short lines and one 10 MB line. Prints both times and their ratio.
+// The log viewer (offscreen, shown): lines appended and shown, against building the
+// same text in a plain std::string: 10,000 short lines and one 1 MB line, and 100,000
+// short lines and one 10 MB line. Also one line appended and drawn on a log of 100,000
+// and 1,000,000 lines beside the same on an empty log (the same cost for all), and
+// printing a long line. Prints each measure's ratio to its baseline (medians of
+// repetitions run in random order).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,64 +12,79 @@
 #include <QPrinter>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratios.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "log/viewer/log_printing.h"
+#include "log/viewer/log_view.h"
 #include "tests/support/gui/offscreen_environment.h"
 
 namespace {
 
-constexpr int kLines = 100'000;
-constexpr std::size_t kHugeLine = 10'000'000;
+using kavron::bench::MedianReporter;
 
-const std::vector<std::string>& Lines() {
-  static const std::vector<std::string> lines = [] {
-    std::vector<std::string> made;
-    for (int i = 0; i < kLines; ++i) {
-      made.push_back("<soap:Envelope><PostXMLResult>line " + std::to_string(i) + "</PostXMLResult></soap:Envelope>");
-    }
-    made.emplace_back(kHugeLine, 'x');
-    return made;
-  }();
-  return lines;
+constexpr int kSizes[] = {10'000, 100'000};  // short lines; the long line has 100 characters per short one
+
+std::string ShortLine(int i) {
+  return "<soap:Envelope><PostXMLResult>line " + std::to_string(i) + "</PostXMLResult></soap:Envelope>";
 }
 
-// The viewer shown, the lines appended and the event loop run until they are on display.
+const std::vector<std::string>& Lines(int count) {
+  static std::map<int, std::vector<std::string>> lines;
+  std::vector<std::string>& made = lines[count];
+  if (made.empty()) {
+    for (int i = 0; i < count; ++i) made.push_back(ShortLine(i));
+    made.emplace_back(static_cast<std::size_t>(count) * 100, 'x');
+  }
+  return made;
+}
+
+// The viewer shown, the lines appended and the event loop run until they are drawn.
 void BM_ViewerAppend(benchmark::State& state) {
-  const auto& lines = Lines();
+  const auto& lines = Lines(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    auto* viewer = new kavron::TfrmLogViewer;
+    auto viewer = std::make_unique<kavron::TfrmLogViewer>();
     viewer->ShowOrRaise();
     QApplication::processEvents();
     state.ResumeTiming();
     for (const std::string& line : lines) viewer->log().Append(line);
     QApplication::processEvents();
+    viewer->Result->viewport()->repaint();
     state.PauseTiming();
-    delete viewer;
+    viewer.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ViewerAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The 10 MB line alone appended to the shown viewer, until it is on display.
-void BM_ViewerAppendHugeLine(benchmark::State& state) {
-  const std::string& huge = Lines().back();
+void BM_PlainString(benchmark::State& state) {
+  const auto& lines = Lines(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string text;
+    for (const std::string& line : lines) {
+      text += line;
+      text += '\n';
+    }
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+// One short line appended and drawn on a log already holding state.range(0) lines.
+void BM_ViewerAppendOneShownLine(benchmark::State& state) {
   kavron::TfrmLogViewer viewer;
+  for (int i = 0; i < state.range(0); ++i) viewer.log().Append(ShortLine(i));
   viewer.ShowOrRaise();
   QApplication::processEvents();
+  int next = 0;
   for (auto _ : state) {
-    viewer.log().Append(huge);
+    viewer.log().Append(ShortLine(next++));
     QApplication::processEvents();
-    state.PauseTiming();
-    viewer.log().Clear();
-    QApplication::processEvents();
-    state.ResumeTiming();
+    viewer.Result->viewport()->repaint();
   }
 }
-BENCHMARK(BM_ViewerAppendHugeLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Printing one line of state.range(0) characters without a blank (the costliest to
 // wrap) to a PDF file: the time grows in proportion to the line.
@@ -80,66 +99,46 @@ void BM_PrintLongLineToPdf(benchmark::State& state) {
   }
   QFile::remove(pdf);
 }
-BENCHMARK(BM_PrintLongLineToPdf)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// One short line appended and shown (the event loop run, the window repainted) on a
-// log already holding state.range(0) lines: the cost of a line does not grow with the log.
-void BM_ViewerAppendOneShownLine(benchmark::State& state) {
-  const auto& lines = Lines();
-  kavron::TfrmLogViewer viewer;
-  for (int i = 0; i < state.range(0); ++i) viewer.log().Append(lines[static_cast<std::size_t>(i)]);
-  viewer.ShowOrRaise();
-  QApplication::processEvents();
-  std::size_t next = 0;
-  for (auto _ : state) {
-    viewer.log().Append(lines[next++ % kLines]);
-    QApplication::processEvents();
-  }
-}
-BENCHMARK(BM_ViewerAppendOneShownLine)->Arg(0)->Arg(kLines)->Unit(benchmark::kMicrosecond);
-
-void BM_PlainString(benchmark::State& state) {
-  const auto& lines = Lines();
-  for (auto _ : state) {
-    std::string text;
-    for (const std::string& line : lines) {
-      text += line;
-      text += '\n';
-    }
-    benchmark::DoNotOptimize(text.data());
-  }
-}
-BENCHMARK(BM_PlainString)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps each benchmark's mean real time for the ratios printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    const auto found = times_.find(name);
-    return found == times_.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   kavron::testing::PrepareOffscreenEnvironment();
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
+  for (const int size : kSizes) {
+    benchmark::RegisterBenchmark("BM_ViewerAppend", BM_ViewerAppend)
+        ->Arg(size)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_PlainString", BM_PlainString)->Arg(size)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("BM_ViewerAppendOneShownLine", BM_ViewerAppendOneShownLine)
+      ->Arg(0)
+      ->Arg(100'000)
+      ->Arg(1'000'000)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_PrintLongLineToPdf", BM_PrintLongLineToPdf)
+      ->Arg(100'000)
+      ->Arg(400'000)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(2);
+
+  std::vector<char*> args = kavron::bench::WithRepetitions(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double viewer = reporter.Time("BM_ViewerAppend");
-  const double plain = reporter.Time("BM_PlainString");
-  if (viewer > 0 && plain > 0) {
-    std::printf("100,000 lines + one 10 MB line: viewer %.1f ms, plain std::string %.1f ms, ratio %.1f\n", viewer,
-                plain, viewer / plain);
+
+  MedianReporter::PrintRatioHeading("viewer", "std::string");
+  for (const int size : kSizes) {
+    const std::string arg = "/" + std::to_string(size);
+    reporter.PrintRatio(std::to_string(size) + " lines + one line of " + std::to_string(size / 10'000) + " MB",
+                        "BM_ViewerAppend" + arg, "BM_PlainString" + arg);
+  }
+  MedianReporter::PrintRatioHeading("on a long log", "on an empty log");
+  for (const char* log : {"100000", "1000000"}) {
+    reporter.PrintRatio(std::string("one line shown on a log of ") + log + " lines",
+                        std::string("BM_ViewerAppendOneShownLine/") + log, "BM_ViewerAppendOneShownLine/0");
   }
   benchmark::Shutdown();
   return 0;

@@ -1,149 +1,218 @@
-// ParseReply on generated replies of 10 KB, 1 MB and 10 MB beside a baseline that only
-// counts the "><" cuts of the same text. Prints, per reply shape, the parse's cost
-// relative to the baseline at each size and how the times grow from 1 MB to 10 MB
-// (about 10 for a linear scan; a little more where the larger text no longer fits the
-// processor's caches, as the baseline's own growth shows).
+// ParseReply beside a bare baseline that only counts the "><" cuts of the same text, in
+// the in-memory grid and in the window's real string grid (offscreen, shown, its events
+// let run by the program's pump, timed until the grid is drawn):
+// - a realistic reply of 1 MB and 10 MB, starting a new series (a header row and a
+//   column per field) and as a later reply of a series (a row);
+// - one text holding many replies of twelve fields, in both grids;
+// - shapes that once took quadratic time, at 64 KB, 1 MB and 10 MB, in memory.
+// Prints each run's ratio to its baseline (medians of the repetitions), how the times
+// grow from 1 MB to 10 MB, and the longest gap between two runs of the window's
+// events while the 10 MB reply is laid out in the real grid.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/logic/reply_parser.h"
-#include "grid/memory_grid.h"
+#include "bench/bench_ratios.h"
+#include "bench/reply_texts.h"
+#include "tests/support/gui/offscreen_environment.h"
 
 namespace {
 
-constexpr std::size_t kSizes[] = {10'000, 1'000'000, 10'000'000};
+using namespace kavron;
+using namespace kavron::bench;
 
-// A window with "Log Result XML" checked, on the Transactions page; reply_count 1
-// writes the reply with its header row, 2 as a later row of the series.
-class BenchWindow : public kavron::ReplyHost {
- public:
-  explicit BenchWindow(std::int32_t reply_count) : reply_count_(reply_count) {}
-
-  kavron::MemoryGrid grid;
-  std::vector<std::string> log;
-
-  kavron::Grid& ResponseGrid() override { return grid; }
-  std::int32_t ReplyCount() const override { return reply_count_; }
-  void SetReplyCount(std::int32_t) override {}
-  bool CloseBatchMode() const override { return false; }
-  bool LogResultXml() const override { return true; }
-  void RaiseAcceptedCount() override {}
-  void RaiseDeclinedCount() override {}
-  void AppendLog(std::string line) override { log.push_back(std::move(line)); }
-  void ShowErrorAnswer(const std::string&) override {}
-  void ProcessEvents() override {}
-  void ShowResponsePanel() override {}
-
- private:
-  std::int32_t reply_count_;
-};
-
-// A reply envelope of the raw path: leading fields, then a datablock of records whose
-// field names repeat, to at least size bytes.
-std::string FieldsReply(std::size_t size) {
-  std::string text =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope><soap:Body><PostXMLResponse><PostXMLResult>"
-      "<reply><transtype>Sale</transtype><responsecode>0</responsecode><gateid>G1</gateid><datablock>";
-  for (int i = 0; text.size() < size; ++i) {
-    const std::string n = std::to_string(i % 50);
-    text += "<field" + n + ">value " + std::to_string(i) + "</field" + n + ">";
-  }
-  return text + "</datablock></reply></PostXMLResult></PostXMLResponse></soap:Body></soap:Envelope>";
-}
-
-// A malformed reply whose start tags are never closed: every field's end tag is looked
-// for and not found. Parsed as a later reply of a series, so that the figure is the
-// scan's and not that of a header row with a column per tag.
-std::string UnclosedReply(std::size_t size) {
-  std::string text = "<reply>";
-  for (int i = 0; text.size() < size; ++i) text += "<open" + std::to_string(i % 50) + ">";
-  return text + "</reply>";
-}
+constexpr std::size_t kKB64 = 64 * 1024;
+constexpr std::size_t kMB1 = 1'000'000;
+constexpr std::size_t kMB10 = 10'000'000;
 
 using Generator = std::string (*)(std::size_t);
 
 struct Shape {
   const char* name;
   Generator generate;
-  std::int32_t reply_count;
+  std::vector<std::size_t> sizes;
+  bool real_grid;  // also into the real string grid
 };
 
-constexpr Shape kShapes[] = {{"fields", FieldsReply, 1}, {"unclosed", UnclosedReply, 2}};
-
-void ParseBench(benchmark::State& state, const Shape& shape) {
-  const std::string reply = shape.generate(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    BenchWindow window(shape.reply_count);
-    kavron::ParseReply(window, reply);
-    benchmark::DoNotOptimize(window.grid.ColCount());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(reply.size()));
-}
-
-void CountCutsBench(benchmark::State& state, const Shape& shape) {
-  const std::string reply = shape.generate(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    std::size_t cuts = 0;
-    for (std::size_t at = reply.find("><"); at != std::string::npos; at = reply.find("><", at + 1)) ++cuts;
-    benchmark::DoNotOptimize(cuts);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(reply.size()));
-}
-
-// Keeps each run's time per iteration by name, to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
+const Shape kShapes[] = {
+    {"fields", FieldsReply, {kMB1, kMB10}, true},
+    {"many replies", ManyReplies, {kMB1, kMB10}, true},
+    {"empty elements, text", EmptyElementsThenText, {kKB64, kMB1, kMB10}, false},
+    {"empty tags, reply ends", EmptyTagsThenReplyEnds, {kKB64, kMB1, kMB10}, false},
+    {"replies repeated", RepliesRepeated, {kKB64, kMB1, kMB10}, false},
+    {"unclosed", UnclosedReply, {kKB64, kMB1, kMB10}, false},
 };
 
-void Register(const Shape& shape) {
-  for (const std::size_t size : kSizes) {
-    const auto bytes = static_cast<std::int64_t>(size);
-    benchmark::RegisterBenchmark((std::string("ParseReply/") + shape.name).c_str(), ParseBench, shape)
-        ->Arg(bytes)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("CountCuts/") + shape.name).c_str(), CountCutsBench, shape)
-        ->Arg(bytes)
-        ->Unit(benchmark::kMillisecond);
+// reply_count 1 starts a new series, 2 is a later reply of one.
+const std::int32_t kReplyCounts[] = {1, 2};
+
+std::string Name(const char* kind, const Shape& shape, std::int32_t reply_count, std::size_t size) {
+  return std::string(kind) + "/" + shape.name + (reply_count == 1 ? "/new series" : "/later reply") + "/" +
+         std::to_string(size);
+}
+
+const std::string& Text(const Shape& shape, std::size_t size) {
+  static std::map<std::pair<const Shape*, std::size_t>, std::string> texts;
+  std::string& text = texts[{&shape, size}];
+  if (text.empty()) text = shape.generate(size);
+  return text;
+}
+
+void InMemory(benchmark::State& state, const Shape* shape, std::int32_t reply_count, std::size_t size) {
+  const std::string& reply = Text(*shape, size);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = std::make_unique<MemoryWindow>();
+    window->reply_count = reply_count;
+    state.ResumeTiming();
+    ParseReply(*window, reply);
+    benchmark::DoNotOptimize(window->grid.ColCount());
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Before every run the grid is emptied; for a new series its panel is then hidden, as
+// a reset of the series does, for a later reply it stays on screen. The time runs until
+// the grid and its view are up to date and drawn.
+void Empty(GridWindow& window, std::int32_t reply_count) {
+  window.ResetSeries();
+  DoResponseGrid(window.grid);
+  window.grid.SyncView();
+  window.log.clear();
+  window.panel.setVisible(reply_count != 1);
+  QApplication::processEvents();
+}
+
+void RealGrid(benchmark::State& state, const Shape* shape, std::int32_t reply_count, std::size_t size) {
+  const std::string& reply = Text(*shape, size);
+  GridWindow window;
+  window.reply_count = reply_count;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Empty(window, reply_count);
+    state.ResumeTiming();
+    ParseReply(window, reply);
+    window.Settle();
+  }
+}
+
+// The longest time between two runs of the window's events while the 10 MB reply is
+// parsed into the real grid and drawn (a timer asks to run every millisecond).
+void LongestGap(benchmark::State& state, std::int32_t reply_count) {
+  const std::string& reply = Text(kShapes[0], kMB10);
+  GridWindow window;
+  window.reply_count = reply_count;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Empty(window, window.reply_count);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      longest = std::max(longest, now - last);
+      last = now;
+    });
+    ticks.start(1);
+    clock.start();
+    state.ResumeTiming();
+    ParseReply(window, reply);
+    window.Settle();
+    state.PauseTiming();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    state.counters["longest_gap_ms"] = static_cast<double>(longest) / 1e6;
+    state.ResumeTiming();
+  }
+}
+
+void Baseline(benchmark::State& state, const Shape* shape, std::size_t size) {
+  const std::string& reply = Text(*shape, size);
+  for (auto _ : state) benchmark::DoNotOptimize(CountCuts(reply));
+}
+
+void Register() {
+  for (const Shape& shape : kShapes) {
+    for (const std::size_t size : shape.sizes) {
+      const bool large = size >= kMB10;
+      benchmark::RegisterBenchmark(("CountCuts/" + std::string(shape.name) + "/" + std::to_string(size)).c_str(),
+                                   Baseline, &shape, size)
+          ->Unit(benchmark::kMillisecond);
+      for (const std::int32_t reply_count : kReplyCounts) {
+        if (!shape.real_grid && reply_count == 2) continue;  // the shapes' cost is the scan's
+        benchmark::RegisterBenchmark(Name("InMemory", shape, reply_count, size).c_str(), InMemory, &shape, reply_count,
+                                     size)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(large ? 2 : 10);
+        if (!shape.real_grid) continue;
+        benchmark::RegisterBenchmark(Name("RealGrid", shape, reply_count, size).c_str(), RealGrid, &shape, reply_count,
+                                     size)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+      }
+    }
+  }
+  for (const std::int32_t reply_count : kReplyCounts) {
+    benchmark::RegisterBenchmark(Name("LongestGap", kShapes[0], reply_count, kMB10).c_str(), LongestGap, reply_count)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+}
+
+void PrintRatios(const MedianReporter& reporter) {
+  MedianReporter::PrintRatioHeading("ParseReply", "CountCuts");
+  for (const Shape& shape : kShapes) {
+    for (const char* grid : {"InMemory", "RealGrid"}) {
+      for (const std::int32_t reply_count : kReplyCounts) {
+        for (const std::size_t size : shape.sizes) {
+          const std::string name = Name(grid, shape, reply_count, size);
+          reporter.PrintRatio(name, name, "CountCuts/" + std::string(shape.name) + "/" + std::to_string(size));
+        }
+        const double mb1 = reporter.Seconds(Name(grid, shape, reply_count, kMB1));
+        const double mb10 = reporter.Seconds(Name(grid, shape, reply_count, kMB10));
+        if (mb1 > 0 && mb10 > 0) {
+          std::printf("%-58s %11.1f (CountCuts %.1f)\n", (Name(grid, shape, reply_count, 0) + ": 10 MB / 1 MB").c_str(),
+                      mb10 / mb1,
+                      reporter.Seconds("CountCuts/" + std::string(shape.name) + "/" + std::to_string(kMB10)) /
+                          reporter.Seconds("CountCuts/" + std::string(shape.name) + "/" + std::to_string(kMB1)));
+        }
+      }
+    }
+  }
+  std::printf("\n");
+  for (const std::int32_t reply_count : kReplyCounts) {
+    const std::string gap = Name("LongestGap", kShapes[0], reply_count, kMB10);
+    const double longest = reporter.Largest(gap, "longest_gap_ms");
+    if (longest > 0) {
+      std::printf("%s: longest gap between runs of the window's events %.1f ms (median of the runs %.1f ms)\n",
+                  gap.c_str(), longest, reporter.Counter(gap, "longest_gap_ms"));
+    }
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Shape& shape : kShapes) Register(shape);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  testing::PrepareOffscreenEnvironment();
+  QApplication app(argc, argv);
+  Register();
+  std::vector<char*> args = WithRepetitions(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  std::printf("\n%-10s %10s %22s\n", "shape", "size", "ParseReply / CountCuts");
-  for (const Shape& s : kShapes) {
-    const std::string shape = s.name;
-    for (const std::size_t size : kSizes) {
-      const std::string arg = "/" + std::to_string(size);
-      const double parse = reporter.seconds["ParseReply/" + shape + arg];
-      const double count = reporter.seconds["CountCuts/" + shape + arg];
-      if (parse > 0 && count > 0) std::printf("%-10s %10zu %22.1f\n", shape.c_str(), size, parse / count);
-    }
-    const auto growth = [&](const char* bench) {
-      const double mb1 = reporter.seconds[bench + ("/" + shape) + "/1000000"];
-      const double mb10 = reporter.seconds[bench + ("/" + shape) + "/10000000"];
-      return mb1 > 0 ? mb10 / mb1 : 0.0;
-    };
-    const double parse = growth("ParseReply");
-    const double count = growth("CountCuts");
-    if (parse > 0 && count > 0)
-      std::printf("%-10s 10 MB / 1 MB: ParseReply %.1f, CountCuts %.1f\n", shape.c_str(), parse, count);
-  }
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

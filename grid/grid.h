@@ -30,6 +30,10 @@ class Grid {
   virtual void SetColWidth(int col, int width) = 0;
   // Width in pixels of text drawn in the grid's own font.
   virtual int TextWidth(std::string_view text) const = 0;
+  // TextWidth of the widest cell of column col in rows 0 to RowCount() - 1; 0 when they
+  // are all empty. Kept as cells change, so asking costs nothing however many rows
+  // there are.
+  virtual int WidestText(int col) const = 0;
 
   virtual bool Visible() const = 0;
   virtual void SetVisible(bool visible) = 0;

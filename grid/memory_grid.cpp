@@ -5,19 +5,23 @@
 
 namespace kavron {
 
-std::string MemoryGrid::Cell(int col, int row) const {
-  if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= cells_.size()) return {};
-  const auto& cells = cells_[static_cast<std::size_t>(row)];
-  return static_cast<std::size_t>(col) < cells.size() ? cells[static_cast<std::size_t>(col)] : std::string();
+namespace {
+
+int CodePoints(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
+  }));
 }
 
-void MemoryGrid::SetCell(int col, int row, std::string text) {
-  if (row < 0 || col < 0) return;
-  const auto r = static_cast<std::size_t>(row);
-  const auto c = static_cast<std::size_t>(col);
-  if (r >= cells_.size()) cells_.resize(r + 1);
-  if (c >= cells_[r].size()) cells_[r].resize(c + 1);
-  cells_[r][c] = std::move(text);
+}  // namespace
+
+MemoryGrid::MemoryGrid() : cells_([](std::string_view text) { return CodePoints(text) * kCharWidth; }) {
+  cells_.SetCountedRows(row_count_);
+}
+
+void MemoryGrid::SetRowCount(int count) {
+  row_count_ = count;
+  cells_.SetCountedRows(count);
 }
 
 int MemoryGrid::ColWidth(int col) const {
@@ -32,11 +36,6 @@ void MemoryGrid::SetColWidth(int col, int width) {
   col_widths_[c] = width;
 }
 
-int MemoryGrid::TextWidth(std::string_view text) const {
-  const auto code_points = std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
-  });
-  return static_cast<int>(code_points) * kCharWidth;
-}
+int MemoryGrid::TextWidth(std::string_view text) const { return CodePoints(text) * kCharWidth; }
 
 }  // namespace kavron

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grid/grid.h"
+#include "grid/grid_cells.h"
 
 namespace kavron {
 
@@ -12,23 +13,26 @@ namespace kavron {
 // kCharWidth pixels per character (UTF-8 code point); there is no font.
 class MemoryGrid : public Grid {
  public:
+  MemoryGrid();
+
   static constexpr int kCharWidth = 7;
   static constexpr int kDefaultColWidth = 64;
 
   int ColCount() const override { return col_count_; }
   void SetColCount(int count) override { col_count_ = count; }
   int RowCount() const override { return row_count_; }
-  void SetRowCount(int count) override { row_count_ = count; }
+  void SetRowCount(int count) override;
   int FixedRows() const override { return fixed_rows_; }
   void SetFixedRows(int count) override { fixed_rows_ = count; }
 
-  std::string Cell(int col, int row) const override;
-  void SetCell(int col, int row, std::string text) override;
-  void ClearCells() override { cells_.clear(); }
+  std::string Cell(int col, int row) const override { return cells_.Cell(col, row); }
+  void SetCell(int col, int row, std::string text) override { cells_.SetCell(col, row, std::move(text)); }
+  void ClearCells() override { cells_.Clear(); }
 
   int ColWidth(int col) const override;
   void SetColWidth(int col, int width) override;
   int TextWidth(std::string_view text) const override;
+  int WidestText(int col) const override { return cells_.WidestText(col); }
 
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }
@@ -42,7 +46,7 @@ class MemoryGrid : public Grid {
   int fixed_rows_ = 1;
   bool visible_ = false;
   int selected_row_ = -1;
-  std::vector<std::vector<std::string>> cells_;  // [row][col], grown on demand
+  GridCells cells_;
   std::vector<int> col_widths_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/string_grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -11,10 +12,24 @@ namespace {
 constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 20;
 constexpr int kRowHandleWidth = 8;  // a thin strip where rows are resized
+// Texts up to this length are measured once and their widths remembered; longer ones,
+// which seldom repeat, are measured each time they are written.
+constexpr std::size_t kRememberedTextLength = 64;
+
+// The strip at the rows' left where the operator resizes rows. Its width is fixed, so
+// its size hint needs no measuring of every section shown (which a header otherwise does
+// whenever rows are added).
+class RowHandles final : public QHeaderView {
+ public:
+  explicit RowHandles(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+  QSize sizeHint() const override { return {kRowHandleWidth, defaultSectionSize()}; }
+};
 
 }  // namespace
 
-StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringGridModel(this)) {
+StringGrid::StringGrid(QWidget* parent)
+    : QTableView(parent),
+      model_(new StringGridModel([this](std::string_view text) { return MeasureCell(text); }, this)) {
   setModel(model_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -26,17 +41,19 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringG
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setMinimumSectionSize(0);
+  horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
+  setVerticalHeader(new RowHandles(this));
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
   verticalHeader()->setMinimumSectionSize(0);
   verticalHeader()->setFixedWidth(kRowHandleWidth);
   verticalHeader()->setHighlightSections(false);
   col_widths_.assign(1, kDefaultColWidth);
-  ApplyColumnWidths();
+  width_pending_.assign(1, false);
 
   connect(model_, &StringGridModel::Synced, this, [this] {
     horizontalHeader()->setVisible(model_->FixedRows() > 0);
-    ApplyColumnWidths();
+    ApplyPendingWidths();
   });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
     if (col < static_cast<int>(col_widths_.size())) col_widths_[static_cast<std::size_t>(col)] = size;
@@ -55,6 +72,7 @@ int StringGrid::ColCount() const { return model_->ColCount(); }
 void StringGrid::SetColCount(int count) {
   model_->SetColCount(count);
   col_widths_.resize(static_cast<std::size_t>(model_->ColCount()), kDefaultColWidth);
+  width_pending_.resize(col_widths_.size(), false);
 }
 
 int StringGrid::RowCount() const { return model_->RowCount(); }
@@ -64,7 +82,10 @@ void StringGrid::SetFixedRows(int count) { model_->SetFixedRows(count); }
 
 std::string StringGrid::Cell(int col, int row) const { return model_->Cell(col, row); }
 void StringGrid::SetCell(int col, int row, std::string text) { model_->SetCell(col, row, std::move(text)); }
-void StringGrid::ClearCells() { model_->ClearCells(); }
+void StringGrid::ClearCells() {
+  model_->ClearCells();
+  measured_.clear();
+}
 
 int StringGrid::ColWidth(int col) const {
   if (col < 0 || col >= static_cast<int>(col_widths_.size())) return kDefaultColWidth;
@@ -73,12 +94,34 @@ int StringGrid::ColWidth(int col) const {
 
 void StringGrid::SetColWidth(int col, int width) {
   if (col < 0 || col >= static_cast<int>(col_widths_.size())) return;
+  if (col_widths_[static_cast<std::size_t>(col)] == width) return;
   col_widths_[static_cast<std::size_t>(col)] = width;
-  if (col < model_->columnCount()) horizontalHeader()->resizeSection(col, width);
+  MarkWidthPending(col);
+  if (apply_queued_) return;
+  apply_queued_ = true;
+  QMetaObject::invokeMethod(this, &StringGrid::ApplyPendingWidths, Qt::QueuedConnection);
 }
 
 int StringGrid::TextWidth(std::string_view text) const {
   return fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int StringGrid::WidestText(int col) const { return model_->WidestText(col); }
+
+int StringGrid::MeasureCell(std::string_view text) {
+  if (text.size() > kRememberedTextLength) return TextWidth(text);
+  const auto known = measured_.find(text);
+  if (known != measured_.end()) return known->second;
+  const int width = TextWidth(text);
+  measured_.emplace(text, width);
+  return width;
+}
+
+void StringGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  measured_.clear();
+  model_->Remeasure();
 }
 
 bool StringGrid::Visible() const { return !isHidden(); }
@@ -93,13 +136,39 @@ void StringGrid::SelectRow(int row) {
 
 void StringGrid::SetPopupMenu(QMenu* menu) { popup_menu_ = menu; }
 
-void StringGrid::SyncView() { model_->Sync(); }
+void StringGrid::SyncView() {
+  model_->Sync();
+  ApplyPendingWidths();
+}
 
-void StringGrid::ApplyColumnWidths() {
-  const int shown = model_->columnCount();
-  for (int col = 0; col < shown && col < static_cast<int>(col_widths_.size()); ++col) {
-    horizontalHeader()->resizeSection(col, col_widths_[static_cast<std::size_t>(col)]);
+void StringGrid::MarkWidthPending(int col) {
+  if (width_pending_[static_cast<std::size_t>(col)]) return;
+  width_pending_[static_cast<std::size_t>(col)] = true;
+  pending_widths_.push_back(col);
+}
+
+// New sections start at the default width; a column not shown yet keeps its width
+// pending until its section is there.
+void StringGrid::ApplyPendingWidths() {
+  apply_queued_ = false;
+  if (pending_widths_.empty()) return;
+  QHeaderView* header = horizontalHeader();
+  // With updates on, every resize finds its section's position by a walk over all
+  // sections before it.
+  const bool updates = header->updatesEnabled();
+  header->setUpdatesEnabled(false);
+  std::vector<int> not_shown;
+  for (const int col : pending_widths_) {
+    if (col >= static_cast<int>(col_widths_.size())) continue;  // the column went
+    if (col >= header->count()) {
+      not_shown.push_back(col);
+      continue;
+    }
+    width_pending_[static_cast<std::size_t>(col)] = false;
+    header->resizeSection(col, col_widths_[static_cast<std::size_t>(col)]);
   }
+  pending_widths_ = std::move(not_shown);
+  header->setUpdatesEnabled(updates);
 }
 
 }  // namespace kavron::ui

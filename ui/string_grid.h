@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/grid.h"
@@ -15,7 +19,9 @@ class StringGridModel;
 // the table's header, no fixed column, whole rows selected, lines drawn, rows and
 // columns resizable by the operator. Starts with one column and two rows. Stays
 // fast with 100,000 rows: cells sit in one row-major store and count changes reach
-// the view once per batch (see StringGridModel).
+// the view once per batch (see StringGridModel); every column's widest text is kept
+// as cells change, each distinct text measured once, and column widths reach the
+// header together, only those that changed.
 class StringGrid : public QTableView, public Grid {
   Q_OBJECT
 
@@ -36,6 +42,7 @@ class StringGrid : public QTableView, public Grid {
   int ColWidth(int col) const override;
   void SetColWidth(int col, int width) override;
   int TextWidth(std::string_view text) const override;
+  int WidestText(int col) const override;
 
   // The grid's own Visible flag (shown when its panel is), not whether it is on screen.
   bool Visible() const override;
@@ -46,18 +53,34 @@ class StringGrid : public QTableView, public Grid {
   QMenu* PopupMenu() const { return popup_menu_; }
   void SetPopupMenu(QMenu* menu);
 
-  // Brings the view up to the grid's counts at once (normally queued).
+  // Brings the view up to the grid's counts and column widths at once (normally queued).
   void SyncView();
 
  signals:
   // The operator (or SelectRow) made a cell current.
   void SelectCell(int col, int row);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
-  void ApplyColumnWidths();
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  // TextWidth of a cell's text, remembered for the texts short enough to repeat.
+  int MeasureCell(std::string_view text);
+  // Columns whose width differs from what their header section shows.
+  void MarkWidthPending(int col);
+  void ApplyPendingWidths();
 
   StringGridModel* model_;
   std::vector<int> col_widths_;
+  std::vector<char> width_pending_;  // per column: listed in pending_widths_
+  std::vector<int> pending_widths_;
+  bool apply_queued_ = false;
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
   QMenu* popup_menu_ = nullptr;
 };
 

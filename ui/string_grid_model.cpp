@@ -4,13 +4,11 @@
 #include <algorithm>
 
 namespace kavron::ui {
-namespace {
 
-const std::string kEmpty;
-
-}  // namespace
-
-StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+StringGridModel::StringGridModel(GridCells::Measure measure, QObject* parent)
+    : QAbstractTableModel(parent), cells_(std::move(measure)) {
+  cells_.SetCountedRows(row_count_);
+}
 
 void StringGridModel::SetColCount(int count) {
   count = std::max(count, 1);
@@ -23,6 +21,7 @@ void StringGridModel::SetRowCount(int count) {
   count = std::max(count, 1);
   if (count == row_count_) return;
   row_count_ = count;
+  cells_.SetCountedRows(row_count_);
   // A grid cannot have as many fixed rows as rows: the last row stays a normal one.
   fixed_rows_ = std::min(fixed_rows_, row_count_ - 1);
   ScheduleSync();
@@ -35,16 +34,8 @@ void StringGridModel::SetFixedRows(int count) {
   ScheduleSync();
 }
 
-const std::string& StringGridModel::Cell(int col, int row) const {
-  if (col < 0 || row < 0 || col >= stride_ || row >= stored_rows_) return kEmpty;
-  return cells_[static_cast<std::size_t>(row) * stride_ + col];
-}
-
 void StringGridModel::SetCell(int col, int row, std::string text) {
-  if (col < 0 || row < 0) return;
-  if (text.empty() && Cell(col, row).empty()) return;
-  Reserve(col, row);
-  cells_[static_cast<std::size_t>(row) * stride_ + col] = std::move(text);
+  if (!cells_.SetCell(col, row, std::move(text))) return;
   if (col >= shown_cols_ || row >= shown_rows_) return;
   if (row < shown_fixed_) {
     if (row == 0) emit headerDataChanged(Qt::Horizontal, col, col);
@@ -55,31 +46,10 @@ void StringGridModel::SetCell(int col, int row, std::string text) {
 }
 
 void StringGridModel::ClearCells() {
-  cells_.clear();
-  stride_ = 0;
-  stored_rows_ = 0;
+  cells_.Clear();
   // One notice for the whole view; a reset would also drop the column widths.
   if (shown_fixed_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shown_cols_ - 1);
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, shown_cols_ - 1), {Qt::DisplayRole});
-}
-
-void StringGridModel::Reserve(int col, int row) {
-  if (col >= stride_) {
-    // Widen by at least half, so records that keep adding columns cost linear time.
-    const int new_stride = std::max({col + 1, stride_ + stride_ / 2, col_count_});
-    std::vector<std::string> wider(static_cast<std::size_t>(stored_rows_) * new_stride);
-    for (int r = 0; r < stored_rows_; ++r) {
-      std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r) * stride_,
-                cells_.begin() + static_cast<std::ptrdiff_t>(r + 1) * stride_,
-                wider.begin() + static_cast<std::ptrdiff_t>(r) * new_stride);
-    }
-    cells_ = std::move(wider);
-    stride_ = new_stride;
-  }
-  if (row >= stored_rows_) {
-    stored_rows_ = std::max(row + 1, stored_rows_ + stored_rows_ / 2);
-    cells_.resize(static_cast<std::size_t>(stored_rows_) * stride_);
-  }
 }
 
 void StringGridModel::ScheduleSync() {

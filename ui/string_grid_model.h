@@ -2,12 +2,13 @@
 
 #include <QAbstractTableModel>
 #include <string>
-#include <vector>
+
+#include "grid/grid_cells.h"
 
 namespace kavron::ui {
 
-// The cells of a string grid, kept row-major in one vector, and the view's picture
-// of them. The grid's row and column counts are logical; the model tells its view
+// The cells of a string grid (GridCells, which keeps every column's widest text), and
+// the view's picture of them. The grid's row and column counts are logical; the model tells its view
 // about count changes at the next Sync (queued after a change, or called at once),
 // with one insert or remove per dimension, so a loop that adds rows one by one
 // costs the view one update instead of one per row.
@@ -18,7 +19,7 @@ class StringGridModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit StringGridModel(QObject* parent = nullptr);
+  StringGridModel(GridCells::Measure measure, QObject* parent = nullptr);
 
   int ColCount() const { return col_count_; }
   void SetColCount(int count);
@@ -27,9 +28,12 @@ class StringGridModel : public QAbstractTableModel {
   int FixedRows() const { return fixed_rows_; }
   void SetFixedRows(int count);
 
-  const std::string& Cell(int col, int row) const;
+  const std::string& Cell(int col, int row) const { return cells_.Cell(col, row); }
   void SetCell(int col, int row, std::string text);
   void ClearCells();
+  int WidestText(int col) const { return cells_.WidestText(col); }
+  // Measures every text again (the font changed).
+  void Remeasure() { cells_.Remeasure(); }
 
   // Brings the view up to the logical counts.
   void Sync();
@@ -45,12 +49,8 @@ class StringGridModel : public QAbstractTableModel {
 
  private:
   void ScheduleSync();
-  // Makes room for cell (col, row) in the store.
-  void Reserve(int col, int row);
 
-  std::vector<std::string> cells_;  // stored_rows_ x stride_, row-major
-  int stride_ = 0;
-  int stored_rows_ = 0;
+  GridCells cells_;
 
   int col_count_ = 1;
   int row_count_ = 2;

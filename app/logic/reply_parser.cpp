@@ -1,6 +1,9 @@
 #include "app/logic/reply_parser.h"
 
+#include <cstring>
+
 #include "app/logic/end_tag_index.h"
+#include "app/logic/piece_marks.h"
 #include "grid/fit_grid_column.h"
 #include "platform/text.h"
 
@@ -8,7 +11,7 @@ namespace kavron {
 
 namespace {
 
-bool Contains(std::string_view piece, std::string_view marker) { return piece.find(marker) != std::string_view::npos; }
+constexpr std::size_t npos = std::string_view::npos;
 
 void AddRow(Grid& grid) { grid.SetRowCount(grid.RowCount() + 1); }
 
@@ -25,21 +28,47 @@ std::string ErrorAnswerMessage(std::string_view remaining) {
          " response: " + Substring(remaining, r + 13, s - r - 13);
 }
 
+// Whether a text holds a needle at or after a position that only moves forward; the
+// text is searched forward and at most once over.
+class ForwardSearch {
+ public:
+  ForwardSearch(std::string_view text, std::string_view needle) : text_(text), needle_(needle) {}
+
+  bool OccursFrom(std::size_t from) {
+    if (!searched_ || (next_ != npos && next_ < from)) {
+      const void* found = from < text_.size()
+                              ? memmem(text_.data() + from, text_.size() - from, needle_.data(), needle_.size())
+                              : nullptr;
+      next_ = found == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+      searched_ = true;
+    }
+    return next_ != npos;
+  }
+
+ private:
+  std::string_view text_;
+  std::string_view needle_;
+  bool searched_ = false;
+  std::size_t next_ = npos;  // the first occurrence at or after the last start of a search
+};
+
 // One run of the parser. The remaining text is reply from front_ on; the current piece
-// is its first cut_ characters. Consumed text is skipped by moving front_, never erased.
+// is its first cut_ characters. Consumed text is skipped by moving front_, never erased;
+// each piece is read once for its cut and its marks, and a piece that grows is read
+// only in its new part.
 class ReplyParse {
  public:
   ReplyParse(ReplyHost& host, std::string_view reply)
-      : host_(host), grid_(host.ResponseGrid()), reply_(reply), last_error_(reply.rfind(">Error<")), end_tags_(reply) {}
+      : host_(host), grid_(host.ResponseGrid()), reply_(reply), errors_(reply, ">Error<"), end_tags_(reply) {}
 
   void Run() {
     if (!grid_.Visible()) DoResponseGrid(grid_);
-    cut_ = NextCut();
+    cut_ = ScanToCut(reply_, front_, marks_);
     do {
       host_.ProcessEvents();
       piece_ = reply_.substr(front_, cut_);
-      if (Contains(piece_, "<reply")) {
-        if (RemainingContainsError()) {
+      if (marks_.reply_start) {
+        if (errors_.OccursFrom(front_)) {
           host_.ShowErrorAnswer(ErrorAnswerMessage(reply_.substr(front_)));
           if (host_.ReplyCount() == 1) host_.SetReplyCount(0);
           return;  // neither fitted nor shown; the piece is not logged
@@ -53,30 +82,30 @@ class ReplyParse {
           AddRow(grid_);
         }
       }
-      if (Contains(piece_, "</datablock>")) in_data_ = host_.CloseBatchMode();
+      if (marks_.datablock_end) in_data_ = host_.CloseBatchMode();
       if (in_data_) {
         if (in_reply_) {
-          if (!Contains(piece_, "<datablock>")) {
+          if (!marks_.datablock_start) {
             ExtendPiece();
             AddReplyField();
           }
-          if (Contains(piece_, "<datablock>") && host_.CloseBatchMode()) {
+          if (marks_.datablock_start && host_.CloseBatchMode()) {
             ExtendPiece();
             AddReplyField();
             in_data_ = false;
           }
         }
-        if (Contains(piece_, "<reply")) in_reply_ = true;
-        if (Contains(piece_, "</reply>")) {
+        if (marks_.reply_start) in_reply_ = true;
+        if (marks_.reply_end) {
           in_reply_ = false;
           header_mode_ = false;
           column_ = 0;
           AddRow(grid_);
         }
       }
-      if (host_.LogResultXml()) host_.AppendLog(std::string(piece_));
+      if (host_.LogResultXml()) host_.AppendLogPiece(piece_);
       front_ += cut_;
-      cut_ = NextCut();
+      cut_ = ScanToCut(reply_, front_, marks_);
     } while (cut_ != 0);
 
     for (int col = 0; col < grid_.ColCount(); ++col) FitGridColumn(grid_, col);
@@ -86,32 +115,26 @@ class ReplyParse {
   }
 
  private:
-  // Length of the piece that ends with the ">" of the first "><" in the remaining
-  // text; 0 when there is none.
-  std::size_t NextCut() const {
-    const std::size_t at = reply_.find("><", front_);
-    return at == std::string_view::npos ? 0 : at - front_ + 1;
-  }
-
-  bool RemainingContainsError() const { return last_error_ != std::string_view::npos && last_error_ >= front_; }
-
   // A bare start tag grows to the end of the first end tag of its element after it, so
   // an element holding further elements is consumed as one field; a whole element,
   // whose probe does not occur, stays as it is.
   void ExtendPiece() {
     if (piece_.empty()) return;
-    std::string probe;
-    probe.reserve(piece_.size() + 1);
-    probe.append(piece_.substr(0, 1)).append("/").append(piece_.substr(1));
-    const std::size_t at = end_tags_.Find(probe, front_);
-    cut_ = at == std::string_view::npos ? probe.size() - 1 : at - front_ + probe.size();
+    probe_.assign(1, piece_.front());
+    probe_ += '/';
+    probe_.append(piece_.substr(1));
+    const std::size_t at = end_tags_.Find(probe_, front_);
+    if (at == npos) return;
+    const std::size_t end_before = front_ + cut_;
+    cut_ = at - front_ + probe_.size();
     piece_ = reply_.substr(front_, cut_);
+    ScanExtension(reply_, front_, end_before, front_ + cut_, marks_);
   }
 
   void AddReplyField() {
-    if (Contains(piece_, "responseurl")) return;  // takes no column
-    const auto gt = static_cast<std::int64_t>(text::Pos(">", piece_));
-    const auto lt = static_cast<std::int64_t>(text::Pos("</", piece_));
+    if (marks_.response_url) return;  // takes no column
+    const std::int64_t gt = Position(marks_.first_gt);
+    const std::int64_t lt = Position(marks_.first_end_tag_opener);
     if (header_mode_) {
       grid_.SetCell(column_, 0, text::Substring(piece_, 2, gt - 2));
       grid_.SetColCount(grid_.ColCount() + 1);
@@ -129,15 +152,21 @@ class ReplyParse {
     ++column_;
   }
 
+  // The 1-based position of an offset in the piece, 0 for none.
+  static std::int64_t Position(std::size_t offset) {
+    return offset == npos ? 0 : static_cast<std::int64_t>(offset) + 1;
+  }
+
   ReplyHost& host_;
   Grid& grid_;
   const std::string_view reply_;
-  const std::size_t
-      last_error_;  // where the last ">Error<" starts: the remaining text holds one while front_ is not past it
+  ForwardSearch errors_;
   EndTagIndex end_tags_;
   std::size_t front_ = 0;
   std::size_t cut_ = 0;
   std::string_view piece_;
+  PieceMarks marks_;   // of piece_
+  std::string probe_;  // kept to reuse its storage
   bool in_reply_ = false;
   bool header_mode_ = false;
   bool in_data_ = false;

@@ -25,6 +25,10 @@ class ReplyHost {
   virtual void RaiseAcceptedCount() = 0;
   virtual void RaiseDeclinedCount() = 0;
   virtual void AppendLog(std::string line) = 0;
+  // Appends a piece of the reply text as one log line. The piece is a span of the text
+  // given to ParseReply and lives as long as that text; a host that keeps the text can
+  // keep the span instead of a copy.
+  virtual void AppendLogPiece(std::string_view piece) { AppendLog(std::string(piece)); }
   // A modal message box with the error icon and a single OK button.
   virtual void ShowErrorAnswer(const std::string& message) = 0;
   // Lets pending window events run; handlers may parse another reply meanwhile.
@@ -37,7 +41,8 @@ class ReplyHost {
 // checked, and either shows the gateway's error answer or writes the reply's fields
 // as a row of the response grid (a header row first when ReplyCount is 1), then fits
 // and shows the grid. The text after the last "><" is never examined. reply must stay
-// alive and unchanged until the call returns. Linear in the length of reply.
+// alive and unchanged until the call returns. Linear in the length of reply (times its
+// logarithm at worst, for texts made to defeat the end tags' search: EndTagIndex).
 void ParseReply(ReplyHost& host, std::string_view reply);
 
 // Resets a hidden response grid to 2 rows, 1 column and 1 fixed row, every cell empty,

@@ -38,6 +38,14 @@ std::span<const std::string_view> OfferedTransactionTypes(int payment_method, in
   }
 }
 
+bool IsCreditCardType(std::string_view transaction_type) {
+  for (int business_type = kRetail; business_type <= kAutoRental; ++business_type) {
+    const auto types = OfferedTransactionTypes(kCreditCard, business_type);
+    if (std::ranges::find(types, transaction_type) != types.end()) return true;
+  }
+  return false;
+}
+
 const GateIdType* FindGateIdType(std::string_view transaction_type) {
   const auto found = std::ranges::find(kGateIdTypes, transaction_type, &GateIdType::name);
   return found == kGateIdTypes.end() ? nullptr : &*found;

@@ -18,6 +18,10 @@ inline constexpr std::array<std::string_view, 5> kPaymentMethods = {"Credit Card
 // in list order.
 std::span<const std::string_view> OfferedTransactionTypes(int payment_method, int business_type);
 
+// A transaction type the Credit Card payment method offers with some business type
+// (compared case-sensitively): what a batch of credit card transactions may carry.
+bool IsCreditCardType(std::string_view transaction_type);
+
 // A transaction type that refers to an earlier transaction by its gate id: its request
 // carries gateid, and the result grid's follow-up action of that name submits it for a
 // listed transaction whose approval flag, in approval_column, is "Y".

@@ -13,7 +13,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string Fixture(const std::string& name) { return (FixturesFolder() / "replies" / name).native(); }
+std::string ReplyFile(const std::string& name) { return (FixturesFolder() / "replies" / name).native(); }
 
 // The shared table: the grid the main window shows for the same replies
 // (tests/gui/shared_grid_cases_test.cpp reads the table too).
@@ -56,7 +56,7 @@ TEST(InspectReply, CountsAndMessagesOnStandardError) {
 }
 
 TEST(InspectReply, AnErrorAnswerAloneShowsNoGrid) {
-  const CliRun run = RunCli({"inspect", "reply", Fixture("error_invalid_card_typed.xml")});
+  const CliRun run = RunCli({"inspect", "reply", ReplyFile("error_invalid_card_typed.xml")});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 0\n");
@@ -78,7 +78,7 @@ TEST(InspectReply, ATextWithoutAReplyIsAFailure) {
 
 TEST(InspectReply, JsonCarriesTheGridTheCountsAndTheMessages) {
   const CliRun run = RunCli(
-      {"inspect", "reply", "--format", "json", Fixture("error_invalid_card_typed.xml"), Fixture("nested_typed.xml")});
+      {"inspect", "reply", "--format", "json", ReplyFile("error_invalid_card_typed.xml"), ReplyFile("nested_typed.xml")});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out,
             "{\"grid\":[[\"result\",\"responsecode\",\"note kind=\\\"x\\\"\",\"a\",\"b\",\"\"],"
@@ -88,7 +88,7 @@ TEST(InspectReply, JsonCarriesTheGridTheCountsAndTheMessages) {
 }
 
 TEST(InspectReply, OnATerminalTheGridIsATable) {
-  const CliRun run = RunCli({"inspect", "reply", Fixture("close_batch_raw.xml"), "--close-batch"}, true);
+  const CliRun run = RunCli({"inspect", "reply", ReplyFile("close_batch_raw.xml"), "--close-batch"}, true);
   EXPECT_EQ(run.out,
             "result    responsecode  description   datablock\n"
             "--------  ------------  ------------  --------------\n"
@@ -96,7 +96,7 @@ TEST(InspectReply, OnATerminalTheGridIsATable) {
 }
 
 TEST(InspectReply, AFileThatCannotBeReadIsBadUsageAndShowsNothing) {
-  const CliRun run = RunCli({"inspect", "reply", Fixture("sale_raw.xml"), "/nonexistent/reply.xml"});
+  const CliRun run = RunCli({"inspect", "reply", ReplyFile("sale_raw.xml"), "/nonexistent/reply.xml"});
   EXPECT_EQ(run.exit_code, 64);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Cannot open file \"/nonexistent/reply.xml\". No such file or directory\n");
@@ -106,7 +106,7 @@ TEST(InspectReply, AFileThatCannotBeReadIsBadUsageAndShowsNothing) {
 TEST(InspectReply, LogHoldsTheParsersPieces) {
   TempFolder folder;
   const std::string log = (folder / "inspect.log").native();
-  const CliRun run = RunCli({"inspect", "reply", "--log", log, Fixture("nested_typed.xml")});
+  const CliRun run = RunCli({"inspect", "reply", "--log", log, ReplyFile("nested_typed.xml")});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(ReadFileBytes(log),
             "<reply>\r\n<result>Approved</result>\r\n<responsecode>0</responsecode>\r\n"

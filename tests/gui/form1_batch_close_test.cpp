@@ -6,15 +6,22 @@
 
 #include "gateway_form_fixture.h"
 #include "services/transact_contract.h"
+#include "tests/support/socket_peer.h"
 #include "ui/numeric_field.h"
 #include "ui/panel.h"
 
 namespace kavron::testing {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
 using Rows = std::vector<std::vector<std::string>>;
 using Field = std::pair<std::string, std::string>;
 
@@ -142,9 +149,12 @@ TEST_F(Form1BatchClose, TypedPathSiteIdThatIsNoNumberSendsNothing) {
 }
 
 TEST_F(Form1BatchClose, TransportErrorEnablesTheButtonAgain) {
-  form().TransUrl->setText("http://127.0.0.1:1/wswebservices/transact.asmx");
+  const int closed = ClosedLoopbackPort();
+  form().TransUrl->setText(QString::fromStdString("http://127.0.0.1:" + std::to_string(closed) + "/x"));
   Click(form().btnCloseBatch);
-  ASSERT_EQ(Messages(dialogs_).size(), 1u);
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre(MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
+                                       " after [0-9]+ ms: Couldn't connect to server")));
   EXPECT_TRUE(form().btnCloseBatch->isEnabled());
   EXPECT_THAT(LogLines(), ElementsAre(""));  // appended before the post
 }
@@ -153,42 +163,46 @@ TEST_F(Form1BatchClose, RawPathLogLines) {
   Click(form().btnCloseBatch);
   EXPECT_THAT(LogLines(), ElementsAre(""));  // both boxes off: one empty line
 
-  form().pcTransactions->setCurrentIndex(0);
+  form().pcTransactions->setCurrentIndex(TForm1::kTransactionsPage);
   Click(form().btnSubmit);
-  form().pcTransactions->setCurrentIndex(1);
+  form().pcTransactions->setCurrentIndex(TForm1::kCloseBatchPage);
   LogBoxes(true, true);
   form().log().Clear();
   Click(form().btnCloseBatch);
+  const std::string request = sandbox_.LastReceived().body;
+  EXPECT_THAT(AsLogged(request), HasSubstr("<Password>********</Password>"));
+  const std::vector<LineMatcher> echo = RawRequestEcho(true, true, AsLogged(request), services::CloseBatchAction);
   const std::vector<std::string> lines = LogLines();
-  ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[1], "Start REQUEST XML");
-  EXPECT_EQ(lines[2], MaskSecrets(sandbox_.LastReceived().body));
-  EXPECT_THAT(lines[2], HasSubstr("<Password>********</Password>"));
-  EXPECT_EQ(lines[3], "End   REQUEST XML");
-  EXPECT_EQ(lines[4], "");
-  EXPECT_EQ(lines[5], "Start: " + std::string(services::CloseBatchAction));
-  // The datablock is one piece on this page.
-  EXPECT_THAT(std::vector<std::string>(lines.begin() + 6, lines.end() - 1),
-              ::testing::Contains(::testing::StartsWith("<datablock><batchnumber>")));
-  EXPECT_THAT(lines.back(), HasSubstr("<CloseBatchResult>"));
+  ASSERT_GT(lines.size(), echo.size() + 1);
+  EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + echo.size()), ElementsAreArray(echo));
+  // The datablock is one piece on this page; the whole reply comes last.
+  EXPECT_THAT(std::vector<std::string>(lines.begin() + echo.size(), lines.end() - 1),
+              Contains(StartsWith("<datablock><batchnumber>")));
+  EXPECT_THAT(lines.back(), HasSubstr("<CloseBatchResult><reply>"));
 }
 
 TEST_F(Form1BatchClose, TypedPathLogLines) {
   UseTypedPath(true);
   LogBoxes(true, true);
+  const std::string batch = std::to_string(sandbox_.Site(kRetailSite).batch_number);
   Click(form().btnCloseBatch);
-  const std::vector<std::string> lines = LogLines();
-  ASSERT_GE(lines.size(), 12u);
-  EXPECT_EQ(lines[0], "Start REQUEST XML");
-  EXPECT_EQ(lines[1], "CloseBatch");
-  EXPECT_THAT(lines[2], HasSubstr("<Password>********</Password>"));
-  EXPECT_EQ(lines[5], "Start MODIFIED REQUEST XML");
-  EXPECT_EQ(lines[6], "CloseBatch");
-  EXPECT_EQ(lines[7], MaskSecrets(sandbox_.LastReceived().body));
-  EXPECT_EQ(lines[9], "");
-  EXPECT_EQ(lines[10], "<reply>");
-  EXPECT_EQ(lines.back().rfind("<reply>", 0), 0u);
+  // The request before and after the rewrite, the reply's pieces (the datablock whole
+  // on this page, "</reply>" after the last cut), then the whole reply.
+  const std::string datablock = "<datablock><batchnumber>" + batch +
+                                "</batchnumber><transactioncount>1</transactioncount><totalamount>12.34</totalamount>"
+                                "</datablock>";
+  const std::vector<LineMatcher> pieces = {"<reply>",
+                                           "<result>Approved</result>",
+                                           "<responsecode>0</responsecode>",
+                                           "<description>Batch Closed</description>",
+                                           StartsWith("<responseurl>"),
+                                           datablock};
+  EXPECT_THAT(
+      LogLines(),
+      ElementsAreArray(Then(
+          Then(TypedRequestEcho("CloseBatch", SerialisedAsLogged("CloseBatch"), AsLogged(sandbox_.LastReceived().body)),
+               pieces),
+          {AllOf(StartsWith("<reply><result>Approved</result>"), EndsWith(datablock + "</reply>"))})));
 }
 
 }  // namespace

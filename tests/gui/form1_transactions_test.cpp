@@ -15,9 +15,12 @@ namespace kavron::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
 using ::testing::Not;
+using ::testing::StartsWith;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::vector<std::string> kSaleReplyHeader = {"result",   "responsecode",    "description", "gateid",
@@ -55,9 +58,6 @@ class Form1Transactions : public GatewayFormTest {
             std::to_string(site.batch_number),
             ""};
   }
-
-  // The concatenated pieces the parser logged: the reply up to its last "><" cut.
-  static std::string LoggedPiecesOf(const std::string& reply) { return reply.substr(0, reply.rfind("><") + 1); }
 };
 
 constexpr const char* kSaleDocument =
@@ -83,10 +83,10 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
   EXPECT_THAT(request.fields, ElementsAre(std::pair<std::string, std::string>{"clientid", "1032"},
                                           std::pair<std::string, std::string>{"siteid", "228226448"},
                                           std::pair<std::string, std::string>{"priceid", "74"},
-                                          std::pair<std::string, std::string>{"password", "pass-word"},
+                                          std::pair<std::string, std::string>{"password", kPassword},
                                           std::pair<std::string, std::string>{"ver", "V1.0"},
-                                          std::pair<std::string, std::string>{"product", "KAVRON_DEMO_CPP"},
-                                          std::pair<std::string, std::string>{"key", "the-key"},
+                                          std::pair<std::string, std::string>{"product", build::kProductLabel},
+                                          std::pair<std::string, std::string>{"key", kKey},
                                           std::pair<std::string, std::string>{"XMLData", kSaleDocument}));
 
   EXPECT_EQ(Cells(*form().ResponseGrid), (Rows{kSaleReplyHeader, ApprovedRow("12.34")}));
@@ -263,6 +263,25 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
   }
 }
 
+// The CA bundle edit takes effect when it changes, for the calls after it.
+TEST_F(Form1Transactions, TheCaBundleEditDecidesWhichCertificatesTheNextCallTrusts) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "raw");
+    UseTypedPath(typed);
+    form().CaBundle->clear();
+    ObservingDialogs observer([] {});
+    Click(form().btnSubmit);
+    ASSERT_EQ(observer.Messages().size(), 1u);
+    EXPECT_EQ(observer.Messages()[0].text, "SSL certificate problem: unable to get local issuer certificate");
+    form().CaBundle->setText(QString::fromStdString(SandboxRunner::CaFile().string()));
+    form().SaleAmount->setText(typed ? "2.00" : "3.00");
+    Click(form().btnSubmit);
+    EXPECT_EQ(observer.Messages().size(), 1u);
+    EXPECT_EQ(form().ResponseGrid->Cell(0, form().ResponseGrid->RowCount() - 1), "Approved");
+  }
+  EXPECT_EQ(sandbox_.Received().size(), 2u);  // only the calls that trusted the sandbox reached it
+}
+
 TEST_F(Form1Transactions, RawPathSendsIdentifiersAsText) {
   form().ClientID->setText("abc");
   Click(form().btnSubmit);
@@ -271,6 +290,8 @@ TEST_F(Form1Transactions, RawPathSendsIdentifiersAsText) {
 
 TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
   const int closed = ClosedLoopbackPort();
+  const std::string refused = "Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
+                              " after [0-9]+ ms: Couldn't connect to server";
   for (const bool typed : {false, true}) {
     SCOPED_TRACE(typed ? "typed" : "raw");
     UseTypedPath(typed);
@@ -283,12 +304,18 @@ TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);
     EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
-    EXPECT_THAT(observer.Messages()[0].text, Not(IsEmpty()));
+    EXPECT_THAT(observer.Messages()[0].text, MatchesRegex(refused));
     EXPECT_TRUE(form().btnSubmit->isEnabled());
     EXPECT_FALSE(form().Panel1->isVisibleTo(&form()));
     // The lines before the post stay; no reply line follows.
-    ASSERT_FALSE(LogLines().empty());
-    EXPECT_EQ(LogLines().back(), typed ? "" : "Start: " + std::string(services::PostXMLAction));
+    if (typed) {
+      EXPECT_THAT(LogLines(), ElementsAreArray(TypedRequestEcho(
+                                  "PostXML", SerialisedAsLogged("PostXML"),
+                                  StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP:Envelope"))));
+    } else {
+      EXPECT_THAT(LogLines(),
+                  ElementsAreArray(RawRequestEcho(true, true, StartsWith("<?xml"), services::PostXMLAction)));
+    }
   }
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
@@ -304,23 +331,17 @@ TEST_F(Form1Transactions, RawPathLogLines) {
   LogBoxes(true, true);
   form().log().Clear();
   Click(form().btnSubmit);
-  const std::vector<std::string> lines = LogLines();
-  ASSERT_GE(lines.size(), 8u);
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[1], "Start REQUEST XML");
-  EXPECT_EQ(lines[2], MaskSecrets(sandbox_.LastReceived().body));
-  EXPECT_THAT(lines[2], HasSubstr("<password>********</password>"));
-  EXPECT_THAT(lines[2], HasSubstr("<key>********</key>"));
-  EXPECT_EQ(lines[3], "End   REQUEST XML");
-  EXPECT_EQ(lines[4], "");
-  EXPECT_EQ(lines[5], "Start: " + std::string(services::PostXMLAction));
-  // Then the reply piece by piece, then the whole reply.
-  const std::string reply = lines.back();
-  EXPECT_THAT(reply, HasSubstr("<reply>"));
-  std::string pieces;
-  for (std::size_t i = 6; i + 1 < lines.size(); ++i) pieces += lines[i];
-  EXPECT_EQ(pieces, LoggedPiecesOf(reply));
-  EXPECT_EQ(lines[6], "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+  ASSERT_FALSE(LogLines().empty());
+  // The request, then the reply piece by piece from its declaration on, then the
+  // whole reply.
+  const std::string reply = LogLines().back();
+  EXPECT_THAT(reply, StartsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+  EXPECT_THAT(reply, HasSubstr("<PostXMLResult><reply>"));
+  const std::string request = sandbox_.LastReceived().body;
+  EXPECT_THAT(AsLogged(request), HasSubstr("<password>********</password>"));
+  EXPECT_THAT(AsLogged(request), HasSubstr("<key>********</key>"));
+  EXPECT_TRUE(EchoThenReply(LogLines(), RawRequestEcho(true, true, AsLogged(request), services::PostXMLAction)));
+  EXPECT_EQ(LogLines().at(6), "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
 }
 
 TEST_F(Form1Transactions, TypedPathLogLines) {
@@ -332,31 +353,17 @@ TEST_F(Form1Transactions, TypedPathLogLines) {
 
   LogBoxes(true, false);
   Click(form().btnSubmit);
-  ASSERT_EQ(LogLines().size(), 10u);
-  const std::vector<std::string> lines = LogLines();
-  EXPECT_EQ(lines[0], "Start REQUEST XML");
-  EXPECT_EQ(lines[1], "PostXML");
-  EXPECT_THAT(lines[2], HasSubstr("<SOAP-ENV:Envelope"));
-  EXPECT_THAT(lines[2], HasSubstr("<password>********</password>"));
-  EXPECT_EQ(lines[3], "End   REQUEST XML");
-  EXPECT_EQ(lines[4], "");
-  EXPECT_EQ(lines[5], "Start MODIFIED REQUEST XML");
-  EXPECT_EQ(lines[6], "PostXML");
-  EXPECT_EQ(lines[7], MaskSecrets(sandbox_.LastReceived().body));
-  EXPECT_EQ(lines[8], "End   MODIFIED REQUEST XML");
-  EXPECT_EQ(lines[9], "");
+  EXPECT_THAT(LogLines(), ElementsAreArray(TypedRequestEcho("PostXML", SerialisedAsLogged("PostXML"),
+                                                            AsLogged(sandbox_.LastReceived().body))));
 
   LogBoxes(false, true);
   form().log().Clear();
+  form().SaleAmount->setText("13.00");  // not a duplicate of the sale before
   Click(form().btnSubmit);
-  const std::vector<std::string> reply_lines = LogLines();
-  ASSERT_GE(reply_lines.size(), 3u);
-  const std::string reply = reply_lines.back();
-  EXPECT_EQ(reply.rfind("<reply>", 0), 0u);  // the result element's content
-  EXPECT_EQ(reply_lines[0], "<reply>");
-  std::string pieces;
-  for (std::size_t i = 0; i + 1 < reply_lines.size(); ++i) pieces += reply_lines[i];
-  EXPECT_EQ(pieces, LoggedPiecesOf(reply));
+  // The reply piece by piece, then whole: the result element's content.
+  EXPECT_TRUE(EchoThenReply(LogLines(), {}));
+  EXPECT_EQ(LogLines().at(0), "<reply>");
+  EXPECT_THAT(LogLines().back(), StartsWith("<reply><result>Approved</result>"));
 }
 
 TEST_F(Form1Transactions, NoPasswordOrKeyEverReachesTheLog) {

@@ -15,6 +15,8 @@
 #include "form1_fixture.h"
 #include "log/log.h"
 #include "sandbox/soap_request.h"
+#include "tests/support/grid_cells.h"
+#include "tests/support/log_echo.h"
 #include "tests/support/sandbox_runner.h"
 #include "ui/dialogs.h"
 #include "ui/string_grid.h"
@@ -37,8 +39,8 @@ class GatewayFormTest : public Form1Test {
     f.CaBundle->setText(QString::fromStdString(SandboxRunner::CaFile().string()));
     f.Gateway().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
                                     "127.0.0.1:" + std::to_string(sandbox_.HttpsPort()));
-    f.PasswordID->setText("pass-word");
-    f.KeyID->setText("the-key");
+    f.PasswordID->setText(kPassword);
+    f.KeyID->setText(kKey);
     f.cbkShowReqXML->setChecked(false);
     f.cbkLogRequestXML->setChecked(false);
     f.cbUseHTTPRIO->setChecked(false);
@@ -56,21 +58,23 @@ class GatewayFormTest : public Form1Test {
 
   const std::vector<std::string>& LogLines() { return form().log().Lines(); }
 
+  // A request the sandbox received as the log must show it: the fixture's password and
+  // key as eight asterisks.
+  static std::string AsLogged(const std::string& request) { return WithSecretsMasked(request, {kPassword, kKey}); }
+
+  // The typed path's request before its rewrite, as the log shows it.
+  static LineMatcher SerialisedAsLogged(std::string_view operation) {
+    return ::kavron::testing::SerialisedAsLogged(operation, {kPassword, kKey});
+  }
+
+  static constexpr const char* kPassword = "pass-word";
+  static constexpr const char* kKey = "the-key";
+
   // The operation and fields of the latest request the sandbox received.
   sandbox::SoapRequest LastRequest() const { return sandbox::ReadSoapRequest(sandbox_.LastReceived().body); }
 
   SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
 };
-
-// Every cell inside a grid's counts, row by row.
-inline std::vector<std::vector<std::string>> Cells(const Grid& grid) {
-  std::vector<std::vector<std::string>> rows;
-  for (int r = 0; r < grid.RowCount(); ++r) {
-    rows.emplace_back();
-    for (int c = 0; c < grid.ColCount(); ++c) rows.back().push_back(grid.Cell(c, r));
-  }
-  return rows;
-}
 
 // Field names of a request, in order.
 inline std::vector<std::string> FieldNames(const std::vector<std::pair<std::string, std::string>>& fields) {

@@ -100,8 +100,6 @@ TEST_F(LogViewerTest, HasItsCaptionMenuPanelAndHints) {
   EXPECT_FALSE(viewer_.sbtnSaveLog->icon().isNull());
   EXPECT_FALSE(viewer_.sbtnPrint->icon().isNull());
   EXPECT_EQ(viewer_.Result->toolTip(), "Double click text to clear");
-  EXPECT_TRUE(viewer_.Result->isReadOnly());
-  EXPECT_EQ(viewer_.Result->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(viewer_.Result->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(viewer_.Result->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   for (const char* name :
@@ -151,7 +149,7 @@ TEST_F(LogViewerTest, LinesAppendedWhileHiddenAreThereWhenItOpens) {
   QApplication::processEvents();
   viewer_.ShowOrRaise();
   EXPECT_EQ(Shown(viewer_), Joined(lines));
-  EXPECT_EQ(viewer_.Result->document()->blockCount(), 6);
+  EXPECT_EQ(viewer_.Result->LineCount(), 6u);
   viewer_.log().Append("after");
   EXPECT_EQ(Shown(viewer_), Joined(lines) + "\nafter");
 }

@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "services/transact_contract.h"
 #include "tests/support/headless_host.h"
+#include "tests/support/log_echo.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
@@ -18,6 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 TransactionInputs Sale() {
   TransactionInputs in;
@@ -28,14 +30,6 @@ TransactionInputs Sale() {
   in.amount = "5.00";
   in.allow_duplicates = true;
   return in;
-}
-
-// The lines from first on joined: the pieces the parser logged, which make up the
-// reply up to its last "><" cut.
-std::string Joined(const std::vector<std::string>& lines, std::size_t first, std::size_t end) {
-  std::string text;
-  for (std::size_t i = first; i < end; ++i) text += lines[i];
-  return text;
 }
 
 // A headless front end against the sandbox over HTTPS: the raw path posts to its
@@ -58,18 +52,17 @@ class GatewayOperations : public ::testing::Test {
   HeadlessHost window_;
 };
 
+// The request as the log must show it: TestConnectionSettings()'s password and key
+// as eight asterisks.
+std::string AsLogged(const std::string& request) { return WithSecretsMasked(request, {"test-password", "test-key"}); }
+
 TEST_F(GatewayOperations, RawTransactionLogLinesInOrder) {
   window_.settings.show_request_xml = true;
   window_.settings.log_result_xml = true;
   ProcessTransaction(Sale());
-  const std::vector<std::string>& lines = window_.Lines();
-  ASSERT_GE(lines.size(), 8u);
-  EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 6),
-              ElementsAre("", "Start REQUEST XML", MaskSecrets(sandbox_.LastReceived().body), "End   REQUEST XML", "",
-                          "Start: " + std::string(services::PostXMLAction)));
-  const std::string& reply = lines.back();
-  EXPECT_EQ(reply.rfind("<?xml", 0), 0u);  // the whole response envelope
-  EXPECT_EQ(Joined(lines, 6, lines.size() - 1), reply.substr(0, reply.rfind("><") + 1));
+  const std::string request = sandbox_.LastReceived().body;
+  EXPECT_TRUE(EchoThenReply(window_.Lines(), RawRequestEcho(true, true, AsLogged(request), services::PostXMLAction)));
+  EXPECT_THAT(window_.Lines().back(), StartsWith("<?xml"));  // the whole response envelope
   EXPECT_EQ(window_.reply_count, 1);
   EXPECT_EQ(window_.grid.Cell(0, 1), "Approved");
 }
@@ -79,18 +72,11 @@ TEST_F(GatewayOperations, TypedTransactionLogLinesInOrder) {
   window_.settings.show_request_xml = true;
   window_.settings.log_result_xml = true;
   ProcessTransaction(Sale());
-  const std::vector<std::string>& lines = window_.Lines();
-  ASSERT_GE(lines.size(), 12u);
-  EXPECT_EQ(lines[0], "Start REQUEST XML");
-  EXPECT_EQ(lines[1], "PostXML");
-  EXPECT_EQ(lines[4], "");
-  EXPECT_EQ(lines[5], "Start MODIFIED REQUEST XML");
-  EXPECT_EQ(lines[7], MaskSecrets(sandbox_.LastReceived().body));
-  EXPECT_EQ(lines[8], "End   MODIFIED REQUEST XML");
-  EXPECT_EQ(lines[9], "");
-  const std::string& reply = lines.back();
-  EXPECT_EQ(reply.rfind("<reply>", 0), 0u);  // the result element's content
-  EXPECT_EQ(Joined(lines, 10, lines.size() - 1), reply.substr(0, reply.rfind("><") + 1));
+  const std::string request = sandbox_.LastReceived().body;
+  EXPECT_TRUE(EchoThenReply(
+      window_.Lines(),
+      TypedRequestEcho("PostXML", SerialisedAsLogged("PostXML", {"test-password", "test-key"}), AsLogged(request))));
+  EXPECT_THAT(window_.Lines().back(), StartsWith("<reply>"));  // the result element's content
 }
 
 TEST_F(GatewayOperations, TypedPathParsesOnlyWithTheShowReplyFlagRawPathAlways) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "build_constants.h"
+#include "services/transact_contract.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/log_echo.h"
 #include "tests/support/recording_peer.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/transact_clients.h"
@@ -12,52 +15,17 @@ namespace kavron::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::Pair;
 using ::testing::StartsWith;
 
 constexpr int kSite = 228226448;
 
-// The sale document as XMLData text; "NS1:SOAP-ENV x" is rewritten on the typed path only.
-constexpr const char* kEscapedSale =
-    "&lt;request&gt;&lt;transtype&gt;Sale&lt;/transtype&gt;&lt;amount&gt;1.00&lt;/amount&gt;"
-    "&lt;cardnumber&gt;4111111111111111&lt;/cardnumber&gt;&lt;expmonth&gt;12&lt;/expmonth&gt;"
-    "&lt;expyear&gt;2099&lt;/expyear&gt;&lt;last_name&gt;";
-
-const std::string kTypedPostXML =
-    std::string(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
-        "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-        "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
-        "<password>pw&amp;1</password><ver>1.0</ver><product>KAVRON_TEST</product><key>key-9</key>"
-        "<XMLData>") +
-    kEscapedSale + "SOAP x&lt;/last_name&gt;&lt;/request&gt;</XMLData></PostXML></SOAP:Body></SOAP:Envelope>";
-
-const std::string kTypedCloseBatch =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
-    "<CloseBatch xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-    "<UserName>1032</UserName><Password>pw&amp;1</Password><SiteID>228226448</SiteID><BatchNumber></BatchNumber>"
-    "</CloseBatch></SOAP:Body></SOAP:Envelope>";
-
-constexpr const char* kSoap12Head =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope"
-    " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-    " xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>";
-
-const std::string kRawPostXML =
-    std::string(kSoap12Head) +
-    "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-    "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
-    "<password>pw&amp;1</password><ver>1.0</ver><product>KAVRON_TEST</product><key>key-9</key><XMLData>" +
-    kEscapedSale +
-    "NS1:SOAP-ENV x&lt;/last_name&gt;&lt;/request&gt;</XMLData></PostXML></soap12:Body></soap12:Envelope>";
-
-const std::string kRawCloseBatch =
-    std::string(kSoap12Head) +
-    "<CloseBatch xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-    "<UserName>1032</UserName><Password>pw&amp;1</Password><SiteID>228226448</SiteID><BatchNumber></BatchNumber>"
-    "</CloseBatch></soap12:Body></soap12:Envelope>";
+// The bodies each path sends for TestClientSettings() and kSaleDocument.
+const std::string kTypedPostXML = Fixture("requests/postxml_typed.xml");
+const std::string kTypedCloseBatch = Fixture("requests/closebatch_typed.xml");
+const std::string kRawPostXML = Fixture("requests/postxml_raw.xml");
+const std::string kRawCloseBatch = Fixture("requests/closebatch_raw.xml");
 
 const std::string kBuiltInHost = std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort);
 
@@ -126,7 +94,7 @@ TEST_F(TransactPaths, BothOperationsOnBothPathsOverHttpAndHttps) {
       EXPECT_EQ(request.Header("Content-Type"), "text/xml; charset=\"utf-8\"");
       if (typed) {
         EXPECT_EQ(request.Header("SOAPAction"),
-                  "\"http://gateway.kavron.test/TransGateway/Transact/" + std::string(operations[i]) + "\"");
+                  "\"" + std::string(services::kTransactNamespace) + "/" + operations[i] + "\"");
       }
       EXPECT_EQ(request.Header("Expect"), std::nullopt);
       EXPECT_EQ(request.body, expected_bodies[i]);
@@ -147,22 +115,10 @@ TEST_F(TransactPaths, TypedPathGoesToTheBuiltInAddressWhateverItsUrlWas) {
 
 TEST_F(TransactPaths, TypedPathEchoesBothTextsMaskedWhenShowRequestXmlIsOn) {
   ASSERT_EQ(clients_.CloseBatch(ClientPath::kTyped, "").error, "");
-  const std::string masked_sent = kTypedCloseBatch.substr(0, kTypedCloseBatch.find("pw&amp;1")) + "********" +
-                                  kTypedCloseBatch.substr(kTypedCloseBatch.find("</Password>"));
-  const std::vector<std::string>& lines = clients_.TheLog().Lines();
-  ASSERT_EQ(lines.size(), 10u);
-  EXPECT_EQ(lines[0], "Start REQUEST XML");
-  EXPECT_EQ(lines[1], "CloseBatch");
-  EXPECT_THAT(lines[2], StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope"));
-  EXPECT_NE(lines[2].find("<NS1:CloseBatch xmlns:NS1="), std::string::npos);
-  EXPECT_NE(lines[2].find("<Password>********</Password>"), std::string::npos);
-  EXPECT_EQ(lines[3], "End   REQUEST XML");
-  EXPECT_EQ(lines[4], "");
-  EXPECT_EQ(lines[5], "Start MODIFIED REQUEST XML");
-  EXPECT_EQ(lines[6], "CloseBatch");
-  EXPECT_EQ(lines[7], masked_sent);
-  EXPECT_EQ(lines[8], "End   MODIFIED REQUEST XML");
-  EXPECT_EQ(lines[9], "");
+  EXPECT_THAT(clients_.TheLog().Lines(),
+              ElementsAreArray(TypedRequestEcho(
+                  "CloseBatch", WithSecretsMasked(Fixture("requests/closebatch_serialized.xml"), {"pw&amp;1"}),
+                  WithSecretsMasked(kTypedCloseBatch, {"pw&amp;1"}))));
   EXPECT_EQ(sandbox_.LastReceived().body, kTypedCloseBatch);  // the secret itself went out
 }
 
@@ -185,11 +141,7 @@ TEST_F(TransactPaths, ABodyOverOneMegabyteGoesOutWithoutExpect) {
 
 // cpp-httplib drops empty headers, so the exact head is read by a recording peer.
 TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
-  const std::string reply_body =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-      "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-      "<soap:Body><PostXMLResponse><PostXMLResult><reply><a>1</a></reply></PostXMLResult></PostXMLResponse>"
-      "</soap:Body></soap:Envelope>";
+  const std::string reply_body = Fixture("replies/postxml_minimal_soap11.xml");
   RecordingPeer peer(CannedHttpReply(200, "OK", "text/xml; charset=utf-8", reply_body));
   TransactClients clients;
   const std::string url = peer.Url("/wswebservices/transact.asmx");
@@ -204,7 +156,7 @@ TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
   EXPECT_THAT(
       requests[0].parsed.headers,
       ElementsAre(Pair("Host", host), Pair("Accept", "*/*"), Pair("Content-Type", "text/xml; charset=\"utf-8\""),
-                  Pair("SOAPAction", "\"http://gateway.kavron.test/TransGateway/Transact/PostXML\""),
+                  Pair("SOAPAction", "\"" + std::string(services::PostXMLAction) + "\""),
                   Pair("Content-Length", std::to_string(kTypedPostXML.size()))));
   EXPECT_EQ(requests[0].parsed.body, kTypedPostXML);
   EXPECT_THAT(

@@ -25,10 +25,12 @@ TEST(SoapRewrite, TypedEnvelopeBecomesDefaultNamespaceAndSoapPrefix) {
   EXPECT_EQ(request,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
             "<SOAP:Envelope xmlns:SOAP=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP:Body>"
-            "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-            "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
-            "<password>secret</password><ver>1</ver><product>P</product><key>abc</key>"
-            "<XMLData>&lt;request/&gt;</XMLData></PostXML></SOAP:Body></SOAP:Envelope>");
+            "<PostXML xmlns=\"" +
+                std::string(kTransactNamespace) +
+                "\">"
+                "<clientid>1032</clientid><siteid>228226448</siteid><priceid>74</priceid>"
+                "<password>secret</password><ver>1</ver><product>P</product><key>abc</key>"
+                "<XMLData>&lt;request/&gt;</XMLData></PostXML></SOAP:Body></SOAP:Envelope>");
   EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -19,7 +19,8 @@ TEST(SoapSerializer, PostXMLFieldsInOrderUnqualifiedUnderTheNS1Element) {
   const std::string values[] = {"1032", "228226448", "-74", "pw",
                                 "1.0",  "DEMO",      "k&y", "<request><amount>1.00</amount></request>"};
   EXPECT_EQ(SerializeSoapRequest(kPostXML, TypedFields(kPostXML, values)),
-            Envelope("<NS1:PostXML xmlns:NS1=\"http://gateway.kavron.test/TransGateway/Transact\">"
+            Envelope("<NS1:PostXML xmlns:NS1=\"" + std::string(kTransactNamespace) +
+                     "\">"
                      "<clientid>1032</clientid><siteid>228226448</siteid><priceid>-74</priceid>"
                      "<password>pw</password><ver>1.0</ver><product>DEMO</product><key>k&amp;y</key>"
                      "<XMLData>&lt;request&gt;&lt;amount&gt;1.00&lt;/amount&gt;&lt;/request&gt;</XMLData>"
@@ -29,7 +30,8 @@ TEST(SoapSerializer, PostXMLFieldsInOrderUnqualifiedUnderTheNS1Element) {
 TEST(SoapSerializer, CloseBatchFieldsInOrder) {
   const std::string values[] = {"1032", "secret", "228226448", ""};
   EXPECT_EQ(SerializeSoapRequest(kCloseBatch, TypedFields(kCloseBatch, values)),
-            Envelope("<NS1:CloseBatch xmlns:NS1=\"http://gateway.kavron.test/TransGateway/Transact\">"
+            Envelope("<NS1:CloseBatch xmlns:NS1=\"" + std::string(kTransactNamespace) +
+                     "\">"
                      "<UserName>1032</UserName><Password>secret</Password><SiteID>228226448</SiteID>"
                      "<BatchNumber></BatchNumber></NS1:CloseBatch>"));
 }

@@ -2,39 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "build_constants.h"
 #include "platform/text.h"
 #include "services/transact_contract.h"
+#include "tests/support/fixtures.h"
 
 namespace kavron::services {
 namespace {
 
-constexpr std::string_view kHead =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope"
-    " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-    " xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>";
-
 TEST(TransactContract, NamespaceActionsAndBuiltInAddressComeFromTheBuildConstants) {
-  EXPECT_EQ(kTransactNamespace, "http://gateway.kavron.test/TransGateway/Transact");
-  EXPECT_EQ(PostXMLAction, "http://gateway.kavron.test/TransGateway/Transact/PostXML");
-  EXPECT_EQ(CloseBatchAction, "http://gateway.kavron.test/TransGateway/Transact/CloseBatch");
-  EXPECT_EQ(kTransactBuiltInAddress, "https://127.0.0.1:18443/wswebservices/transact.asmx");
+  const std::string ns = "http://" + std::string(build::kNamespaceHost) + "/TransGateway/Transact";
+  EXPECT_EQ(kTransactNamespace, ns);
+  EXPECT_EQ(PostXMLAction, ns + "/PostXML");
+  EXPECT_EQ(CloseBatchAction, ns + "/CloseBatch");
+  EXPECT_EQ(kTransactBuiltInAddress, std::string(build::kMainHttpsOrigin) + "/wswebservices/transact.asmx");
 }
 
-TEST(TransactEnvelopes, PostXMLTemplateIsOneSoap12Line) {
-  EXPECT_EQ(PostXMLEnvelope,
-            std::string(kHead) +
-                "<PostXML xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-                "<clientid>|CLIENTID</clientid><siteid>|SITE</siteid><priceid>|PRICE</priceid>"
-                "<password>|PASSWORD</password><ver>|VER</ver><product>|PRODUCT</product><key>|KEY</key>"
-                "<XMLData>|REQUESTXML</XMLData></PostXML></soap12:Body></soap12:Envelope>");
-}
-
-TEST(TransactEnvelopes, CloseBatchTemplateFillsUserNameFromClientId) {
-  EXPECT_EQ(CloseBatchEnvelope,
-            std::string(kHead) +
-                "<CloseBatch xmlns=\"http://gateway.kavron.test/TransGateway/Transact\">"
-                "<UserName>|CLIENTID</UserName><Password>|PASSWORD</Password><SiteID>|SITE</SiteID>"
-                "<BatchNumber>|BATCHNUMBER</BatchNumber></CloseBatch></soap12:Body></soap12:Envelope>");
+TEST(TransactEnvelopes, EachTemplateIsOneSoap12Line) {
+  EXPECT_EQ(PostXMLEnvelope, testing::Fixture("requests/postxml_template.xml"));
+  // UserName is filled from the placeholder "|CLIENTID".
+  EXPECT_EQ(CloseBatchEnvelope, testing::Fixture("requests/closebatch_template.xml"));
 }
 
 TEST(TransactEnvelopes, RetailIdentifiersFillTheirFields) {

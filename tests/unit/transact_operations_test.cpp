@@ -13,24 +13,14 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "services/soap_operation.h"
+#include "tests/support/transact_wire.h"
 
 namespace kavron {
 namespace {
 
 using services::kCloseBatch;
 using services::kPostXML;
-
-ConnectionSettings Retail() {
-  ConnectionSettings s;
-  s.client_id = "1032";
-  s.site_id = "228226448";
-  s.price_id = "74";
-  s.password = "secret";
-  s.version = "V1.0";
-  s.product = "KAVRON_DEMO_CPP";
-  s.key = "K3Y";
-  return s;
-}
+using testing::TestConnectionSettings;  // the Retail identifiers, "test-password", "1.0", "KAVRON_TEST", "test-key"
 
 std::string RawPostXML(const ConnectionSettings& s, std::string_view document) {
   return services::FilledEnvelope(kPostXML, PostXMLValues(s, document));
@@ -92,21 +82,21 @@ TEST(TransactOperations, BothAreSoap12EnvelopesOfTheTransactionService) {
 // --- Raw path
 
 TEST(TransactOperations, RawPostXmlFilledFromTheSettingsAndTheConvertedDocument) {
-  EXPECT_EQ(RawPostXML(Retail(), "<request></request>"),
-            Template(kPostXML, {"1032", "228226448", "74", "secret", "V1.0", "KAVRON_DEMO_CPP", "K3Y",
+  EXPECT_EQ(RawPostXML(TestConnectionSettings(), "<request></request>"),
+            Template(kPostXML, {"1032", "228226448", "74", "test-password", "1.0", "KAVRON_TEST", "test-key",
                                 "&lt;request&gt;&lt;/request&gt;"}));
 }
 
 // The placeholders are filled one after the other over the whole text, so a value that
 // holds a later placeholder is filled too; kept as the gateway's clients have it.
 TEST(TransactOperations, LaterPlaceholderInsideAnEarlierValueIsFilledToo) {
-  ConnectionSettings s = Retail();
+  ConnectionSettings s = TestConnectionSettings();
   s.client_id = "A|KEY";
-  EXPECT_EQ(TextAt(RawPostXML(s, ""), "soap12:Envelope/soap12:Body/PostXML/clientid"), "AK3Y");
+  EXPECT_EQ(TextAt(RawPostXML(s, ""), "soap12:Envelope/soap12:Body/PostXML/clientid"), "Atest-key");
 }
 
 TEST(TransactOperations, RawCredentialsAreEscapedSoTheEnvelopeStaysWellFormed) {
-  ConnectionSettings s = Retail();
+  ConnectionSettings s = TestConnectionSettings();
   s.client_id = "10&32";
   s.site_id = "<228>";
   s.price_id = "7&4";
@@ -129,10 +119,10 @@ TEST(TransactOperations, RawCredentialsAreEscapedSoTheEnvelopeStaysWellFormed) {
 }
 
 TEST(TransactOperations, RawCloseBatchFillsUserNameFromClientIdAndEscapes) {
-  EXPECT_EQ(services::FilledEnvelope(kCloseBatch, CloseBatchValues(Retail(), "")),
-            Template(kCloseBatch, {"1032", "secret", "228226448", ""}));
+  EXPECT_EQ(services::FilledEnvelope(kCloseBatch, CloseBatchValues(TestConnectionSettings(), "")),
+            Template(kCloseBatch, {"1032", "test-password", "228226448", ""}));
 
-  ConnectionSettings s = Retail();
+  ConnectionSettings s = TestConnectionSettings();
   s.client_id = "u&<";
   s.password = "p&ss<word>";
   s.site_id = "2&2";
@@ -158,7 +148,7 @@ TEST(TransactOperations, TypedIdentifiersAreConvertedInFieldOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    ConnectionSettings s = Retail();
+    ConnectionSettings s = TestConnectionSettings();
     s.client_id = c.client;
     s.site_id = c.site;
     s.price_id = c.price;
@@ -169,7 +159,7 @@ TEST(TransactOperations, TypedIdentifiersAreConvertedInFieldOrder) {
       EXPECT_STREQ(e.what(), c.error);
     }
   }
-  ConnectionSettings s = Retail();
+  ConnectionSettings s = TestConnectionSettings();
   s.site_id = "0228226448";  // written back in decimal: the leading zero is lost
   EXPECT_EQ(services::TypedFields(kPostXML, PostXMLValues(s, "")).at(1).value, "228226448");
 }
@@ -183,11 +173,12 @@ TEST(TransactOperations, EscapedLessThanInAValueReachesTheGatewayAsLessThan) {
   const std::string document = BuildRequestDocument(in);
   const std::string expected_fragment = "<first_name>a<b</first_name>";
 
-  const std::string raw = TextAt(RawPostXML(Retail(), document), "soap12:Envelope/soap12:Body/PostXML/XMLData");
+  const std::string raw =
+      TextAt(RawPostXML(TestConnectionSettings(), document), "soap12:Envelope/soap12:Body/PostXML/XMLData");
   EXPECT_NE(raw.find(expected_fragment), std::string::npos) << raw;
 
-  const std::string typed_envelope =
-      services::SerializeSoapRequest(kPostXML, services::TypedFields(kPostXML, PostXMLValues(Retail(), document)));
+  const std::string typed_envelope = services::SerializeSoapRequest(
+      kPostXML, services::TypedFields(kPostXML, PostXMLValues(TestConnectionSettings(), document)));
   const std::string typed = TextAt(typed_envelope, "SOAP-ENV:Envelope/SOAP-ENV:Body/NS1:PostXML/XMLData");
   EXPECT_NE(typed.find(expected_fragment), std::string::npos) << typed;
 }

@@ -1,0 +1,141 @@
+// Reply texts for the parser's benchmarks, and windows for it to write into: one with
+// the in-memory grid, one with the real string grid (shown offscreen, its events let
+// run by the program's pump). Both keep the logged pieces as spans of the reply.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/logic/reply_parser.h"
+#include "grid/memory_grid.h"
+#include "ui/pump.h"
+#include "ui/string_grid.h"
+
+namespace kavron::bench {
+
+inline std::string Repeated(std::string_view unit, std::size_t size) {
+  std::string text;
+  text.reserve(size + unit.size());
+  while (text.size() < size) text += unit;
+  return text;
+}
+
+// A reply envelope of the raw path: leading fields, then a datablock of records whose
+// field names repeat and whose values differ, to at least size bytes.
+inline std::string FieldsReply(std::size_t size) {
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope><soap:Body><PostXMLResponse><PostXMLResult>"
+      "<reply><transtype>Sale</transtype><responsecode>0</responsecode><gateid>G1</gateid><datablock>";
+  for (int i = 0; text.size() < size; ++i) {
+    const std::string n = std::to_string(i % 50);
+    text += "<field" + n + ">value " + std::to_string(i) + "</field" + n + ">";
+  }
+  return text + "</datablock></reply></PostXMLResult></PostXMLResponse></soap:Body></soap:Envelope>";
+}
+
+// The reply of one approved sale of a batch run, as the typed path hands it on: twelve
+// fields, some of them different in every record.
+inline std::string SaleReply(int record) {
+  const std::string n = std::to_string(record);
+  return "<reply><transtype>Sale</transtype><responsecode>0</responsecode><gateid>G" + n + "</gateid><transid>" +
+         std::to_string(7'000'000 + record * 7) + "</transid><authcode>A" + std::to_string(record % 9973) +
+         "</authcode><amount>" + std::to_string(1 + record % 500) + "." + std::to_string(10 + record % 90) +
+         "</amount><avsresponse>Y</avsresponse><cvv2response>M</cvv2response>"
+         "<message>Approved</message><batchno>" +
+         std::to_string(100 + record / 1000) + "</batchno><datetime>2024-06-07 12:" + std::to_string(10 + record % 50) +
+         ":" + std::to_string(10 + record % 49) + "</datetime><cardtype>VISA</cardtype></reply>";
+}
+
+// One text holding many such replies one after the other.
+inline std::string ManyReplies(std::size_t size) {
+  std::string text;
+  for (int i = 0; text.size() < size; ++i) text += SaleReply(i);
+  return text;
+}
+
+// Shapes that once made a parse take quadratic time: empty elements with text after
+// them and then a run of text; empty tags and then end tags of reply; a short reply
+// repeated; start tags never closed.
+inline std::string EmptyElementsThenText(std::size_t size) {
+  return "<reply>" + Repeated("<></>xx<>", size * 6 / 10) + std::string(size * 4 / 10, 'x');
+}
+inline std::string EmptyTagsThenReplyEnds(std::size_t size) {
+  return "<reply>" + Repeated("<>", size / 4) + Repeated("</reply>", size / 16);
+}
+inline std::string RepliesRepeated(std::size_t size) { return Repeated("<reply><a>1</a></reply>", size); }
+inline std::string UnclosedReply(std::size_t size) {
+  std::string text = "<reply>";
+  for (int i = 0; text.size() < size; ++i) text += "<open" + std::to_string(i % 50) + ">";
+  return text + "</reply>";
+}
+
+// The bare work of the parse: counting the "><" cuts of the text.
+inline std::size_t CountCuts(std::string_view text) {
+  std::size_t cuts = 0;
+  for (std::size_t at = text.find("><"); at != std::string_view::npos; at = text.find("><", at + 1)) ++cuts;
+  return cuts;
+}
+
+// The main window as the parser sees it, "Log Result XML" checked, on the Transactions
+// page; the grid is the subclass's.
+class BenchHost : public ReplyHost {
+ public:
+  std::int32_t reply_count = 1;
+  std::vector<std::string_view> log;
+
+  std::int32_t ReplyCount() const override { return reply_count; }
+  void SetReplyCount(std::int32_t count) override { reply_count = count; }
+  bool CloseBatchMode() const override { return false; }
+  bool LogResultXml() const override { return true; }
+  void RaiseAcceptedCount() override {}
+  void RaiseDeclinedCount() override {}
+  void AppendLog(std::string) override {}
+  void AppendLogPiece(std::string_view piece) override { log.push_back(piece); }
+  void ShowErrorAnswer(const std::string&) override {}
+};
+
+class MemoryWindow : public BenchHost {
+ public:
+  MemoryGrid grid;
+
+  Grid& ResponseGrid() override { return grid; }
+  void ProcessEvents() override {}
+  void ShowResponsePanel() override {}
+};
+
+// The real string grid in its panel (offscreen, shown), the window's events let run by
+// the program's pump. A reset of the series hides both, as the main window's page
+// change does; the next parse resets the grid and shows the panel at its end.
+class GridWindow : public BenchHost {
+ public:
+  GridWindow() : grid(&panel) {
+    panel.resize(900, 500);
+    grid.resize(900, 500);
+    panel.show();
+    QApplication::processEvents();
+  }
+
+  QWidget panel;
+  ui::StringGrid grid;
+
+  void ResetSeries() {
+    grid.SetVisible(false);
+    panel.hide();
+  }
+  // Lets the events run until the grid's view is up to date and drawn.
+  void Settle() {
+    QApplication::processEvents();
+    if (panel.isVisible()) panel.repaint();
+  }
+
+  Grid& ResponseGrid() override { return grid; }
+  void ProcessEvents() override { ui::PumpEvents(); }
+  void ShowResponsePanel() override { panel.show(); }
+};
+
+}  // namespace kavron::bench
