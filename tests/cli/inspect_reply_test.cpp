@@ -48,7 +48,7 @@ TEST(InspectReply, CountsAndMessagesOnStandardError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.replies.front());
     std::vector<std::string> args = {"inspect", "reply"};
-    for (const std::string& reply : c.replies) args.push_back(Fixture(reply));
+    for (const std::string& reply : c.replies) args.push_back(ReplyFile(reply));
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(run.err, c.err);
