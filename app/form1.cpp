@@ -67,6 +67,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
   ConnectHandlers();
   ConnectTransactionHandlers();
+  ConnectReportHandlers();
   ui::PreferControlMnemonics(this);
   // A setting may be longer than an edit's default limit of 32,767 characters; cut at
   // load, it would be written back cut at close.

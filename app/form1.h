@@ -11,8 +11,10 @@
 
 #include "app/logic/business_profiles.h"
 #include "app/logic/gateway_client.h"
+#include "app/logic/report_list.h"
 #include "app/logic/settings.h"
 #include "app/logic/transaction_inputs.h"
+#include "app/logic/transaction_types.h"
 #include "ui/network_wait_pump.h"
 
 class QAction;
@@ -298,6 +300,38 @@ class TForm1 : public QMainWindow {
 
  private:
   void ConnectTransactionHandlers();
+
+  // --- Reports, search criteria and follow-up actions (form1_reports.cpp,
+  // form1_search.cpp, form1_follow_up.cpp)
+ public slots:
+  void btnRequestClick();
+  void rgRequestReportsClick();
+  void rgReportURLClick();
+  void btnTerminateClick();
+  void btnAddSearchXMLClick();
+  void btnClearClick();
+  void mnuVoidClick();
+  void mnuCreditClick();
+  void mnuForceClick();
+  void mnuReversalClick();
+  void mnuGetClosedBatchTransactionsClick();
+
+ public:
+  // The search document of the criteria list and the transaction type, read at each
+  // request.
+  std::string SearchXml() const;
+
+ private:
+  void ConnectReportHandlers();
+  // The result grid's popup menu, its items and its hint as report offers them.
+  void PrepareResultGridMenu(Report report);
+  // The report's finishing, run whatever happened: the grid's spare row and column
+  // taken away, columns fitted, the grid or "No data found" shown, the count, Request
+  // enabled.
+  void FinishReportRequest();
+  // The transaction action submits for the selected row when its approval flag is set;
+  // a void or a force runs the report again.
+  void RunFollowUpAction(const GateIdType& action);
 };
 
 }  // namespace kavron

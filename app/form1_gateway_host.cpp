@@ -1,6 +1,7 @@
 #include "app/form1_gateway_host.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 #include "app/control_text.h"
 #include "app/form1.h"
@@ -48,5 +49,17 @@ void FormGatewayHost::ShowResponsePanel() {
   form_.Panel1->SetCaption(QString());
   form_.Panel1->show();
 }
+
+Grid& FormGatewayHost::ResultGrid() { return *form_.ResultGrid; }
+bool FormGatewayHost::StopRequested() const { return form_.StopRequested; }
+
+// Painted at the next pumped events, a few milliseconds on: a repaint for every record
+// would cost more than the splitting itself.
+void FormGatewayHost::ShowStatus(const std::string& caption) {
+  form_.Panel2->SetCaption(QString::fromStdString(caption));
+}
+
+void FormGatewayHost::SetAmountColumn(int column) { form_.AmountColumn = column; }
+void FormGatewayHost::SetTerminateEnabled(bool enabled) { form_.btnTerminate->setEnabled(enabled); }
 
 }  // namespace kavron

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "app/logic/gateway_host.h"
+#include "app/logic/report_request.h"
 
 namespace kavron {
 
 class TForm1;
 
 // The main window as the gateway object's calls see it: the Connection Configuration
-// tab, the run's log, the response grid with its panel, the window's counters and
-// flags, the error box and the event pump, each read at the moment it is asked for.
-class FormGatewayHost final : public GatewayHost {
+// tab, the run's log, the response grid with its panel, the result grid with its panel
+// and Terminate, the window's counters and flags, the error box and the event pump,
+// each read at the moment it is asked for.
+class FormGatewayHost final : public GatewayHost, public ReportRunHost {
  public:
   explicit FormGatewayHost(TForm1& form) : form_(form) {}
 
@@ -26,6 +28,12 @@ class FormGatewayHost final : public GatewayHost {
   void ShowErrorAnswer(const std::string& message) override;
   void ProcessEvents() override;
   void ShowResponsePanel() override;
+
+  Grid& ResultGrid() override;
+  bool StopRequested() const override;
+  void ShowStatus(const std::string& caption) override;
+  void SetAmountColumn(int column) override;
+  void SetTerminateEnabled(bool enabled) override;
 
  private:
   TForm1& form_;

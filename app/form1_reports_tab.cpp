@@ -92,6 +92,8 @@ QWidget* TForm1::BuildReportsTab() {
   lbSearchXML = Named<QListWidget>("lbSearchXML");
   lbSearchXML->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbSearchXML->setToolTip("Double click to clear Search XML");
+  // The list takes the height the other columns leave: showing it must not grow the page.
+  lbSearchXML->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   btnClear = Named<QPushButton>("btnClear", "&Clear Search XML");
   btnClear->setToolTip("Clear Search XML");
   Label41 = NamedCaption("Label41", "Tran Type");

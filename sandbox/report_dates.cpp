@@ -2,10 +2,8 @@
 
 #include <time.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "sandbox/soap_fields.h"
+#include "services/xml_date_time.h"
 
 namespace kavron::sandbox {
 
@@ -106,16 +104,12 @@ std::string FormatXmlDateTime(system_clock::time_point time) {
   const sys_days day = std::chrono::floor<days>(local);
   const std::chrono::year_month_day date(day);
   const std::chrono::hh_mm_ss clock(local - day);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
-  std::string out = text;
-  if (offset == minutes(0)) return out + 'Z';
-  const int total = static_cast<int>(offset.count());
-  std::snprintf(text, sizeof text, "%c%02d:%02d", total < 0 ? '-' : '+', std::abs(total) / 60, std::abs(total) % 60);
-  return out + text;
+  return services::XmlDateTime(
+      {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+       static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(clock.hours().count()),
+       static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()),
+       static_cast<int>(clock.subseconds().count())},
+      static_cast<int>(offset.count()));
 }
 
 }  // namespace kavron::sandbox

@@ -60,22 +60,6 @@ inline constexpr std::string_view kRecordCountOnlyField = "RecordCountOnly";
 inline constexpr std::string_view kMaxRecordsField = "MaxRecords";
 inline constexpr std::string_view kSearchXMLField = "SearchXML";
 
-// Each request record's fields in declaration (wire) order. SiteID, BatchID,
-// GatewayID and MaxRecords are 32-bit integers, RecordCountOnly a boolean, the
-// StartDate and EndDate of GetOpenAuths date-times; every other field is text.
-inline constexpr std::array<std::string_view, 3> kGetTransactionDetailsFields = {kUsernameField, kPasswordField,
-                                                                                 kGatewayIDField};
-inline constexpr std::array<std::string_view, 5> kGetOpenAuthsFields = {kUserNameField, kPasswordField, kSiteIDField,
-                                                                        kStartDateField, kEndDateField};
-inline constexpr std::array<std::string_view, 3> kGetOpenBatchFields = {kUserNameField, kPasswordField, kSiteIDField};
-inline constexpr std::array<std::string_view, 5> kGetBatchHistoryFields = {kUserNameField, kPasswordField, kSiteIDField,
-                                                                           kStartDateField, kEndDateField};
-inline constexpr std::array<std::string_view, 4> kGetClosedBatchTransactionsFields = {kUserNameField, kPasswordField,
-                                                                                      kSiteIDField, kBatchIDField};
-inline constexpr std::array<std::string_view, 7> kSearchTransactionsFields = {
-    kUserNameField,  kPasswordField, kRecordCountOnlyField, kMaxRecordsField,
-    kStartDateField, kEndDateField,  kSearchXMLField};
-
 // The reply elements: operation + "Response" holds operation + "Result", whose content
 // is the report document.
 inline constexpr std::string_view kGetTransactionDetailsResponse =

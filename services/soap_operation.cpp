@@ -30,6 +30,8 @@ std::vector<SoapField> TypedFields(const SoapOperation& operation, std::span<con
     const SoapOperationField& field = operation.fields[i];
     switch (field.type) {
       case FieldType::kText:
+      case FieldType::kBoolean:
+      case FieldType::kDateTime:
         fields.push_back({field.element, values[i]});
         break;
       case FieldType::kInt32:

@@ -31,6 +31,8 @@ enum class FieldType {
               // with "'<text>' is not a valid integer value"; raw path: the text, escaped
   kDocument,  // an XML document as text: typed path ConvertForTypedPath (the serialiser
               // escapes it); raw path ConvertForRawPath, put in as it is
+  kBoolean,   // "true" or "false", as XML Schema writes a boolean; both paths send it as it is
+  kDateTime,  // an XML Schema date-time (XmlDateTime); both paths send it as it is
 };
 
 struct SoapOperationField {

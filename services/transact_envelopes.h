@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "services/envelope_frame.h"
 #include "services/static_join.h"
 #include "services/transact_contract.h"
 
@@ -22,12 +23,6 @@ inline constexpr std::string_view kRequestXmlPlaceholder = "|REQUESTXML";
 inline constexpr std::string_view kBatchNumberPlaceholder = "|BATCHNUMBER";
 
 namespace transact_detail {
-inline constexpr std::string_view kEnvelopeStart =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-    "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-    " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-    " xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>";
-inline constexpr std::string_view kEnvelopeEnd = "</soap12:Body></soap12:Envelope>";
 inline constexpr std::string_view kPostXMLStart = "<PostXML xmlns=\"";
 inline constexpr std::string_view kCloseBatchStart = "<CloseBatch xmlns=\"";
 inline constexpr std::string_view kPostXMLFields =
@@ -40,11 +35,11 @@ inline constexpr std::string_view kCloseBatchFields =
 }  // namespace transact_detail
 
 inline constexpr std::string_view PostXMLEnvelope =
-    Join<transact_detail::kEnvelopeStart, transact_detail::kPostXMLStart, kTransactNamespace,
-         transact_detail::kPostXMLFields, transact_detail::kEnvelopeEnd>;
+    Join<kSoap12EnvelopeStart, transact_detail::kPostXMLStart, kTransactNamespace, transact_detail::kPostXMLFields,
+         kSoap12EnvelopeEnd>;
 
 inline constexpr std::string_view CloseBatchEnvelope =
-    Join<transact_detail::kEnvelopeStart, transact_detail::kCloseBatchStart, kTransactNamespace,
-         transact_detail::kCloseBatchFields, transact_detail::kEnvelopeEnd>;
+    Join<kSoap12EnvelopeStart, transact_detail::kCloseBatchStart, kTransactNamespace,
+         transact_detail::kCloseBatchFields, kSoap12EnvelopeEnd>;
 
 }  // namespace kavron::services

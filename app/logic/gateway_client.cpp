@@ -1,8 +1,10 @@
 #include "app/logic/gateway_client.h"
 
+#include "app/logic/report_request.h"
 #include "app/logic/request_document.h"
 #include "app/logic/transact_calls.h"
 #include "log/log.h"
+#include "services/report_operations.h"
 #include "services/soap_rewrite.h"
 
 namespace kavron {
@@ -53,6 +55,19 @@ void GatewayClient::RedirectConnections(const std::string& host_port, const std:
 
 std::string GatewayClient::Call(const services::SoapOperation& operation, std::span<const std::string> values,
                                 const CallOptions& options, Log& log) {
+  std::string envelope;
+  if (!options.typed_path || options.log_envelope_on_typed_path) {
+    envelope = services::FilledEnvelope(operation, values);
+    log.Append("");
+    if (options.show_request_xml) {
+      log.Append("Start REQUEST XML");
+      log.AppendRequest(envelope);
+      log.Append("End   REQUEST XML");
+      log.Append("");
+    }
+    if (options.log_result_xml) log.Append("Start: " + std::string(operation.action));
+  }
+
   if (options.typed_path) {
     const std::vector<services::SoapField> fields = services::TypedFields(operation, values);
     services::SoapClient& component = typed_.at(static_cast<std::size_t>(operation.service->id));
@@ -61,18 +76,8 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
     echo_requests_ = options.show_request_xml;
     return component.Invoke(operation, fields);
   }
-
-  const std::string envelope = services::FilledEnvelope(operation, values);
   http_req_resp_.SetURL(options.address);
   http_req_resp_.SetUseUTF8(true);
-  log.Append("");
-  if (options.show_request_xml) {
-    log.Append("Start REQUEST XML");
-    log.AppendRequest(envelope);
-    log.Append("End   REQUEST XML");
-    log.Append("");
-  }
-  if (options.log_result_xml) log.Append("Start: " + std::string(operation.action));
   return http_req_resp_.Execute(envelope);
 }
 
@@ -90,6 +95,19 @@ void GatewayClient::RequestBatchClose(GatewayHost& host) {
   const std::string reply =
       Call(services::kCloseBatch, CloseBatchValues(settings, ""), TransactCallOptions(settings), host.log());
   HandReplyOn(host, reply, true);
+}
+
+void GatewayClient::RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
+                                  const CallOptions& options) {
+  const services::SoapOperation& operation = *services::kReportOperations.at(sent);
+  const std::string reply = Call(operation, ReportValues(operation, inputs), options, host.log());
+  host.SetTerminateEnabled(true);
+  SplitReportRecords(host, reply, kReportLayouts.at(selected));
+  host.SetTerminateEnabled(false);
+  if (host.LogResultXml()) {
+    host.log().Append(reply);
+    host.log().Append("End  : " + std::string(operation.action));
+  }
 }
 
 }  // namespace kavron

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/logic/gateway_host.h"
+#include "app/logic/report_list.h"
 #include "app/logic/transaction_inputs.h"
 #include "platform/http_client.h"
 #include "services/http_req_resp.h"
@@ -16,6 +17,8 @@
 namespace kavron {
 
 class Log;
+class ReportRunHost;
+struct ReportInputs;
 
 // What every component's HTTP connection is set up with: applied when it changes, not
 // at every call.
@@ -36,6 +39,9 @@ struct CallOptions {
   // The raw path posts to it; on the typed path "" stands for the operation's built-in
   // address.
   std::string address;
+  // The raw path's log lines before the post (below) are written on the typed path too,
+  // ahead of its hook's echo: how report requests log.
+  bool log_envelope_on_typed_path = false;
 };
 
 // The client's side of the gateway, for every front end: owns both services' typed
@@ -65,8 +71,10 @@ class GatewayClient {
   // content comes back. Raw path: the filled envelope (FilledEnvelope); an empty line,
   // with "Show Request XML" the masked envelope between "Start REQUEST XML" and
   // "End   REQUEST XML" and an empty line, with "Log Result XML" "Start: " and the
-  // action, go to log before the post; the whole reply body comes back. Transport and
-  // HTTP failures, and on the typed path SOAP faults, throw kavron::Error.
+  // action, go to log before the post (on the typed path too with
+  // log_envelope_on_typed_path, before the fields are converted); the whole reply body
+  // comes back. Transport and HTTP failures, and on the typed path SOAP faults, throw
+  // kavron::Error.
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
 
@@ -81,6 +89,15 @@ class GatewayClient {
   // empty batch number; the reply parsed, then logged while "Log Result XML" is
   // checked. Errors travel on.
   void RequestBatchClose(GatewayHost& host);
+
+  // A report request's work once the window has read its inputs: calls the operation of
+  // the report sent with the values of inputs (ReportValues) and options
+  // (ReportCallOptions), then, with Terminate enabled, splits and lays out the reply by
+  // the layout of the report selected. While "Log Result XML" is checked at that moment,
+  // the whole reply and "End  : " with the action follow in the log. Errors travel on;
+  // the window's finishing steps are its own.
+  void RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
+                     const CallOptions& options);
 
  private:
   // apply on the HTTP client of every component.

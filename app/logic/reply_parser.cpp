@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/logic/end_tag_index.h"
+#include "app/logic/error_answer.h"
 #include "app/logic/piece_marks.h"
 #include "grid/fit_grid_column.h"
 #include "platform/text.h"
@@ -14,19 +15,6 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 void AddRow(Grid& grid) { grid.SetRowCount(grid.RowCount() + 1); }
-
-// "Transaction Error: <code> response: <description>", each part taken between its tags
-// in the text from the start of the reply onwards; a missing element gives an empty part.
-std::string ErrorAnswerMessage(std::string_view remaining) {
-  using text::Pos;
-  using text::Substring;
-  const auto p = static_cast<std::int64_t>(Pos("<responsecode>", remaining));
-  const auto q = static_cast<std::int64_t>(Pos("</responsecode>", remaining));
-  const auto r = static_cast<std::int64_t>(Pos("<description>", remaining));
-  const auto s = static_cast<std::int64_t>(Pos("</description>", remaining));
-  return "Transaction Error: " + Substring(remaining, p + 14, q - p - 14) +
-         " response: " + Substring(remaining, r + 13, s - r - 13);
-}
 
 // Whether a text holds a needle at or after a position that only moves forward; the
 // text is searched forward and at most once over.

@@ -24,12 +24,21 @@ bool IsCreditCardType(std::string_view transaction_type);
 
 // A transaction type that refers to an earlier transaction by its gate id: its request
 // carries gateid, and the result grid's follow-up action of that name submits it for a
-// listed transaction whose approval flag, in approval_column, is "Y".
+// listed transaction whose approval flag, in approval_column, is "Y"; on any other row
+// the action shows refusal instead. After a void or a force the report runs again.
 struct GateIdType {
   std::string_view name;
   int approval_column;
+  std::string_view refusal;
+  bool refreshes_report;
 };
-inline constexpr std::array<GateIdType, 4> kGateIdTypes = {{{"Void", 6}, {"Credit", 5}, {"Force", 5}, {"Reversal", 5}}};
+inline constexpr std::array<GateIdType, 4> kGateIdTypes = {{
+    {"Void", 6, "Can not VOID a non-approved transaction", true},
+    {"Credit", 5, "Can not CREDIT a non-approved transaction", false},
+    {"Force", 5, "Can not Force a non-approved or non AUTH transaction", true},
+    {"Reversal", 5, "Can not Force a non-approved or non AUTH transaction", false},
+}};
+enum GateIdTypeIndex { kVoidType, kCreditType, kForceType, kReversalType };
 
 // The entry of kGateIdTypes named transaction_type exactly (case-sensitive); nullptr for
 // any other type.

@@ -1,0 +1,141 @@
+// The main window's report requests: the Reports tab's handlers, the result grid's
+// popup menu per report and the finishing of every request.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <array>
+
+#include "app/control_text.h"
+#include "app/form1.h"
+#include "app/form1_gateway_host.h"
+#include "app/logic/report_request.h"
+#include "ui/date_picker.h"
+#include "ui/guarded.h"
+#include "ui/panel.h"
+#include "ui/radio_group.h"
+#include "ui/string_grid.h"
+
+namespace kavron {
+
+namespace {
+
+constexpr const char* kResultGridHint = "Select a transaction then Right click mouse for options";
+
+services::LocalDateTime PickerValue(const ui::DatePicker* picker) {
+  const QDateTime value = picker->DateTime();
+  const QDate date = value.date();
+  const QTime time = value.time();
+  return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec()};
+}
+
+}  // namespace
+
+void TForm1::ConnectReportHandlers() {
+  using ui::ConnectGuarded;
+  ConnectGuarded(btnRequest, &QPushButton::clicked, this, &TForm1::btnRequestClick);
+  ConnectGuarded(btnTerminate, &QPushButton::clicked, this, &TForm1::btnTerminateClick);
+  ConnectGuarded(rgRequestReports, &ui::RadioGroup::Click, this, &TForm1::rgRequestReportsClick);
+  ConnectGuarded(rgReportURL, &ui::RadioGroup::Click, this, &TForm1::rgReportURLClick);
+  ConnectGuarded(btnAddSearchXML, &QPushButton::clicked, this, &TForm1::btnAddSearchXMLClick);
+  ConnectGuarded(btnClear, &QPushButton::clicked, this, &TForm1::btnClearClick);
+  ConnectGuarded(mnuVoid, &QAction::triggered, this, &TForm1::mnuVoidClick);
+  ConnectGuarded(mnuCredit, &QAction::triggered, this, &TForm1::mnuCreditClick);
+  ConnectGuarded(mnuForce, &QAction::triggered, this, &TForm1::mnuForceClick);
+  ConnectGuarded(mnuReversal, &QAction::triggered, this, &TForm1::mnuReversalClick);
+  ConnectGuarded(mnuGetClosedBatchTransactions, &QAction::triggered, this, &TForm1::mnuGetClosedBatchTransactionsClick);
+}
+
+void TForm1::btnRequestClick() {
+  StopRequested = false;
+  btnTerminate->setEnabled(false);
+  const auto selected = static_cast<Report>(rgRequestReports->ItemIndex());
+  PrepareResultGridMenu(selected);
+
+  ResultGrid->SetVisible(false);
+  Panel2->SetCaption("Waiting for requested data...");
+  Panel2->show();
+  Panel2->repaint();
+  btnRequest->setEnabled(false);
+
+  ResultGrid->ClearCells();
+  ResultGrid->SetRowCount(2);
+  ResultGrid->SetColCount(1);
+  ResultGrid->SetFixedRows(1);
+
+  CopyReportCredentials();
+  ReportInputs inputs;
+  inputs.user_name = ReportUser;
+  inputs.password = ReportPass;
+  inputs.site_id = ReportSite;
+  inputs.start_date = PickerValue(StartDate);
+  inputs.end_date = PickerValue(EndDate);
+  inputs.batch_id = Text(BatchID);
+  inputs.gateway_id = Text(GatewayID);
+  inputs.max_records = Text(MaxRecords);
+  inputs.record_count_only = rgRecCountOnly->ItemIndex() == 0;  // "Yes"
+  inputs.search_document = SearchXml();
+
+  const auto sent = ReportOverride != -1 ? static_cast<Report>(ReportOverride) : selected;
+  ReportOverride = -1;
+
+  FormGatewayHost host(*this);
+  const CallOptions options = ReportCallOptions(host.Connection(), Text(RequestUrl));
+  try {
+    gateway_.RequestReport(host, selected, sent, inputs, options);
+  } catch (...) {
+    FinishReportRequest();
+    throw;
+  }
+  FinishReportRequest();
+}
+
+void TForm1::PrepareResultGridMenu(Report report) {
+  ResultGrid->SetPopupMenu(nullptr);
+  ResultGrid->setToolTip(QString());
+  const ReportLayout& layout = kReportLayouts.at(report);
+  if (layout.popup_items != 0) {
+    const std::array<QAction*, kPopupItemCount> items = {mnuVoid, mnuCredit, mnuForce, mnuReversal,
+                                                         mnuGetClosedBatchTransactions};
+    for (int item = 0; item < kPopupItemCount; ++item) {
+      items[static_cast<std::size_t>(item)]->setVisible(Offers(layout.popup_items, item));
+    }
+    ResultGrid->SetPopupMenu(PopupMenu1);
+    ResultGrid->setToolTip(kResultGridHint);
+  }
+  if (layout.clears_report_override) ReportOverride = -1;
+}
+
+void TForm1::FinishReportRequest() {
+  Label45->setText("0");
+  const int listed = FinishResultGrid(*ResultGrid);
+  if (ResultGrid->RowCount() > 1) {
+    Panel2->SetCaption(QString());
+    ResultGrid->SetVisible(true);
+    Label45->setText(QString::number(listed));
+  } else {
+    Panel2->SetCaption("No data found");
+    ResultGrid->SetVisible(false);
+  }
+  Panel2->show();
+  btnRequest->setEnabled(true);
+}
+
+void TForm1::rgRequestReportsClick() {
+  HideAndEmptyResultGrid();
+  HideResponseGrid();
+  const bool search = rgRequestReports->ItemIndex() == kSearchTransactions;
+  for (QWidget* control : SearchControls()) control->setVisible(search);
+}
+
+void TForm1::rgReportURLClick() {
+  RequestUrl->setText(QString::fromStdString(rgReportURL->ItemIndex() == 0 ? ReportUrlSsl : ReportUrlPlain));
+}
+
+void TForm1::btnTerminateClick() {
+  StopRequested = true;
+  btnTerminate->setEnabled(false);
+}
+
+}  // namespace kavron

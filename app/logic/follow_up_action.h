@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/logic/transaction_inputs.h"
+#include "app/logic/transaction_types.h"
+
+// A follow-up action on a transaction listed in the result grid.
+namespace kavron {
+
+// A listed transaction counts as approved only when its approval cell is exactly "Y".
+inline bool IsApproved(std::string_view approval_cell) { return approval_cell == "Y"; }
+
+// What the Transactions tab holds at the moment of the action: the card data that goes
+// with it, whatever the listed row says.
+struct TransactionsTabCard {
+  std::string track_data;
+  std::string card_number;
+  std::string cvv2;
+};
+
+// The transaction of action for the listed transaction gate_id: amount the amount cell's
+// text as the grid shows it (leading blanks included), the card data of the Transactions
+// tab, the show-reply flag set; every other input empty or clear.
+TransactionInputs FollowUpInputs(const GateIdType& action, std::string gate_id, std::string amount,
+                                 TransactionsTabCard card);
+
+}  // namespace kavron

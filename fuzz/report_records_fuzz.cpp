@@ -1,0 +1,93 @@
+// A report's answer split and laid out in the in-memory result grid, as the Request
+// button does, then finished: for the report chosen by the input, with Terminate
+// pressed at a pump the input names (or never). Properties: an error answer is shown
+// and nothing is laid out; otherwise the status line counts the records one by one; a
+// run that is not stopped lists every record found, a row for each; a stop while
+// splitting lists nothing; a stop while laying out lists no more than was found; the
+// grid keeps at least one row and one column, and the count is its rows below the header.
+//
+// Input: one byte choosing the report (its value modulo 6), one byte naming the pump at
+// which Terminate comes (0: never), then the reply text.
+#include <string>
+#include <vector>
+
+#include "app/logic/report_records.h"
+#include "fuzz/fuzz_support.h"
+#include "grid/memory_grid.h"
+
+namespace {
+
+using kavron::fuzz::Require;
+
+// The window as the splitter sees it; the grid as the request leaves it before the call.
+class Window : public kavron::ReportHost {
+ public:
+  explicit Window(int stop_at) : stop_at_(stop_at) {}
+
+  kavron::Grid& ResultGrid() override { return grid; }
+  bool StopRequested() const override { return stopped; }
+  // Splitting lets events run before each search for a record and counts each record
+  // found: a pump is the splitter's while the one before it was followed by a count.
+  void ProcessEvents() override {
+    ++events;
+    const bool splitting = events == 1 || statuses > statuses_at_last_pump_;
+    statuses_at_last_pump_ = statuses;
+    if (events == stop_at_) {
+      stopped = true;
+      stopped_while_splitting = splitting;
+    }
+  }
+  void ShowErrorAnswer(const std::string&) override { ++error_answers; }
+  void ShowStatus(const std::string& caption) override {
+    ++statuses;
+    Require(caption == "Calculating Number of Transactions: " + std::to_string(statuses),
+            "the status line counts the records one by one", caption);
+  }
+  void SetAmountColumn(int column) override { Require(column >= 0, "the amount column is a column"); }
+
+  kavron::MemoryGrid grid;
+  int events = 0;
+  int statuses = 0;
+  int error_answers = 0;
+  bool stopped = false;
+  bool stopped_while_splitting = false;
+
+ private:
+  int stop_at_;
+  int statuses_at_last_pump_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const kavron::ReportLayout& layout = kavron::kReportLayouts[data[0] % kavron::kReportLayouts.size()];
+  const int stop_at = data[1];
+  const std::string reply(kavron::fuzz::AsText(data + 2, size - 2));
+
+  Window window(stop_at);
+  window.grid.SetFixedRows(1);
+  kavron::SplitReportRecords(window, reply, layout);
+  const bool error_answer = reply.find(">Error<") != std::string::npos;
+  Require(window.error_answers == (error_answer ? 1 : 0), "an error answer is shown, once");
+  if (error_answer) {
+    Require(window.events == 0 && window.statuses == 0, "an error answer is not split");
+    Require(window.grid.RowCount() == 2 && window.grid.ColCount() == 1, "an error answer lays nothing out");
+  }
+  // A row for each whole record, and one to spare.
+  const int rows_laid_out = window.grid.RowCount() - 2;
+
+  const int listed = kavron::FinishResultGrid(window.grid);
+  const kavron::Grid& grid = window.grid;
+  Require(grid.RowCount() >= 1 && grid.ColCount() >= 1, "at least one row and one column");
+  Require(listed == (grid.RowCount() > 1 ? grid.RowCount() - 1 : 0), "the count is the rows below the header");
+  if (!window.stopped) {
+    Require(listed == window.statuses, "every record found is listed", std::to_string(listed));
+    Require(rows_laid_out == window.statuses, "a row for each record");
+  } else if (window.stopped_while_splitting) {
+    Require(listed == 0, "a stop while splitting lists nothing");
+  } else {
+    Require(listed <= window.statuses, "a stop while laying out lists no more than was found");
+  }
+  return 0;
+}
