@@ -45,6 +45,7 @@ void RunsGridCommand(CLI::App& command, CommandContext& context, const OutputOpt
 
 void AddTransactionCommand(CLI::App& app, CommandContext& context);
 void AddCloseBatchCommand(CLI::App& app, CommandContext& context);
+void AddReportCommand(CLI::App& app, CommandContext& context);
 void AddTestDataCommand(CLI::App& app, CommandContext& context);
 void AddInspectCommand(CLI::App& app, CommandContext& context);
 

@@ -82,12 +82,16 @@ void AddGatewayOptions(CLI::App& command, GatewayOptions& options) {
       });
 }
 
-void AddOutputOptions(CLI::App& command, OutputOptions& options) {
+void AddFormatOption(CLI::App& command, OutputOptions& options) {
   command.add_option("--format", options.format, "how the grid is written (default: table on a terminal, else tsv)")
       ->type_name("tsv|csv|json|table")
       ->check([](const std::string& value) {
         return OutputFormatNamed(value) ? std::string() : std::string("tsv, csv, json or table");
       });
+}
+
+void AddOutputOptions(CLI::App& command, OutputOptions& options) {
+  AddFormatOption(command, options);
   command
       .add_option("--log", options.log_file,
                   "write the log to FILE as the log window holds it with \"Show Request XML\" and \"Log Result "

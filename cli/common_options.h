@@ -29,7 +29,10 @@ struct OutputOptions {
 };
 
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options);
+// --format and --log.
 void AddOutputOptions(CLI::App& command, OutputOptions& options);
+// --format alone, for a command that writes no log.
+void AddFormatOption(CLI::App& command, OutputOptions& options);
 
 // The format the options name, else the default for standard output.
 OutputFormat ChosenFormat(const OutputOptions& options, bool out_is_terminal);

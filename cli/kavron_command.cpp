@@ -44,8 +44,9 @@ std::tm Today() {
 
 int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file) {
   CLI::App app(
-      "Runs the Kavron card-payment gateway's transactions, batch closes and test data files from the command "
-      "line, with the desktop client's settings, requests, paths, reply parser and log masking.",
+      "Runs the Kavron card-payment gateway's transactions, batch closes, reports, batch files and test data "
+      "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
+      "layout, batch format and log masking.",
       "kavron");
   app.formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
   app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
@@ -54,6 +55,7 @@ int RunKavron(int argc, const char* const* argv, Console& console, const std::fi
   CommandContext context{.console = console, .program_file = program_file, .today = Today(), .run = {}};
   AddTransactionCommand(app, context);
   AddCloseBatchCommand(app, context);
+  AddReportCommand(app, context);
   AddInspectCommand(app, context);
   AddTestDataCommand(app, context);
   app.footer(kFooter);  // after the subcommands, which would take it over

@@ -77,8 +77,8 @@ TEST(InspectReply, ATextWithoutAReplyIsAFailure) {
 }
 
 TEST(InspectReply, JsonCarriesTheGridTheCountsAndTheMessages) {
-  const CliRun run = RunCli(
-      {"inspect", "reply", "--format", "json", ReplyFile("error_invalid_card_typed.xml"), ReplyFile("nested_typed.xml")});
+  const CliRun run = RunCli({"inspect", "reply", "--format", "json", ReplyFile("error_invalid_card_typed.xml"),
+                             ReplyFile("nested_typed.xml")});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out,
             "{\"grid\":[[\"result\",\"responsecode\",\"note kind=\\\"x\\\"\",\"a\",\"b\",\"\"],"
