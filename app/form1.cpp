@@ -15,6 +15,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/form1_import_host.h"
 #include "app/logic/settings_location.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "platform/data_protection.h"
@@ -50,7 +51,7 @@ FormEnvironment FormEnvironment::ForProgram(std::filesystem::path settings_file)
 }
 
 TForm1::TForm1(FormEnvironment environment, QWidget* parent)
-    : QMainWindow(parent), environment_(std::move(environment)) {
+    : QMainWindow(parent), environment_(std::move(environment)), import_host_(std::make_unique<FormImportHost>(*this)) {
   setObjectName("Form1");
   setFont(QFont("Tahoma", 8));
 
@@ -67,6 +68,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
   ConnectHandlers();
   ConnectTransactionHandlers();
+  ConnectBatchHandlers();
   ConnectReportHandlers();
   ui::PreferControlMnemonics(this);
   // A setting may be longer than an edit's default limit of 32,767 characters; cut at

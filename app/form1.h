@@ -5,6 +5,7 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ class QTabWidget;
 
 namespace kavron {
 
+class FormImportHost;
+class ImportWindowHost;
 class Log;
 class TfrmLogViewer;
 class TfrmccImport;
@@ -74,6 +77,9 @@ class TForm1 : public QMainWindow {
 
   // The window's side of the gateway: its components and operations.
   GatewayClient& Gateway() { return gateway_; }
+
+  // The window as its import windows see it: what their runs share.
+  ImportWindowHost& ImportHost();
 
   // The pages of pcTransactions, by index.
   enum Page { kTransactionsPage, kCloseBatchPage, kReportsPage, kConfigurationPage };
@@ -194,6 +200,7 @@ class TForm1 : public QMainWindow {
   int ReplyCount = 0;
   int AcceptedCount = 0;
   int DeclinedCount = 0;
+  int InvalidChargeTypeCount = 0;  // batch records not sent for their charge type
   int SelectedRow = 0;
   bool CloseBatchMode = false;
   bool StopRequested = false;
@@ -215,6 +222,10 @@ class TForm1 : public QMainWindow {
   // The search controls of the Reports tab, shown only for "Search Transactions".
   std::vector<QWidget*> SearchControls() const;
 
+  // Hides the response grid and its panel and sets ReplyCount to 0: the next reply
+  // starts the grid afresh (a page change, a change of business type, a batch run).
+  void HideResponseGrid();
+
   // ReportUser, ReportPass and ReportSite := the edits ClientID, PasswordID and SiteID
   // (done when a profile is shown, and at the start of every report request and batch
   // close; only showing a profile also fills the Reports tab's display edits).
@@ -232,6 +243,12 @@ class TForm1 : public QMainWindow {
   void btnSwipeClick();
   void cbkAllowDuplicatesClick();
   void ViewLog1Click();
+
+  // Batch files (form1_batch.cpp).
+  // Opens a new import window, modeless.
+  void mnuDelimitedFormatClick();
+  // Writes a test batch file with the options asked for, where the operator says.
+  void mnuGenerateTestDataClick();
 
   // Settings and business profiles (form1_settings.cpp).
   void FormClose();
@@ -259,6 +276,7 @@ class TForm1 : public QMainWindow {
   QWidget* BuildResultPanel();
   QWidget* BuildResponsePanel();
   void ConnectHandlers();
+  void ConnectBatchHandlers();
 
   // Settings (form1_settings.cpp).
   // Reads the settings file into the window. When it cannot be read the window takes
@@ -269,7 +287,6 @@ class TForm1 : public QMainWindow {
   // Sets the two selectors other than own to index (each runs its click handler when
   // its index changes).
   void SetOtherSelectors(const ui::RadioGroup* own, int index);
-  void HideResponseGrid();
   void HideAndEmptyResultGrid();
   // The edits that show settings, which take values of any length.
   std::vector<QLineEdit*> SettingEdits() const;
@@ -281,6 +298,7 @@ class TForm1 : public QMainWindow {
   GatewayClient gateway_;
   TfrmLogViewer* log_viewer_ = nullptr;
   TfrmccImport* import_window_ = nullptr;
+  std::unique_ptr<FormImportHost> import_host_;
   bool shown_ = false;
   bool settings_loaded_ = false;  // only settings that were read are written back
   bool close_waiting_ = false;    // a close asked during a handler, not yet carried out

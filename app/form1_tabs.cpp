@@ -8,6 +8,7 @@
 
 #include "app/form1.h"
 #include "app/logic/transaction_types.h"
+#include "batch/import/frm_cc_import.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
@@ -47,17 +48,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
     CloseWhenHandlersEnd();
     return;
   }
-  bool closed = false;
-  ui::RunGuarded(this, [&] {
-    FormClose();
-    closed = true;
-  });
-  // A failed save keeps the window open, so that the settings are not lost.
-  if (closed) {
-    event->accept();
-  } else {
-    event->ignore();
+  // The import windows close first (each says where its flagged lines are saved); one
+  // that refuses keeps the program open.
+  for (TfrmccImport* window : findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly)) {
+    if (window->isVisible() && !window->close()) {
+      event->ignore();
+      return;
+    }
   }
+  // A failed save keeps the window open, so that the settings are not lost.
+  event->setAccepted(ui::RunGuarded(this, [this] { FormClose(); }));
 }
 
 bool TForm1::nativeEvent(const QByteArray& event_type, void* message, qintptr* result) {

@@ -10,10 +10,11 @@ namespace kavron {
 ProgramWindows CreateWindows(FormEnvironment environment) {
   ProgramWindows windows;
   windows.main = std::make_unique<TForm1>(std::move(environment));
-  windows.import = std::make_unique<TfrmccImport>();
+  windows.import = std::make_unique<TfrmccImport>(windows.main->ImportHost());
+  // Held here, so it does not destroy itself; the menu opens import windows of their own.
+  windows.import->setAttribute(Qt::WA_DeleteOnClose, false);
   windows.log_viewer = std::make_unique<TfrmLogViewer>();
   // Only the main window keeps the program running.
-  windows.import->setAttribute(Qt::WA_QuitOnClose, false);
   windows.log_viewer->setAttribute(Qt::WA_QuitOnClose, false);
   windows.main->SetImportWindow(windows.import.get());
   windows.main->SetLogViewer(windows.log_viewer.get());

@@ -3,7 +3,6 @@
 // headers. Prints each path's time per call and its ratio to the bare loop (medians over
 // the repetitions: --benchmark_repetitions=5 steadies them on a busy machine).
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include "app/logic/gateway_client.h"
 #include "app/logic/transact_calls.h"
+#include "bench/bare_curl.h"
 #include "log/log.h"
 #include "sandbox/sandbox_server.h"
 #include "services/transact_contract.h"
@@ -57,31 +57,12 @@ Sandbox& TheSandbox() {
 
 // A bare libcurl loop: one easy handle, the same headers, the body collected.
 void BareCurl(benchmark::State& state, const std::string& body, const std::string& soap_action_line) {
-  CURL* curl = curl_easy_init();
-  std::string reply;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml; charset=\"utf-8\"");
-  headers = curl_slist_append(headers, soap_action_line.c_str());
-  headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(curl, CURLOPT_URL, TheSandbox().url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(
-      curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* out) {
-        static_cast<std::string*>(out)->append(data, size * count);
-        return size * count;
-      });
+  bench::BareCurlPoster poster(TheSandbox().url, soap_action_line);
   for (auto _ : state) {
-    reply.clear();
-    if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("bare libcurl post failed");
-    benchmark::DoNotOptimize(reply);
+    if (!poster.Post(body)) state.SkipWithError("bare libcurl post failed");
+    benchmark::DoNotOptimize(poster.Reply());
   }
-  long connections = 0;
-  curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connections);  // of the last call: 0 when reused
-  state.counters["new_connection_last_call"] = static_cast<double>(connections);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  state.counters["new_connection_last_call"] = static_cast<double>(poster.LastPostConnections());
 }
 
 // One PostXML call of the gateway object on a path, as the window makes it (both log

@@ -22,12 +22,20 @@ QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The program's message texts break lines with CR LF; a label breaks them at LF.
+QString ShownText(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
 // The real dialogs of the desktop.
 class QtDialogs final : public Dialogs {
  public:
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override {
-    QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
+    QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Ok, parent);
     box.exec();
+  }
+
+  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override {
+    QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
   }
 
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,

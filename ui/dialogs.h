@@ -20,8 +20,11 @@ class Dialogs {
 
   virtual ~Dialogs() = default;
 
-  // A message box with a single OK button.
+  // A message box with a single OK button. A "\r\n" in text is a line break.
   virtual void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
+
+  // A message box with Yes and No buttons; true for Yes.
+  virtual bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
 
   // A save dialog; the chosen file's full path, or nothing on Cancel. filter is in
   // the "Name|*.ext" form; default_suffix is added to a name typed without one.

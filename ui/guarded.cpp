@@ -50,15 +50,18 @@ std::optional<QString> ErrorOf(const std::function<void()>& handler) {
 
 }  // namespace
 
-void RunGuarded(QWidget* window, const std::function<void()>& handler) {
+bool RunGuarded(QWidget* window, const std::function<void()>& handler) {
+  bool ended = true;
   {
     // The error box belongs to the handler: a close asked while it is up waits too.
     const Running running;
     if (const std::optional<QString> message = ErrorOf(handler)) {
+      ended = false;
       Dialogs::Current().Message(window, Dialogs::Icon::Critical, QGuiApplication::applicationDisplayName(), *message);
     }
   }
   RunActionsAtEnd();
+  return ended;
 }
 
 bool HandlerRunning() { return handlers_running > 0; }

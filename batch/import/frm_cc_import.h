@@ -1,16 +1,112 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <optional>
+
+#include "batch/batch_import.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 namespace kavron {
 
-// The batch import window: created hidden at start-up, opened from the main
-// window's "&Delimited Format" item.
+class ImportWindowHost;
+
+namespace ui {
+class StatusBar;
+}
+
+// The batch import window: loads a batch file into its list and submits the lines one
+// by one through the main window's transaction submission, counting replies in its
+// status bar; a confirmed cancel takes the lines sent out of the list and the file.
+// Opened modeless from the main window's "&Delimited Format" item, a new one each time;
+// it destroys itself when it is closed, which it refuses while a run is under way.
 class TfrmccImport : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TfrmccImport(QWidget* parent = nullptr);
+  explicit TfrmccImport(ImportWindowHost& host, QWidget* parent = nullptr);
+  ~TfrmccImport() override;
+
+  // The status bar's panels, counted from 0.
+  enum StatusPanel {
+    kAcceptedPanel = 1,
+    kDeclinedPanel = 3,
+    kRecordPanel = 5,
+    kInvalidChargeTypePanel = 7,
+  };
+
+  QWidget* Panel1;
+  QLabel* Label1;
+  QLabel* Label2;  // the number of lines read
+  QPushButton* btnProcess;
+  QPushButton* btnCancel;
+  QPushButton* btnImport;
+  QPushButton* btnClose;
+  QCheckBox* cbkDataStream;
+  QCheckBox* cbkACHFormat;
+  QCheckBox* cbkACHAddenda;
+  QCheckBox* cbkImpliedDecimal;
+  QCheckBox* cbkComma;
+  QCheckBox* cbkTab;
+  QCheckBox* cbkOther;
+  QLineEdit* edtOtherDelm;
+  QCheckBox* cbkDouble;
+  QCheckBox* cbkAllowDuplicates;
+  QWidget* Panel2;
+  QListWidget* lbCCDataIn;
+  ui::StatusBar* StatusBar;
+  // The open dialog's set-up.
+  struct {
+    QString InitialDir;
+  } OpenDialog;
+
+  // The imported file and its runs: ImportFileName, Processing, CancelRequested,
+  // ProcessedCount, FieldCount and the lines flagged for an invalid charge type.
+  const BatchImport& Import() const { return import_; }
+
+  // Handlers (each runs guarded).
+  void FormShow();
+  void btnImportClick();
+  void btnProcessClick();
+  void btnCancelClick();
+  void btnCloseClick();
+  bool FormCloseQuery() const;
+  void FormClose();
+  void FormResize();
+
+  // The run's line format from the delimiter and quoting boxes: TAB when "Tab
+  // Delimited" is ticked, else the first character of the other delimiter when "Other
+  // Delimited" is, else the comma. With "Other Delimited" ticked and nothing typed the
+  // run is refused (an information box says why): nothing.
+  std::optional<LineFormat> DoImportSetup();
+  // Makes the list's lines scrollable into view: its horizontal range is the widest
+  // line's width in the list's font, plus 5 pixels.
+  void SetHorizontalScrollBar();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  friend class ImportRunHost;
+
+  void BuildPanel();
+  void BuildStatusBar();
+  void ConnectHandlers();
+  void SetButtons(bool process, bool cancel, bool import, bool close);
+  // The list shows the lines still to be sent.
+  void ShowLines();
+  // Saves the flagged lines not saved yet and says where they are, when there are any.
+  void TellInvalidChargeTypesSaved();
+
+  ImportWindowHost& host_;
+  BatchImport import_;
 };
 
 }  // namespace kavron

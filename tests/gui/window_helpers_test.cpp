@@ -117,7 +117,7 @@ TEST(Panel, KeepsItsCaptionAndDrawsIt) {
 TEST(RunGuarded, AnExceptionBecomesACriticalMessage) {
   ScriptedDialogs dialogs;
   bool cleaned_up = false;
-  RunGuarded(nullptr, [&] {
+  const bool ended = RunGuarded(nullptr, [&] {
     struct CleanUp {
       bool& flag;
       ~CleanUp() { flag = true; }
@@ -125,6 +125,7 @@ TEST(RunGuarded, AnExceptionBecomesACriticalMessage) {
     throw Error("'abc' is not a valid integer value");
   });
   EXPECT_TRUE(cleaned_up);
+  EXPECT_FALSE(ended);
   ASSERT_EQ(dialogs.Questions().size(), 1u);
   EXPECT_EQ(dialogs.Questions()[0].icon, Dialogs::Icon::Critical);
   EXPECT_EQ(dialogs.Questions()[0].text, "'abc' is not a valid integer value");
@@ -133,7 +134,7 @@ TEST(RunGuarded, AnExceptionBecomesACriticalMessage) {
 TEST(RunGuarded, AHandlerThatEndsWellShowsNothing) {
   ScriptedDialogs dialogs;
   int runs = 0;
-  RunGuarded(nullptr, [&] { ++runs; });
+  EXPECT_TRUE(RunGuarded(nullptr, [&] { ++runs; }));
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(dialogs.Questions().empty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class HeadlessHost final : public GatewayHost {
   int declined = 0;
   bool close_batch_mode = false;
   std::vector<std::string> error_answers;  // the message boxes' texts
+  // Runs where a window would let its pending events run (the reply parser's steps).
+  std::function<void()> on_process_events;
 
   ConnectionSettings Connection() const override { return settings; }
   Log& log() override { return log_; }
@@ -34,7 +37,9 @@ class HeadlessHost final : public GatewayHost {
   void RaiseAcceptedCount() override { ++accepted; }
   void RaiseDeclinedCount() override { ++declined; }
   void ShowErrorAnswer(const std::string& message) override { error_answers.push_back(message); }
-  void ProcessEvents() override {}
+  void ProcessEvents() override {
+    if (on_process_events) on_process_events();
+  }
   void ShowResponsePanel() override {}
 
  private:

@@ -12,6 +12,8 @@ const char* KindName(ScriptedDialogs::Kind kind) {
   switch (kind) {
     case ScriptedDialogs::Kind::Message:
       return "message box";
+    case ScriptedDialogs::Kind::YesNo:
+      return "Yes and No question";
     case ScriptedDialogs::Kind::SaveFile:
       return "save dialog";
     case ScriptedDialogs::Kind::OpenFile:
@@ -47,6 +49,8 @@ void ScriptedDialogs::Add(Kind kind, bool accept, const QString& path, bool in_f
   script_.push_back(answer);
 }
 
+void ScriptedDialogs::AnswerYes() { Add(Kind::YesNo, true); }
+void ScriptedDialogs::AnswerNo() { Add(Kind::YesNo, false); }
 void ScriptedDialogs::AnswerSave(const QString& path) { Add(Kind::SaveFile, true, path); }
 void ScriptedDialogs::AcceptSaveIn(const QString& folder) { Add(Kind::SaveFile, true, folder, true); }
 void ScriptedDialogs::CancelSave() { Add(Kind::SaveFile, false); }
@@ -100,6 +104,14 @@ void ScriptedDialogs::Message(QWidget*, Icon icon, const QString& title, const Q
   question.icon = icon;
   question.title = title;
   question.text = text;
+}
+
+bool ScriptedDialogs::YesNo(QWidget*, Icon icon, const QString& title, const QString& text) {
+  Question& question = Ask(Kind::YesNo);
+  question.icon = icon;
+  question.title = title;
+  question.text = text;
+  return Take(Kind::YesNo).accept;
 }
 
 std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*, const QString& title, const QString& folder,

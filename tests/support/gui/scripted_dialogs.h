@@ -14,10 +14,10 @@ namespace kavron::testing {
 
 // Dialogs for tests: installs itself for its lifetime (the previous dialogs come back
 // when it ends), records every question the program asks and answers from a script the
-// test fills beforehand. Message boxes need no script (their only answer is OK). A
-// file, font, print or own dialog that does not meet an answer of its kind as the next
-// one of the script is recorded as unexpected and cancelled, so a test never blocks;
-// check Unexpected() to fail on it.
+// test fills beforehand. Message boxes need no script (their only answer is OK). A Yes
+// and No question, file, font, print or own dialog that does not meet an answer of its
+// kind as the next one of the script is recorded as unexpected and cancelled (a question
+// answered No), so a test never blocks; check Unexpected() to fail on it.
 //
 //   ScriptedDialogs dialogs;
 //   dialogs.AcceptSaveIn(folder);                  // the proposed name in folder
@@ -26,14 +26,14 @@ namespace kavron::testing {
 //   EXPECT_EQ(dialogs.Asked(ScriptedDialogs::Kind::SaveFile).at(0).proposed_name, ...);
 class ScriptedDialogs final : public ui::Dialogs {
  public:
-  enum class Kind { Message, SaveFile, OpenFile, Font, Print, Dialog };
+  enum class Kind { Message, YesNo, SaveFile, OpenFile, Font, Print, Dialog };
 
   // One question the program asked, with what it showed.
   struct Question {
     Kind kind = Kind::Message;
-    Icon icon = Icon::Information;  // Message
-    QString title;                  // Message, SaveFile, OpenFile, Dialog
-    QString text;                   // Message
+    Icon icon = Icon::Information;  // Message, YesNo
+    QString title;                  // Message, YesNo, SaveFile, OpenFile, Dialog
+    QString text;                   // Message, YesNo
     QString folder;                 // SaveFile, OpenFile
     QString proposed_name;          // SaveFile
     QString filter;                 // SaveFile, OpenFile ("Name|*.ext" form)
@@ -48,6 +48,9 @@ class ScriptedDialogs final : public ui::Dialogs {
   ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
   // The script, answered in the order given.
+  // Yes and No question: the button pressed.
+  void AnswerYes();
+  void AnswerNo();
   // Save dialog: the file typed (the default suffix is added when it has none).
   void AnswerSave(const QString& path);
   // Save dialog: the proposed name kept, in folder.
@@ -77,6 +80,7 @@ class ScriptedDialogs final : public ui::Dialogs {
   std::size_t UnusedAnswers() const { return script_.size(); }
 
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
+  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& proposed_name, const QString& filter,
                                       const QString& default_suffix) override;

@@ -1,0 +1,56 @@
+// The main window's batch file commands: a new import window, and the test data
+// generator.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include "app/control_text.h"
+#include "app/form1.h"
+#include "app/form1_import_host.h"
+#include "batch/batch_file.h"
+#include "batch/generate/test_data_options_dialog.h"
+#include "batch/import/frm_cc_import.h"
+#include "batch/test_data.h"
+#include "platform/text.h"
+#include "ui/combo_box.h"
+#include "ui/dialogs.h"
+#include "ui/guarded.h"
+#include "ui/pump.h"
+
+namespace kavron {
+namespace {
+
+constexpr const char* kTestDataSaveTitle = "Save As";
+constexpr const char* kTestDataFilter = "Test files (*.ccdata)|*.ccdata;|All Files|*.*";
+
+}  // namespace
+
+void TForm1::ConnectBatchHandlers() {
+  ui::ConnectGuarded(mnuDelimitedFormat, &QAction::triggered, this, &TForm1::mnuDelimitedFormatClick);
+  ui::ConnectGuarded(mnuGenerateTestData, &QAction::triggered, this, &TForm1::mnuGenerateTestDataClick);
+}
+
+ImportWindowHost& TForm1::ImportHost() { return *import_host_; }
+
+void TForm1::mnuDelimitedFormatClick() {
+  // Owned by this window until it closes, when it destroys itself.
+  auto* window = new TfrmccImport(*import_host_, this);
+  window->show();
+}
+
+void TForm1::mnuGenerateTestDataClick() {
+  const std::optional<TestDataOptions> options = GetTestDataOptions(this);
+  if (!options) return;
+  const LineFormat format = TestDataLineFormat(*options);
+  const std::optional<QString> file =
+      ui::Dialogs::Current().SaveFileName(this, QString::fromLatin1(kTestDataSaveTitle), SaveDialog.InitialDir,
+                                          QString(), QString::fromLatin1(kTestDataFilter), SaveDialog.DefaultExt);
+  if (!file) return;
+  const std::int32_t count = text::StrToInt(options->record_count);
+  const std::vector<std::string> lines =
+      TestDataLines(format, count, Text(txtCVV2), Text(cbExpireYear), [] { ui::PumpEvents(); });
+  WriteBatchFile(QFile::encodeName(*file).toStdString(), lines);
+}
+
+}  // namespace kavron

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/form1_gateway_host.h"
+#include "batch/import/import_window_host.h"
+
+namespace kavron {
+
+class TForm1;
+
+// The main window as every import window sees it: its gateway object and the host of
+// its calls, its counts (AcceptedCount, DeclinedCount, InvalidChargeTypeCount, and
+// ReplyCount and the response grid, which a run starts afresh), and the program's folder.
+class FormImportHost final : public ImportWindowHost {
+ public:
+  explicit FormImportHost(TForm1& form) : form_(form), transaction_host_(form) {}
+
+  GatewayClient& Gateway() override;
+  GatewayHost& TransactionHost() override { return transaction_host_; }
+  BatchCounts Counts() const override;
+  void StartRun() override;
+  void RaiseInvalidChargeTypeCount() override;
+  QString ProgramFolder() const override;
+
+ private:
+  TForm1& form_;
+  FormGatewayHost transaction_host_;
+};
+
+}  // namespace kavron

@@ -1,0 +1,28 @@
+#include "batch/batch_messages.h"
+
+namespace kavron {
+
+std::string MarkupMessage(std::int32_t line_number) {
+  return "Line " + std::to_string(line_number) +
+         " holds \"<\", \">\" or \"&\", which a transaction request cannot carry as they stand.\r\n"
+         "The run stops before this line.\r\n\r\n"
+         "Take these characters out of the file and import it again.";
+}
+
+std::string RunFailedMessage(std::string_view error, std::int32_t line_number, std::int32_t records_removed) {
+  std::string message(error);
+  message += "\r\n\r\nThe run stopped at line " + std::to_string(line_number) +
+             ", which stays in the list and in the imported file.";
+  if (records_removed > 0) {
+    message += records_removed == 1 ? std::string("\r\nThe record handled before it was")
+                                    : "\r\nThe " + std::to_string(records_removed) + " records handled before it were";
+    message += " taken out of both, so that a re-import does not send them again.";
+  }
+  return message;
+}
+
+std::string InvalidChargeTypesFileName(std::string_view import_file_name) {
+  return std::string(import_file_name) + ".Errors";
+}
+
+}  // namespace kavron

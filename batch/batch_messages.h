@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What a batch run tells the operator, as the windows show it ("\r\n" a line break).
+namespace kavron {
+
+inline constexpr std::string_view kMismatchMessage =
+    "Imported Data does not match Import Data Definition\r\nData can not be processed...\r\n\r\n"
+    "Select or Create a definition that matches the import file.";
+
+inline constexpr std::string_view kCancelQuestion =
+    "If you click YES your current batch process\r\nwill be terminated.\r\n\r\n"
+    "All processed transactions will be deleted from the\r\n"
+    "Imported file so they are not reprocessed if re-imported.\r\n\r\n"
+    "Warning: The original Import file will be replaced.";
+
+// Followed by the name of the ".Errors" file.
+inline constexpr std::string_view kInvalidChargeTypesSaved =
+    "Your Invalid Charge Type transactions have been saved to:\r\n";
+
+inline constexpr std::string_view kNothingToProcess = "The imported file holds no lines: there is nothing to process.";
+
+// Line line_number (from 1) holds "<", ">" or "&".
+std::string MarkupMessage(std::int32_t line_number);
+
+// The submission failed at line line_number (from 1) with error; records_removed
+// records handled before it left the list and the file.
+std::string RunFailedMessage(std::string_view error, std::int32_t line_number, std::int32_t records_removed);
+
+// The name of the file that keeps the lines flagged for an invalid charge type.
+std::string InvalidChargeTypesFileName(std::string_view import_file_name);
+
+}  // namespace kavron

@@ -1,0 +1,52 @@
+#include "batch/batch_record.h"
+
+#include <algorithm>
+
+#include "app/logic/business_profiles.h"
+#include "app/logic/transaction_types.h"
+
+namespace kavron {
+namespace {
+
+// Where a field of the column table goes; InvoiceNumber goes nowhere.
+std::string* InputOfField(TransactionInputs& inputs, std::string_view field_name) {
+  if (field_name == "ChargeType") return &inputs.transaction_type;
+  if (field_name == "GateID") return &inputs.gate_id;
+  if (field_name == "CardNumber") return &inputs.card_number;
+  if (field_name == "CardCVVData") return &inputs.cvv2;
+  if (field_name == "CardExpMM") return &inputs.expiry_month;
+  if (field_name == "CardExpYY") return &inputs.expiry_year;
+  if (field_name == "TransAmount") return &inputs.amount;
+  return nullptr;
+}
+
+}  // namespace
+
+TransactionInputs RecordInputs(const std::vector<std::string>& fields, const std::vector<std::string>& columns,
+                               bool allow_duplicates, const std::function<void()>& before_each_field) {
+  TransactionInputs inputs;
+  inputs.payment_method = kBatchPaymentMethod;
+  inputs.allow_duplicates = allow_duplicates;
+  inputs.show_reply = true;
+  const std::size_t count = std::min(fields.size(), columns.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (before_each_field) before_each_field();
+    if (std::string* input = InputOfField(inputs, columns[i])) *input = fields[i];
+  }
+  return inputs;
+}
+
+bool IsCreditCardChargeType(std::string_view charge_type) {
+  for (std::size_t business_type = 0; business_type < kProfileCount; ++business_type) {
+    const auto types = OfferedTransactionTypes(kCreditCard, static_cast<int>(business_type));
+    if (std::ranges::find(types, charge_type) != types.end()) return true;
+  }
+  return false;
+}
+
+bool HoldsMarkup(const std::vector<std::string>& fields) {
+  return std::ranges::any_of(fields,
+                             [](const std::string& field) { return field.find_first_of("<>&") != std::string::npos; });
+}
+
+}  // namespace kavron

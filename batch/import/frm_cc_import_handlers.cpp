@@ -1,0 +1,169 @@
+// The import window's handlers: showing, importing a file, a run with its three ends,
+// the cancel, closing, and keeping the list scrollable and the buttons in place.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "batch/batch_messages.h"
+#include "batch/import/frm_cc_import.h"
+#include "batch/import/import_run_host.h"
+#include "batch/import/import_window_host.h"
+#include "ui/dialogs.h"
+#include "ui/guarded.h"
+
+namespace kavron {
+namespace {
+
+constexpr const char* kCaption = "Import Credit Card Delimited Batches";
+constexpr const char* kOpenTitle = "Open";
+constexpr const char* kOpenFilter = "Test Files (*.ccdata)|*.ccdata|All Files|*.*";
+constexpr const char* kNoOtherDelimiter =
+    "\"Other Delimited\" is ticked, but no delimiter is typed beside it.\r\n"
+    "Type the delimiter character, or tick another delimiter.";
+constexpr int kListItemHeight = 16;
+// The width a line needs beyond its text.
+constexpr int kScrollMargin = 5;
+// Import and Close keep this distance from the panel's right edge.
+constexpr int kRightMargin = 5;
+
+}  // namespace
+
+void TfrmccImport::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) ui::RunGuarded(this, [this] { FormShow(); });
+}
+
+void TfrmccImport::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  // Flagged lines that could not be saved keep the window open, so that they are not lost.
+  event->setAccepted(ui::RunGuarded(this, [this] { FormClose(); }));
+}
+
+void TfrmccImport::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ui::RunGuarded(this, [this] { FormResize(); });
+}
+
+void TfrmccImport::FormShow() {
+  OpenDialog.InitialDir = host_.ProgramFolder();
+  setWindowTitle(kCaption);
+  Label2->setText("0");
+  SetButtons(false, false, true, true);
+}
+
+void TfrmccImport::btnImportClick() {
+  const std::optional<QString> file = ui::Dialogs::Current().OpenFileName(
+      this, QString::fromLatin1(kOpenTitle), OpenDialog.InitialDir, QString::fromLatin1(kOpenFilter));
+  if (!file) {
+    Label2->setText("0");
+    return;
+  }
+  TellInvalidChargeTypesSaved();
+  import_.Import(QFile::encodeName(*file).toStdString());
+  ShowLines();
+  SetHorizontalScrollBar();
+  Label2->setText(QString::number(import_.Lines().size()));
+  btnProcess->setEnabled(true);
+}
+
+std::optional<LineFormat> TfrmccImport::DoImportSetup() {
+  LineFormat format;
+  if (cbkTab->isChecked()) {
+    format.delimiter = '\t';
+  } else if (cbkOther->isChecked()) {
+    const std::string other = edtOtherDelm->text().toStdString();
+    if (other.empty()) {
+      ui::Dialogs::Current().Message(this, ui::Dialogs::Icon::Information, QStringLiteral("Information"),
+                                     QString::fromLatin1(kNoOtherDelimiter));
+      edtOtherDelm->setFocus();
+      return std::nullopt;
+    }
+    format.delimiter = other.front();
+  }
+  format.quoted = cbkDouble->isChecked();
+  return format;
+}
+
+void TfrmccImport::btnProcessClick() {
+  const std::optional<LineFormat> format = DoImportSetup();
+  if (!format) return;
+  ImportRunHost run_host(*this);
+  switch (import_.Run(host_, run_host, {.format = *format, .allow_duplicates = cbkAllowDuplicates->isChecked()})) {
+    case BatchRunEnd::kNotStarted:
+      return;
+    case BatchRunEnd::kAllSent:
+      lbCCDataIn->clear();
+      SetButtons(false, false, true, true);
+      return;
+    case BatchRunEnd::kStopped:
+      SetButtons(true, false, true, true);
+      return;
+    case BatchRunEnd::kCancelled:
+      ShowLines();
+      lbCCDataIn->repaint();
+      SetButtons(!import_.Lines().empty(), false, true, true);
+      return;
+  }
+}
+
+void TfrmccImport::btnCancelClick() {
+  ImportRunHost run_host(*this);
+  if (import_.RequestCancel(run_host)) btnCancel->setEnabled(false);
+}
+
+void TfrmccImport::btnCloseClick() { close(); }
+
+bool TfrmccImport::FormCloseQuery() const { return !import_.Processing(); }
+
+void TfrmccImport::FormClose() { TellInvalidChargeTypesSaved(); }
+
+void TfrmccImport::FormResize() {
+  SetHorizontalScrollBar();
+  // Panel1 spans the window; its own width is not laid out yet when the window is first shown.
+  const int right = width() - kRightMargin;
+  btnImport->move(right - btnImport->width(), btnImport->y());
+  btnClose->move(right - btnClose->width(), btnClose->y());
+}
+
+void TfrmccImport::SetHorizontalScrollBar() {
+  const QFontMetrics metrics(lbCCDataIn->font());
+  int widest = 0;
+  for (int i = 0; i < lbCCDataIn->count(); ++i) {
+    widest = std::max(widest, metrics.horizontalAdvance(lbCCDataIn->item(i)->text()));
+  }
+  lbCCDataIn->setGridSize(QSize(widest + kScrollMargin, kListItemHeight));
+}
+
+void TfrmccImport::SetButtons(bool process, bool cancel, bool import, bool close) {
+  btnProcess->setEnabled(process);
+  btnCancel->setEnabled(cancel);
+  btnImport->setEnabled(import);
+  btnClose->setEnabled(close);
+}
+
+void TfrmccImport::ShowLines() {
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(import_.Lines().size()));
+  for (const std::string& line : import_.Lines()) items.append(QString::fromStdString(line));
+  lbCCDataIn->clear();
+  lbCCDataIn->addItems(items);
+}
+
+void TfrmccImport::TellInvalidChargeTypesSaved() {
+  const std::string saved = import_.SaveInvalidChargeTypeLines();
+  if (saved.empty()) return;
+  ui::Dialogs::Current().Message(this, ui::Dialogs::Icon::Information, QStringLiteral("Information"),
+                                 QString::fromStdString(std::string(kInvalidChargeTypesSaved) + saved));
+}
+
+}  // namespace kavron

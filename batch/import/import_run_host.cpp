@@ -1,0 +1,43 @@
+#include "batch/import/import_run_host.h"
+
+#include "batch/import/frm_cc_import.h"
+#include "ui/dialogs.h"
+#include "ui/pump.h"
+#include "ui/status_bar.h"
+
+namespace kavron {
+
+void ImportRunHost::ProcessEvents() { ui::PumpEvents(); }
+
+void ImportRunHost::ShowError(const std::string& message) {
+  ui::Dialogs::Current().Message(&window_, ui::Dialogs::Icon::Critical, QStringLiteral("Error"),
+                                 QString::fromStdString(message));
+}
+
+bool ImportRunHost::AskYesNo(const std::string& question) {
+  return ui::Dialogs::Current().YesNo(&window_, ui::Dialogs::Icon::Warning, QStringLiteral("Warning"),
+                                      QString::fromStdString(question));
+}
+
+void ImportRunHost::ShowRunning() { window_.SetButtons(false, true, false, false); }
+
+void ImportRunHost::ShowRecordNumber(std::int32_t record_number) {
+  window_.StatusBar->SetPanelText(TfrmccImport::kRecordPanel, QString::number(record_number));
+}
+
+void ImportRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_number) {
+  ui::StatusBar& bar = *window_.StatusBar;
+  bar.SetPanelText(TfrmccImport::kAcceptedPanel, QString::number(counts.accepted));
+  bar.SetPanelText(TfrmccImport::kDeclinedPanel, QString::number(counts.declined));
+  bar.SetPanelText(TfrmccImport::kRecordPanel, QString::number(record_number));
+  bar.SetPanelText(TfrmccImport::kInvalidChargeTypePanel, QString::number(counts.invalid_charge_types));
+  // The GUI thread is busy until the next record, so the counts are painted now, as
+  // often as the pump lets events run: a repaint costs more than a fast record (about
+  // 80 us offscreen against 200 us), and a text not painted yet is by the next pump.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_repaint_ < std::chrono::milliseconds(ui::kPumpIntervalMs)) return;
+  last_repaint_ = now;
+  bar.repaint();
+}
+
+}  // namespace kavron

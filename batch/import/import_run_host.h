@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+
+#include "batch/batch_run_host.h"
+
+namespace kavron {
+
+class TfrmccImport;
+
+// An import window as its runs see it: the event pump, its message boxes, its buttons
+// and its status bar. One serves one run.
+class ImportRunHost final : public BatchRunHost {
+ public:
+  explicit ImportRunHost(TfrmccImport& window) : window_(window) {}
+
+  void ProcessEvents() override;
+  void ShowError(const std::string& message) override;
+  bool AskYesNo(const std::string& question) override;
+  void ShowRunning() override;
+  void ShowRecordNumber(std::int32_t record_number) override;
+  void ShowProgress(const BatchCounts& counts, std::int32_t record_number) override;
+
+ private:
+  TfrmccImport& window_;
+  std::chrono::steady_clock::time_point last_repaint_{};
+};
+
+}  // namespace kavron

@@ -1,0 +1,514 @@
+// The batch import window on the real widgets against the sandbox: importing, runs and
+// their three ends, the cancel and the rewrite of the file, closing, failures, refusals,
+// invalid charge types, and several windows sharing the main window's counts.
+#include <gmock/gmock.h>
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "import_window_fixture.h"
+
+namespace kavron::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using Kind = ScriptedDialogs::Kind;
+
+constexpr const char* kMismatch =
+    "Imported Data does not match Import Data Definition\r\nData can not be processed...\r\n\r\n"
+    "Select or Create a definition that matches the import file.";
+
+class ImportWindow : public ImportWindowTest {};
+
+// --- The window ---------------------------------------------------------------
+
+TEST_F(ImportWindow, OpensEmptyWithItsControlsWhereTheyBelong) {
+  TfrmccImport& w = OpenImportWindow();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "Import Credit Card Delimited Batches");
+  EXPECT_EQ(w.size(), QSize(634, 401));
+  EXPECT_EQ(w.minimumSize(), QSize(530, 348));
+  EXPECT_EQ(w.Panel1->height(), 131);
+  EXPECT_EQ(w.Label1->text(), "Records Read:");
+  EXPECT_EQ(w.Label2->text(), "0");
+  EXPECT_EQ(ButtonsOf(w), kEmpty);
+
+  const struct {
+    QPushButton* button;
+    const char* caption;
+    const char* hint;
+    QPoint place;
+  } buttons[] = {
+      {w.btnProcess, "&Process", "Click to process the imported file.", {12, 38}},
+      {w.btnCancel, "C&ancel", "Click to Cancel the processing of  the imported file.", {92, 38}},
+      {w.btnImport, "&Import", "Click to select a file and import.", {554, 7}},
+      {w.btnClose, "&Close", "", {554, 38}},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.caption);
+    EXPECT_EQ(b.button->text(), b.caption);
+    EXPECT_EQ(b.button->toolTip(), b.hint);
+    EXPECT_EQ(b.button->pos(), b.place);
+    EXPECT_FALSE(b.button->icon().isNull());
+  }
+
+  // The boxes stand where the window puts them, further right only when a wide font
+  // would otherwise clip a caption or overlap the column before.
+  const struct {
+    QCheckBox* box;
+    const char* caption;
+    QPoint place;
+    bool ticked;
+  } boxes[] = {
+      {w.cbkDataStream, "Data is Stream", {175, 11}, false},
+      {w.cbkACHFormat, "ACH Format", {175, 26}, false},
+      {w.cbkACHAddenda, "ACH Addenda Data", {175, 42}, false},
+      {w.cbkImpliedDecimal, "Implied Decimal", {175, 58}, false},
+      {w.cbkComma, "Comma Delimited", {298, 2}, true},
+      {w.cbkTab, "Tab Delimited", {298, 17}, false},
+      {w.cbkOther, "Other Delimited", {298, 33}, false},
+      {w.cbkDouble, "Double Quoted Fields", {298, 49}, false},
+      {w.cbkAllowDuplicates, "Allow Duplicates", {298, 64}, false},
+  };
+  int options_right = 0;
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.caption);
+    EXPECT_EQ(b.box->text(), b.caption);
+    EXPECT_EQ(b.box->y(), b.place.y());
+    EXPECT_GE(b.box->x(), b.place.x());
+    EXPECT_GE(b.box->width(), b.box->sizeHint().width());
+    EXPECT_EQ(b.box->isChecked(), b.ticked);
+    if (b.place.x() == 175) options_right = std::max(options_right, b.box->geometry().right());
+    if (b.place.x() == 298) {
+      EXPECT_GT(b.box->x(), options_right);
+    }
+    EXPECT_LT(b.box->geometry().right(), w.btnImport->x());
+  }
+  EXPECT_EQ(w.edtOtherDelm->y(), 29);
+  EXPECT_GE(w.edtOtherDelm->x(), 401);
+  EXPECT_GT(w.edtOtherDelm->x(), w.cbkOther->geometry().right());
+  EXPECT_EQ(w.edtOtherDelm->size(), QSize(25, 21));
+
+  const struct {
+    const char* text;
+    int width;
+    Qt::Alignment alignment;
+  } panels[] = {
+      {"Accepted", 70, Qt::AlignRight},
+      {"", 50, Qt::AlignRight},
+      {"Declined/Error", 80, Qt::AlignRight},
+      {"", 50, Qt::AlignRight},
+      {"Trans", 40, Qt::AlignRight},
+      {"", 50, Qt::AlignRight},
+      {"Invalid Charge Type", 110, Qt::AlignRight},
+      {"", 50, Qt::AlignLeft},
+  };
+  ASSERT_EQ(w.StatusBar->PanelCount(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    auto* label = w.StatusBar->findChild<QLabel*>(QStringLiteral("Panel%1").arg(i + 1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), panels[i].text);
+    EXPECT_GE(label->width(), panels[i].width);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    if (*panels[i].text == '\0') {
+      EXPECT_EQ(label->width(), panels[i].width);
+    }
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, panels[i].alignment);
+  }
+  EXPECT_EQ(w.lbCCDataIn->font().pixelSize(), 13);
+  EXPECT_TRUE(QFontInfo(w.lbCCDataIn->font()).fixedPitch());
+}
+
+TEST_F(ImportWindow, EachMenuChoiceOpensANewWindowThatDestroysItselfWhenClosed) {
+  QPointer<TfrmccImport> first = &OpenImportWindow();
+  QPointer<TfrmccImport> second = &OpenImportWindow();
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_FALSE(first->isModal());
+
+  Click(first->btnClose);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_FALSE(second.isNull());
+}
+
+TEST_F(ImportWindow, ResizingKeepsImportAndCloseAtTheRightEdgeAndTheLinesScrollable) {
+  TfrmccImport& w = OpenImportWindow();
+  const std::string long_line = Record(1) + std::string(300, 'x');
+  ImportFile(w, WriteBatch({Record(1), long_line, Record(2)}));
+
+  const QFontMetrics metrics(w.lbCCDataIn->font());
+  EXPECT_EQ(w.lbCCDataIn->gridSize().width(), metrics.horizontalAdvance(QString::fromStdString(long_line)) + 5);
+  QCoreApplication::processEvents();  // the list lays its items out when events run
+  EXPECT_GT(w.lbCCDataIn->horizontalScrollBar()->maximum(), 0);
+
+  w.resize(900, 500);
+  EXPECT_EQ(w.btnImport->geometry().right() + 1, w.Panel1->width() - 5);
+  EXPECT_EQ(w.btnClose->geometry().right() + 1, w.Panel1->width() - 5);
+  EXPECT_EQ(w.btnImport->y(), 7);
+  w.resize(530, 348);
+  EXPECT_EQ(w.btnClose->geometry().right() + 1, 530 - 5);
+}
+
+// --- Importing ----------------------------------------------------------------
+
+TEST_F(ImportWindow, ImportingLoadsEveryLineAndEnablesProcess) {
+  TfrmccImport& w = OpenImportWindow();
+  WriteFileBytes(folder_ / "mixed.ccdata", "a,b\r\nc\nd\re");
+  ImportFile(w, folder_ / "mixed.ccdata");
+
+  EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
+  const auto asked = dialogs_.Asked(Kind::OpenFile).at(0);
+  EXPECT_EQ(asked.filter, "Test Files (*.ccdata)|*.ccdata|All Files|*.*");
+  EXPECT_EQ(asked.folder, form().ProgramFolder);
+  EXPECT_THAT(ListLines(w), ElementsAre("a,b", "c", "d", "e"));
+  EXPECT_EQ(w.Label2->text(), "4");
+  EXPECT_EQ(w.Import().ImportFileName(), (folder_ / "mixed.ccdata").string());
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());  // no line is examined
+}
+
+TEST_F(ImportWindow, CancellingTheOpenDialogShowsNoRecordsAndKeepsTheList) {
+  TfrmccImport& w = OpenImportWindow();
+  ImportFile(w, WriteBatch(Records(2)));
+  dialogs_.CancelOpen();
+  Click(w.btnImport);
+
+  EXPECT_EQ(w.Label2->text(), "0");
+  EXPECT_EQ(ListLines(w).size(), 2u);
+  EXPECT_TRUE(w.btnProcess->isEnabled());
+}
+
+// --- Runs ---------------------------------------------------------------------
+
+TEST_F(ImportWindow, ThreeLinesAreSentInOrderWithTheirNumbersShownAndTheListEmptied) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto file = WriteBatch(Records(3));
+  ImportFile(w, file);
+  std::vector<std::string> record_panel;
+  std::vector<ImportButtons> while_running;
+  AtEachReply([&](int) {
+    record_panel.push_back(Panel(w, TfrmccImport::kRecordPanel));
+    while_running.push_back(ButtonsOf(w));
+    EXPECT_TRUE(w.Import().Processing());
+  });
+
+  Click(w.btnProcess);
+
+  record_panel.push_back(Panel(w, TfrmccImport::kRecordPanel));
+  EXPECT_THAT(record_panel, ElementsAre("0", "1", "2", "3"));  // at each reply, then at the end
+  EXPECT_THAT(while_running, ElementsAre(kRunning, kRunning, kRunning));
+  EXPECT_THAT(SentCards(), ElementsAre("4444333322221012", "4444333322221020", "4444333322221038"));
+  EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "3");
+  EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
+  EXPECT_EQ(Panel(w, TfrmccImport::kInvalidChargeTypePanel), "0");
+  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(ButtonsOf(w), kDone);
+  EXPECT_EQ(w.Label2->text(), "3");
+  EXPECT_EQ(ReadFileBytes(file), Joined(Records(3)));
+  EXPECT_FALSE(w.Import().Processing());
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+  // The replies in the main window's response grid, under one header.
+  EXPECT_EQ(form().ResponseGrid->Cell(0, 0), "result");
+  EXPECT_EQ(form().ResponseGrid->Cell(0, 3), "Approved");
+}
+
+TEST_F(ImportWindow, EachRunStartsTheResponseGridAfresh) {
+  TfrmccImport& w = OpenImportWindow();
+  ImportFile(w, WriteBatch(Records(3), "first.ccdata"));
+  Click(w.btnProcess);
+  ImportFile(w, WriteBatch({Record(4)}, "second.ccdata"));
+  Click(w.btnProcess);
+
+  const ui::StringGrid& grid = *form().ResponseGrid;
+  EXPECT_EQ(grid.Cell(0, 0), "result");
+  EXPECT_EQ(grid.Cell(8, 1), "1046");  // last4 of the second run's only card
+  EXPECT_EQ(grid.Cell(8, 2), "");      // nothing of the first run below it
+  EXPECT_EQ(grid.ColCount(), 12);      // the reply's eleven fields and the empty last column
+}
+
+TEST_F(ImportWindow, AFirstLineOfNineFieldsIsRefusedWithNothingSent) {
+  TfrmccImport& w = OpenImportWindow();
+  ImportFile(w, WriteBatch({Record(1) + ",,", Record(2)}));
+
+  Click(w.btnProcess);
+
+  EXPECT_THAT(Messages(dialogs_), ElementsAre(kMismatch));
+  EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Critical);
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
+  EXPECT_EQ(ListLines(w).size(), 2u);
+}
+
+TEST_F(ImportWindow, AThirdLineOfSevenFieldsStopsTheRunAfterTwo) {
+  TfrmccImport& w = OpenImportWindow();
+  const std::vector<std::string> lines = {Record(1), Record(2), "Sale,,4444333322221038,123,3,2099,34.95", Record(4)};
+  const auto file = WriteBatch(lines);
+  ImportFile(w, file);
+
+  Click(w.btnProcess);
+
+  EXPECT_EQ(SentCards().size(), 2u);
+  EXPECT_THAT(Messages(dialogs_), ElementsAre(kMismatch));
+  EXPECT_THAT(ListLines(w), ElementsAreArray(lines));
+  EXPECT_EQ(ReadFileBytes(file), Joined(lines));
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
+  EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), "2");
+}
+
+TEST_F(ImportWindow, TabAndOtherTickedTogetherSplitAtTheTab) {
+  TfrmccImport& w = OpenImportWindow();
+  const LineFormat tabs = {.delimiter = '\t', .quoted = false};
+  ImportFile(w, WriteBatch({Record(1, tabs), Record(2, tabs)}));
+  w.cbkTab->setChecked(true);
+  w.cbkOther->setChecked(true);
+  w.edtOtherDelm->setText("|");
+
+  Click(w.btnProcess);
+
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+  EXPECT_EQ(SentCards().size(), 2u);
+}
+
+TEST_F(ImportWindow, OtherDelimitedWithNothingTypedRefusesTheRun) {
+  TfrmccImport& w = OpenImportWindow();
+  ImportFile(w, WriteBatch(Records(2)));
+  w.cbkOther->setChecked(true);
+
+  Click(w.btnProcess);
+
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("\"Other Delimited\" is ticked, but no delimiter is typed beside it.\r\n"
+                                              "Type the delimiter character, or tick another delimiter."));
+  EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Information);
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
+}
+
+TEST_F(ImportWindow, ALineHoldingMarkupStopsTheRunBeforeIt) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto file = WriteBatch({Record(1), "Sale,,4444333322221020,123,2,2099,34.95,<inv>", Record(3)});
+  ImportFile(w, file);
+
+  Click(w.btnProcess);
+
+  EXPECT_THAT(SentCards(), ElementsAre("4444333322221012"));
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("Line 2 holds \"<\", \">\" or \"&\", which a transaction request "
+                                              "cannot carry as they stand.\r\nThe run stops before this line.\r\n\r\n"
+                                              "Take these characters out of the file and import it again."));
+  EXPECT_EQ(ListLines(w).size(), 3u);
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
+}
+
+// --- Cancel and close ---------------------------------------------------------
+
+TEST_F(ImportWindow, CancelConfirmedDuringTheSecondOfFiveLeavesTheLastThreeInTheListAndTheFile) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto file = WriteBatch(Records(5));
+  ImportFile(w, file);
+  dialogs_.AnswerYes();
+  ImportButtons after_cancel{};
+  AtEachReply([&](int reply) {
+    if (reply != 2) return;
+    Click(w.btnCancel);
+    after_cancel = ButtonsOf(w);
+  });
+
+  Click(w.btnProcess);
+
+  EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
+  const auto asked = dialogs_.Asked(Kind::YesNo);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].icon, ui::Dialogs::Icon::Warning);
+  EXPECT_EQ(asked[0].text,
+            "If you click YES your current batch process\r\nwill be terminated.\r\n\r\nAll processed transactions "
+            "will be deleted from the\r\nImported file so they are not reprocessed if re-imported.\r\n\r\nWarning: "
+            "The original Import file will be replaced.");
+  EXPECT_EQ(after_cancel, kCancelPending);
+  EXPECT_EQ(SentCards().size(), 2u);  // the record under way was finished
+  EXPECT_THAT(ListLines(w), ElementsAre(Record(3), Record(4), Record(5)));
+  EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
+  EXPECT_FALSE(w.Import().CancelRequested());
+
+  // Imported again, the file sends only what was left.
+  sandbox_.ClearReceived();
+  ImportFile(w, file);
+  Click(w.btnProcess);
+  EXPECT_THAT(SentCards(), ElementsAre("4444333322221038", "4444333322221046", "4444333322221053"));
+}
+
+TEST_F(ImportWindow, CancelAnsweredNoLeavesTheRunGoing) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto file = WriteBatch(Records(5));
+  ImportFile(w, file);
+  dialogs_.AnswerNo();
+  ImportButtons after_no{};
+  AtEachReply([&](int reply) {
+    if (reply != 2) return;
+    Click(w.btnCancel);
+    after_no = ButtonsOf(w);
+  });
+
+  Click(w.btnProcess);
+
+  EXPECT_EQ(dialogs_.Asked(Kind::YesNo).size(), 1u);
+  EXPECT_EQ(after_no, kRunning);
+  EXPECT_EQ(SentCards().size(), 5u);
+  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(ReadFileBytes(file), Joined(Records(5)));
+}
+
+TEST_F(ImportWindow, TheWindowRefusesToCloseDuringARun) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  ImportFile(*w, WriteBatch(Records(2)));
+  bool closed = true;
+  AtEachReply([&](int reply) {
+    if (reply == 1) closed = w->close();
+  });
+
+  Click(w->btnProcess);
+
+  EXPECT_FALSE(closed);
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(SentCards().size(), 2u);
+  // Once the run has ended the window closes.
+  EXPECT_TRUE(w->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+// As for any request under way, the program closes once the run has ended, its import
+// windows first.
+TEST_F(ImportWindow, TheProgramClosedDuringARunClosesWhenTheRunHasEnded) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  ImportFile(*w, WriteBatch({Record(1), "Refund,,4444333322221020,123,2,2099,34.95,1002", Record(3)}));
+  bool closed_at_once = true;
+  AtEachReply([&](int reply) {
+    if (reply == 1) closed_at_once = form().close();
+  });
+
+  Click(w->btnProcess);
+
+  EXPECT_FALSE(closed_at_once);
+  EXPECT_EQ(SentCards().size(), 2u);  // the run went on to its end
+  EXPECT_FALSE(form().isVisible());
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("Your Invalid Charge Type transactions have been saved to:\r\n" +
+                                              (folder_ / "batch.ccdata").string() + ".Errors"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(ImportWindow, ATransportFailureMidRunShowsTheErrorAndTakesTheSentRecordsOutOfTheFile) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto file = WriteBatch(Records(5));
+  ImportFile(w, file);
+  AtEachReply([&](int reply) {
+    if (reply == 2) sandbox_.InjectFault({.drop_connection = true});  // the third reply
+  });
+
+  Click(w.btnProcess);
+
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre("Empty reply from server\r\n\r\nThe run stopped at line 3, which stays in the list and in "
+                          "the imported file.\r\nThe 2 records handled before it were taken out of both, so that a "
+                          "re-import does not send them again."));
+  EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Critical);
+  EXPECT_THAT(ListLines(w), ElementsAre(Record(3), Record(4), Record(5)));
+  EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
+  EXPECT_FALSE(w.Import().Processing());
+}
+
+// --- Invalid charge types -----------------------------------------------------
+
+TEST_F(ImportWindow, InvalidChargeTypesAreCountedNotSentAndSavedWhenTheWindowCloses) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  const std::string refund = "Refund,,4444333322221020,123,2,2099,34.95,1002,";
+  const auto file = WriteBatch({Record(1), refund, Record(3)});
+  ImportFile(*w, file);
+
+  Click(w->btnProcess);
+
+  EXPECT_THAT(SentCards(), ElementsAre("4444333322221012", "4444333322221038"));
+  EXPECT_EQ(Panel(*w, TfrmccImport::kInvalidChargeTypePanel), "1");
+  EXPECT_EQ(Panel(*w, TfrmccImport::kAcceptedPanel), "2");
+  EXPECT_EQ(form().InvalidChargeTypeCount, 1);
+
+  Click(w->btnClose);
+
+  const std::string errors_file = file.string() + ".Errors";
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre("Your Invalid Charge Type transactions have been saved to:\r\n" + errors_file));
+  EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Information);
+  EXPECT_EQ(ReadFileBytes(errors_file), refund + "\r\n");  // as read, its trailing delimiter kept
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(ImportWindow, FlaggedLinesThatCannotBeSavedKeepTheWindowOpen) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  const auto file = WriteBatch({"Refund,,4444333322221012,123,1,2099,34.95,1001"});
+  const std::filesystem::path errors_file = file.string() + ".Errors";
+  std::filesystem::create_directory(errors_file);  // where the file must go
+  ImportFile(*w, file);
+  Click(w->btnProcess);
+  const std::string cannot_save = "Cannot open file \"" + errors_file.string() + "\". It is not a regular file";
+
+  EXPECT_FALSE(w->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(w.isNull());
+  EXPECT_THAT(Messages(dialogs_), ElementsAre(cannot_save, cannot_save));  // at the run's end, at the close
+
+  std::filesystem::remove(errors_file);
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(ReadFileBytes(errors_file), "Refund,,4444333322221012,123,1,2099,34.95,1001\r\n");
+}
+
+TEST_F(ImportWindow, ImportingAnotherFileSaysWhereTheFlaggedLinesOfTheFirstAre) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto first = WriteBatch({"Balance,,4444333322221012,123,1,2099,34.95,1001"}, "first.ccdata");
+  ImportFile(w, first);
+  Click(w.btnProcess);
+  ImportFile(w, WriteBatch(Records(1), "second.ccdata"));
+
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("Your Invalid Charge Type transactions have been saved to:\r\n" +
+                                              first.string() + ".Errors"));
+  EXPECT_THAT(w.Import().InvalidChargeTypeLines(), IsEmpty());
+  Click(w.btnClose);
+  EXPECT_EQ(Messages(dialogs_).size(), 1u);  // nothing flagged for the second file
+}
+
+// --- Several windows ----------------------------------------------------------
+
+TEST_F(ImportWindow, SeveralWindowsShareTheMainWindowsCounts) {
+  TfrmccImport& a = OpenImportWindow();
+  TfrmccImport& b = OpenImportWindow();
+  ImportFile(a, WriteBatch(Records(3), "a.ccdata"));
+  ImportFile(b, WriteBatch({Record(4), Record(5)}, "b.ccdata"));
+  // B runs while A waits between its first and second record.
+  bool b_started = false;
+  AtEachReply([&](int) {
+    if (b_started) return;
+    b_started = true;
+    Click(b.btnProcess);
+  });
+
+  Click(a.btnProcess);
+
+  EXPECT_EQ(SentCards().size(), 5u);
+  EXPECT_EQ(Panel(b, TfrmccImport::kAcceptedPanel), "2");
+  // B's run set the shared counts back to 0; A's two later records came on top.
+  EXPECT_EQ(Panel(a, TfrmccImport::kAcceptedPanel), "4");
+  EXPECT_EQ(form().AcceptedCount, 4);
+  EXPECT_EQ(a.lbCCDataIn->count(), 0);
+  EXPECT_EQ(b.lbCCDataIn->count(), 0);
+}
+
+}  // namespace
+}  // namespace kavron::testing

@@ -1,0 +1,461 @@
+// Batch runs through the gateway object against the sandbox, without a window: what each
+// record sends, the three ends of a run, the cancel and the rewrite of the file, a failed
+// submission, the refusal of markup, and the records flagged for their charge type.
+#include "batch/batch_import.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/logic/gateway_client.h"
+#include "batch/batch_file.h"
+#include "batch/batch_line.h"
+#include "batch/batch_messages.h"
+#include "batch/test_data.h"
+#include "platform/error.h"
+#include "sandbox/soap_request.h"
+#include "sandbox/transaction_request.h"
+#include "tests/support/headless_host.h"
+#include "tests/support/sandbox_runner.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/transact_wire.h"
+
+namespace kavron::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// What a run shares with the rest of a program, without a window: a headless host for
+// the gateway object's calls and the counts beside it.
+class HeadlessBatchSession final : public BatchSession {
+ public:
+  HeadlessHost window;
+  GatewayClient gateway;
+  std::int32_t invalid_charge_types = 0;
+
+  GatewayClient& Gateway() override { return gateway; }
+  GatewayHost& TransactionHost() override { return window; }
+  BatchCounts Counts() const override { return {window.accepted, window.declined, invalid_charge_types}; }
+  void StartRun() override {
+    window.grid.SetVisible(false);
+    window.reply_count = 0;
+    window.accepted = 0;
+    window.declined = 0;
+    invalid_charge_types = 0;
+  }
+  void RaiseInvalidChargeTypeCount() override { ++invalid_charge_types; }
+};
+
+// A front end that records what the run showed and answers its questions from a script
+// (No once the script is used up).
+class RecordingRunHost final : public BatchRunHost {
+ public:
+  std::vector<std::string> errors;
+  std::vector<std::string> questions;
+  std::deque<bool> answers;
+  std::vector<std::int32_t> record_numbers;  // as shown, the start's 0 included
+  std::vector<BatchCounts> progress;
+  int running_shown = 0;
+  std::function<void()> on_process_events;
+
+  void ProcessEvents() override {
+    if (on_process_events) on_process_events();
+  }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+  bool AskYesNo(const std::string& question) override {
+    questions.push_back(question);
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
+  void ShowRunning() override { ++running_shown; }
+  void ShowRecordNumber(std::int32_t record_number) override { record_numbers.push_back(record_number); }
+  void ShowProgress(const BatchCounts& counts, std::int32_t record_number) override {
+    progress.push_back(counts);
+    record_numbers.push_back(record_number);
+  }
+};
+
+// Record p of a test data file: a sale of 34.95 on p's test card, expiry p's month of 2099.
+std::string Record(std::int32_t p, const LineFormat& format = {}) {
+  return WriteRecordLine(TestDataValues(p, "123", "2099"), format);
+}
+
+std::vector<std::string> Records(std::int32_t count) {
+  std::vector<std::string> lines;
+  for (std::int32_t p = 1; p <= count; ++p) lines.push_back(Record(p));
+  return lines;
+}
+
+class BatchRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.window.settings = TestConnectionSettings();
+    session_.window.settings.trans_url = sandbox_.HttpTransactUrl();
+  }
+
+  // Writes the batch file (each line followed by CR LF) and imports it.
+  void Import(const std::vector<std::string>& lines) { ImportContent(JoinBatchLines(lines)); }
+  void ImportContent(const std::string& content) {
+    WriteFileBytes(file_, content);
+    import_.Import(file_.string());
+  }
+  std::string FileContent() const { return ReadFileBytes(file_); }
+
+  BatchRunEnd Run(const BatchRunOptions& options = {}) { return import_.Run(session_, host_, options); }
+
+  // The request documents the sandbox received, in order.
+  std::vector<sandbox::TransactionRequest> Sent() const {
+    std::vector<sandbox::TransactionRequest> sent;
+    for (const sandbox::ReceivedRequest& request : sandbox_.Received()) {
+      sent.push_back(sandbox::ReadTransactionRequest(*sandbox::ReadSoapRequest(request.body).Field("XMLData")));
+    }
+    return sent;
+  }
+  std::vector<std::string> SentCards() const {
+    std::vector<std::string> cards;
+    for (const sandbox::TransactionRequest& request : Sent()) cards.push_back(request.Get("cardnumber"));
+    return cards;
+  }
+
+  // Confirms (or declines) a cancel while the reply to request number `received` is parsed.
+  void CancelDuringRecord(std::size_t received, bool yes) {
+    host_.answers.push_back(yes);
+    session_.window.on_process_events = [this, received] {
+      if (sandbox_.Received().size() == received && host_.questions.empty()) import_.RequestCancel(host_);
+    };
+  }
+
+  SandboxRunner sandbox_;
+  TempFolder folder_;
+  std::filesystem::path file_ = folder_ / "batch.ccdata";
+  HeadlessBatchSession session_;
+  RecordingRunHost host_;
+  BatchImport import_;
+};
+
+// --- What each record sends ---------------------------------------------------
+
+TEST_F(BatchRun, EachRecordIsSentAsACreditCardTransactionOfItsFields) {
+  const struct {
+    const char* line;
+    bool allow_duplicates;
+    const char* document;
+  } cases[] = {
+      // The invoice number and the CVV data are not sent; the expiry month as written.
+      {"Sale,,4444333322221012,123,1,2099,34.95,1001", false,
+       "<request><transtype>Sale</transtype><amount>34.95</amount><cardnumber>4444333322221012</cardnumber>"
+       "<expmonth>1</expmonth><expyear>2099</expyear><cardpresent>no</cardpresent><corporatecard>no</corporatecard>"
+       "<allow_duplicates>no</allow_duplicates></request>"},
+      {"Auth,,4111111111111111,,07,2099,10.00,1", true,
+       "<request><transtype>Auth</transtype><amount>10.00</amount><cardnumber>4111111111111111</cardnumber>"
+       "<expmonth>07</expmonth><expyear>2099</expyear><cardpresent>no</cardpresent><corporatecard>no</corporatecard>"
+       "<allow_duplicates>yes</allow_duplicates></request>"},
+      // A type that refers to an earlier transaction carries its gate id.
+      {"Void,100001,4111111111111111,,12,2099,,2", false,
+       "<request><transtype>Void</transtype><amount></amount><cardnumber>4111111111111111</cardnumber>"
+       "<expmonth>12</expmonth><expyear>2099</expyear><cardpresent>no</cardpresent><corporatecard>no</corporatecard>"
+       "<gateid>100001</gateid><allow_duplicates>no</allow_duplicates></request>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    sandbox_.ClearReceived();
+    Import({c.line});
+    EXPECT_EQ(Run({.format = {}, .allow_duplicates = c.allow_duplicates}), BatchRunEnd::kAllSent);
+    ASSERT_EQ(sandbox_.Received().size(), 1u);
+    EXPECT_EQ(*sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("XMLData"), c.document);
+  }
+}
+
+// --- The three ends of a run --------------------------------------------------
+
+TEST_F(BatchRun, AllLinesSentInOrderEmptyTheLinesAndLeaveTheFile) {
+  Import(Records(3));
+  const std::string before = FileContent();
+
+  EXPECT_EQ(Run(), BatchRunEnd::kAllSent);
+
+  EXPECT_THAT(SentCards(), ElementsAre("4444333322221012", "4444333322221020", "4444333322221038"));
+  EXPECT_THAT(host_.record_numbers, ElementsAre(0, 1, 2, 3));
+  EXPECT_EQ(host_.progress.back(), (BatchCounts{.accepted = 3, .declined = 0, .invalid_charge_types = 0}));
+  EXPECT_EQ(host_.running_shown, 1);
+  EXPECT_THAT(host_.errors, IsEmpty());
+  EXPECT_THAT(import_.Lines(), IsEmpty());
+  EXPECT_EQ(FileContent(), before);
+  EXPECT_FALSE(import_.Processing());
+  EXPECT_EQ(import_.ProcessedCount(), 3);
+  EXPECT_EQ(import_.FieldCount(), 8u);
+  // The first reply started the response grid afresh: a header row and three rows.
+  EXPECT_EQ(session_.window.grid.Cell(0, 0), "result");
+  EXPECT_EQ(session_.window.grid.Cell(0, 3), "Approved");
+}
+
+TEST_F(BatchRun, ARunStartsItsCountsAndTheResponseGridAfresh) {
+  session_.window.reply_count = 7;
+  session_.window.accepted = 5;
+  session_.window.declined = 4;
+  session_.invalid_charge_types = 3;
+  Import({Record(1), "Sale,,4444333322221020,123,2,2099,10.05,1002"});  // cents 05: declined
+
+  Run();
+
+  EXPECT_EQ(host_.progress.back(), (BatchCounts{.accepted = 1, .declined = 1, .invalid_charge_types = 0}));
+  EXPECT_EQ(session_.window.grid.Cell(0, 0), "result");
+}
+
+TEST_F(BatchRun, AFirstLineOfNineFieldsSendsNothing) {
+  Import({Record(1) + ",,", Record(2)});  // two trailing delimiters: nine fields
+
+  EXPECT_EQ(Run(), BatchRunEnd::kNotStarted);
+
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_EQ(host_.running_shown, 0);
+  EXPECT_EQ(import_.Lines().size(), 2u);
+}
+
+TEST_F(BatchRun, AThirdLineOfSevenFieldsStopsTheRunAfterTwoAndKeepsEveryLine) {
+  const std::vector<std::string> lines = {Record(1), Record(2), "Sale,,4444333322221038,123,3,2099,34.95", Record(4)};
+  Import(lines);
+  const std::string before = FileContent();
+
+  EXPECT_EQ(Run(), BatchRunEnd::kStopped);
+
+  EXPECT_EQ(SentCards().size(), 2u);
+  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_THAT(import_.Lines(), ElementsAreArray(lines));
+  EXPECT_EQ(FileContent(), before);
+  EXPECT_FALSE(import_.Processing());
+}
+
+TEST_F(BatchRun, ALastEmptyLineIsSentNothingAndStopsTheRun) {
+  ImportContent(Record(1) + "\r\n" + Record(2) + "\r\n\r\n");
+
+  EXPECT_EQ(Run(), BatchRunEnd::kStopped);
+
+  EXPECT_EQ(SentCards().size(), 2u);
+  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_EQ(import_.Lines().size(), 3u);
+}
+
+TEST_F(BatchRun, AFileWithoutLinesIsNothingToProcess) {
+  ImportContent("");
+  try {
+    Run();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "The imported file holds no lines: there is nothing to process.");
+  }
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
+// --- Cancelling ---------------------------------------------------------------
+
+TEST_F(BatchRun, ACancelConfirmedDuringTheSecondOfFiveLeavesTheLastThreeInTheLinesAndTheFile) {
+  Import(Records(5));
+  CancelDuringRecord(2, true);
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  EXPECT_THAT(host_.questions, ElementsAre(std::string(kCancelQuestion)));
+  EXPECT_EQ(SentCards().size(), 2u);  // the record under way was finished
+  EXPECT_THAT(import_.Lines(), ElementsAre(Record(3), Record(4), Record(5)));
+  EXPECT_EQ(FileContent(), Record(3) + "\r\n" + Record(4) + "\r\n" + Record(5) + "\r\n");
+  EXPECT_FALSE(import_.CancelRequested());
+  EXPECT_FALSE(import_.Processing());
+  EXPECT_THAT(host_.errors, IsEmpty());
+}
+
+TEST_F(BatchRun, ACancelAnsweredNoLeavesTheRunGoing) {
+  Import(Records(5));
+  CancelDuringRecord(2, false);
+
+  EXPECT_EQ(Run(), BatchRunEnd::kAllSent);
+
+  EXPECT_EQ(host_.questions.size(), 1u);
+  EXPECT_EQ(SentCards().size(), 5u);
+}
+
+TEST_F(BatchRun, ACancelConfirmedBeforeTheFirstRecordKeepsEveryLine) {
+  Import(Records(3));
+  const std::string before = FileContent();
+  host_.answers.push_back(true);
+  host_.on_process_events = [this] {
+    if (host_.questions.empty()) import_.RequestCancel(host_);
+  };
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+  EXPECT_EQ(import_.Lines().size(), 3u);
+  EXPECT_EQ(FileContent(), before);
+}
+
+// The cancel question promises that the records sent leave the file: it keeps that
+// promise also when the record under way was the last one.
+TEST_F(BatchRun, ACancelConfirmedDuringTheLastRecordEmptiesTheFile) {
+  Import(Records(2));
+  CancelDuringRecord(2, true);
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  EXPECT_EQ(SentCards().size(), 2u);
+  EXPECT_THAT(import_.Lines(), IsEmpty());
+  EXPECT_EQ(FileContent(), "");
+}
+
+TEST_F(BatchRun, NoCancelIsAskedOutsideARun) {
+  Import(Records(1));
+  EXPECT_FALSE(import_.RequestCancel(host_));
+  EXPECT_THAT(host_.questions, IsEmpty());
+}
+
+// --- A failed submission ------------------------------------------------------
+
+TEST_F(BatchRun, ATransportFailureEndsTheRunThereAndTakesTheRecordsSentOutOfTheFile) {
+  Import(Records(5));
+  session_.window.on_process_events = [this] {
+    if (sandbox_.Received().size() == 2 && host_.errors.empty() && sandbox_.Server().Faults().Size() == 0) {
+      sandbox_.InjectFault({.drop_connection = true});  // the third reply
+    }
+  };
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  EXPECT_EQ(sandbox_.Received().size(), 3u);
+  EXPECT_THAT(import_.Lines(), ElementsAre(Record(3), Record(4), Record(5)));
+  EXPECT_EQ(FileContent(), Record(3) + "\r\n" + Record(4) + "\r\n" + Record(5) + "\r\n");
+  ASSERT_EQ(host_.errors.size(), 1u);
+  EXPECT_EQ(host_.errors[0],
+            "Empty reply from server\r\n\r\nThe run stopped at line 3, which stays in the list and in the imported "
+            "file.\r\nThe 2 records handled before it were taken out of both, so that a re-import does not send "
+            "them again.");
+  EXPECT_FALSE(import_.Processing());
+}
+
+TEST_F(BatchRun, AFailureAtTheFirstRecordLeavesTheFileAlone) {
+  session_.window.settings.trans_url = "http://127.0.0.1:1/wswebservices/transact.asmx";
+  Import(Records(2));
+  const std::string before = FileContent();
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  ASSERT_EQ(host_.errors.size(), 1u);
+  EXPECT_THAT(host_.errors[0], HasSubstr("\r\n\r\nThe run stopped at line 1, which stays in the list and in the "
+                                         "imported file."));
+  EXPECT_THAT(host_.errors[0], Not(HasSubstr("taken out")));
+  EXPECT_EQ(import_.Lines().size(), 2u);
+  EXPECT_EQ(FileContent(), before);
+}
+
+TEST_F(BatchRun, AFileThatCannotBeRewrittenIsSaidSoAndTheLinesSentLeaveTheList) {
+  Import(Records(3));
+  CancelDuringRecord(1, true);
+  host_.on_process_events = [this] {
+    // A folder where the file was, once the cancel is confirmed: the rewrite must fail.
+    if (import_.CancelRequested() && !std::filesystem::is_directory(file_)) {
+      std::filesystem::remove(file_);
+      std::filesystem::create_directory(file_);
+    }
+  };
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  EXPECT_THAT(host_.errors, ElementsAre("Cannot write file \"" + file_.string() + "\". It is not a regular file"));
+  EXPECT_EQ(import_.Lines().size(), 2u);
+}
+
+// --- Markup -------------------------------------------------------------------
+
+TEST_F(BatchRun, ALineHoldingMarkupStopsTheRunBeforeIt) {
+  for (const char* line :
+       {"Sale,<x,4444333322221020,123,2,2099,34.95,1002", "Sale,,4444333322221020,1>2,2,2099,34.95,1002",
+        "Sale,,4444333322221020,123,2,2099,34.95,A&B"}) {
+    SCOPED_TRACE(line);
+    sandbox_.ClearReceived();
+    host_.errors.clear();
+    Import({Record(1), line, Record(3)});
+
+    EXPECT_EQ(Run(), BatchRunEnd::kStopped);
+
+    EXPECT_EQ(SentCards(), std::vector<std::string>{"4444333322221012"});
+    EXPECT_THAT(host_.errors, ElementsAre("Line 2 holds \"<\", \">\" or \"&\", which a transaction request cannot "
+                                          "carry as they stand.\r\nThe run stops before this line.\r\n\r\nTake "
+                                          "these characters out of the file and import it again."));
+    EXPECT_EQ(import_.Lines().size(), 3u);
+  }
+}
+
+// --- Invalid charge types -----------------------------------------------------
+
+TEST_F(BatchRun, RecordsOfAnotherChargeTypeAreFlaggedNotSentAndSavedAsRead) {
+  const LineFormat quoted = {.delimiter = ',', .quoted = true};
+  const std::vector<std::string> lines = {
+      Record(1, quoted),
+      "\"Refund\",\"\",\"4444333322221020\",\"123\",\"2\",\"2099\",\"34.95\",\"1002\",",  // a trailing delimiter
+      "\"sale\",\"\",\"4444333322221038\",\"123\",\"3\",\"2099\",\"34.95\",\"1003\"",     // types are exact
+      Record(4, quoted),
+  };
+  Import(lines);
+
+  EXPECT_EQ(Run({.format = quoted, .allow_duplicates = false}), BatchRunEnd::kAllSent);
+
+  EXPECT_THAT(SentCards(), ElementsAre("4444333322221012", "4444333322221046"));
+  EXPECT_THAT(host_.record_numbers, ElementsAre(0, 1, 2, 3, 4));
+  EXPECT_EQ(host_.progress.back(), (BatchCounts{.accepted = 2, .declined = 0, .invalid_charge_types = 2}));
+  EXPECT_THAT(import_.InvalidChargeTypeLines(), ElementsAre(lines[1], lines[2]));
+  // Saved when the run ended, one line each.
+  EXPECT_EQ(ReadFileBytes(file_.string() + ".Errors"), lines[1] + "\r\n" + lines[2] + "\r\n");
+}
+
+TEST_F(BatchRun, FlaggedLinesAreAddedToTheErrorsFileOnce) {
+  const std::string errors_file = file_.string() + ".Errors";
+  WriteFileBytes(errors_file, "Refund,,1,,1,2099,1,1\r\n");
+  Import({Record(1), "Tipedit,,4444333322221020,,2,2099,1,2", "Balance,,4444333322221038,,3,2099,1,3"});
+
+  Run();
+
+  EXPECT_EQ(import_.SaveInvalidChargeTypeLines(), errors_file);
+  EXPECT_EQ(ReadFileBytes(errors_file), "Refund,,1,,1,2099,1,1\r\nBalance,,4444333322221038,,3,2099,1,3\r\n");
+  // Tipedit is a credit card type (of restaurants): sent.
+  EXPECT_EQ(SentCards().size(), 2u);
+}
+
+TEST_F(BatchRun, FlaggedLinesLeaveTheFileAfterACancelOnlyOnceTheyAreSaved) {
+  Import({"Refund,,4444333322221012,,1,2099,1,1", Record(2), Record(3)});
+  CancelDuringRecord(1, true);
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  EXPECT_EQ(FileContent(), Record(3) + "\r\n");
+  EXPECT_EQ(ReadFileBytes(file_.string() + ".Errors"), "Refund,,4444333322221012,,1,2099,1,1\r\n");
+}
+
+TEST_F(BatchRun, NoErrorsFileWithoutFlaggedLines) {
+  Import(Records(1));
+  Run();
+  EXPECT_EQ(import_.SaveInvalidChargeTypeLines(), "");
+  EXPECT_FALSE(std::filesystem::exists(file_.string() + ".Errors"));
+}
+
+// --- Importing ----------------------------------------------------------------
+
+TEST_F(BatchRun, AFileThatCannotBeReadKeepsWhatWasImported) {
+  Import(Records(2));
+  EXPECT_THROW(import_.Import((folder_ / "missing.ccdata").string()), Error);
+  EXPECT_EQ(import_.ImportFileName(), file_.string());
+  EXPECT_EQ(import_.Lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kavron::testing
