@@ -4,11 +4,6 @@
 
 namespace kavron::cli {
 
-// A reply that names no response code and is no error answer: a SOAP fault on the raw
-// path, a page of an HTTP server, a text that is no reply. The window shows an empty
-// grid for it and no message.
-inline constexpr const char* kNoAnswer = "The reply holds no answer of the gateway";
-
 void CliHost::ShowErrorAnswer(const std::string& message) {
   ++error_answers_;
   messages_.push_back(message);

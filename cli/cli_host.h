@@ -13,6 +13,11 @@
 
 namespace kavron::cli {
 
+// What the window shows for a reply that names no response code and is no error answer:
+// a SOAP fault on the raw path, a page of an HTTP server, a text that is no reply. The
+// window shows an empty grid for it and no message; the command line says this.
+inline constexpr const char* kNoAnswer = "The reply holds no answer of the gateway";
+
 // The command line's side of the gateway object's calls and of the reply parser: the
 // connection settings of the run, its log, the response grid in memory, the window's
 // counters, and the messages the window would show in boxes, kept in order.
@@ -42,8 +47,12 @@ class CliHost final : public GatewayHost {
   // that raised no count and showed no error answer is one that holds no answer.
   void HandleReply(const std::function<void()>& exchange);
 
+  // A message the window shows in a box of its own (not the reply parser's).
+  void ShowMessage(const std::string& message) { messages_.push_back(message); }
+
   int Accepted() const { return accepted_; }
   int Declined() const { return declined_; }
+  int ErrorAnswers() const { return error_answers_; }
   const std::vector<std::string>& Messages() const { return messages_; }
   // The response grid's rows while the window would show it; none before.
   GridRows ShownResponseRows() const;

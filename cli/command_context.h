@@ -47,6 +47,7 @@ void AddTransactionCommand(CLI::App& app, CommandContext& context);
 void AddCloseBatchCommand(CLI::App& app, CommandContext& context);
 void AddReportCommand(CLI::App& app, CommandContext& context);
 void AddTestDataCommand(CLI::App& app, CommandContext& context);
+void AddBatchCommand(CLI::App& app, CommandContext& context);
 void AddInspectCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace kavron::cli

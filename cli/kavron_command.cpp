@@ -21,7 +21,8 @@ constexpr const char* kFooter =
     "  3   a transport failure, a SOAP fault, or a reply that holds no answer\n"
     "  64  bad usage: an unknown option, a file that cannot be read or written, a\n"
     "      value the request cannot carry (a Site ID that is no whole number on the\n"
-    "      typed path)\n"
+    "      typed path, a batch line that does not fit)\n"
+    "  130 a batch run cancelled by Ctrl-C (the records sent left the file)\n"
     "\n"
     "Files:\n"
     "  The settings file has the desktop client's format. Without --settings it is\n"
@@ -56,6 +57,7 @@ int RunKavron(int argc, const char* const* argv, Console& console, const std::fi
   AddTransactionCommand(app, context);
   AddCloseBatchCommand(app, context);
   AddReportCommand(app, context);
+  AddBatchCommand(app, context);
   AddInspectCommand(app, context);
   AddTestDataCommand(app, context);
   app.footer(kFooter);  // after the subcommands, which would take it over

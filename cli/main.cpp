@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/kavron_command.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +14,10 @@ int main(int argc, char** argv) {
                                .out_is_terminal = ::isatty(STDOUT_FILENO) == 1,
                                .err_is_terminal = ::isatty(STDERR_FILENO) == 1};
   std::error_code ignored;
-  return kavron::cli::RunKavron(argc, argv, console, std::filesystem::read_symlink("/proc/self/exe", ignored));
+  const int code =
+      kavron::cli::RunKavron(argc, argv, console, std::filesystem::read_symlink("/proc/self/exe", ignored));
+  // A run that Ctrl-C cancelled ends as SIGINT ends a program, its work saved, so that a
+  // shell running a script stops the script too.
+  if (code == kavron::cli::kInterrupted) kavron::cli::EndAsInterrupted();
+  return code;
 }
