@@ -1,6 +1,6 @@
 // kavron inspect reply: saved replies laid out by the window's own parser, the grid
 // on standard output, the counts and messages beside it, the exit status of the
-// replies.
+// replies. The grids of the shared fixtures: inspect_shared_grids_test.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,22 +14,6 @@ namespace {
 using ::testing::HasSubstr;
 
 std::string ReplyFile(const std::string& name) { return (FixturesFolder() / "replies" / name).native(); }
-
-// The shared table: the grid the main window shows for the same replies
-// (tests/gui/shared_grid_cases_test.cpp reads the table too).
-class SharedGridCases : public ::testing::TestWithParam<GridCase> {};
-
-TEST_P(SharedGridCases, PrintsTheExpectedGridAsTsv) {
-  const GridCase& c = GetParam();
-  std::vector<std::string> args = {"inspect", "reply", "--format", "tsv"};
-  if (c.page == GridCase::Page::kCloseBatch) args.push_back("--close-batch");
-  for (const std::filesystem::path& reply : c.replies) args.push_back(reply.native());
-  const CliRun run = RunCli(args);
-  EXPECT_EQ(run.out, ReadFileBytes(c.expected)) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, SharedGridCases, ::testing::ValuesIn(ReadGridCases()),
-                         [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
 
 // The counts and the messages go to standard error; the exit status is the replies'.
 TEST(InspectReply, CountsAndMessagesOnStandardError) {

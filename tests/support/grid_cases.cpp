@@ -23,12 +23,17 @@ std::vector<GridCase> ReadGridCases() {
     std::string expected;
     words >> c.name >> page >> form >> expected;
     for (std::string reply; words >> reply;) c.replies.push_back(FixturesFolder() / reply);
-    const bool page_known = page == "transactions" || page == "close-batch";
+    const bool report = page.size() == 8 && page.starts_with("report-") && page[7] >= '0' && page[7] <= '5';
+    const bool page_known = page == "transactions" || page == "close-batch" || report;
     const bool form_known = form == "typed" || form == "raw";
-    if (!page_known || !form_known || c.replies.empty()) {
+    if (!page_known || !form_known || c.replies.empty() || (report && c.replies.size() != 1)) {
       throw std::runtime_error(table.native() + ":" + std::to_string(number) + ": not a case: " + line);
     }
     c.page = page == "close-batch" ? GridCase::Page::kCloseBatch : GridCase::Page::kTransactions;
+    if (report) {
+      c.page = GridCase::Page::kReports;
+      c.report = page[7] - '0';
+    }
     c.form = form == "typed" ? GridCase::Form::kTyped : GridCase::Form::kRaw;
     c.expected = FixturesFolder() / expected;
     cases.push_back(std::move(c));

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
-// The shared table of reply fixtures and the grids they give (tests/fixtures/
-// grid_cases.txt), read by the command line's test and by the main window's test, so
+// The shared table of reply and report fixtures and the grids they give (tests/fixtures/
+// grid_cases.txt), read by the command line's tests and by the main window's test, so
 // that both hold the same cases to the same grids.
 namespace kavron::testing {
 
 struct GridCase {
-  enum class Page { kTransactions, kCloseBatch };
+  enum class Page { kTransactions, kCloseBatch, kReports };
   enum class Form { kTyped, kRaw };  // how the replies were saved (see the table's head)
 
   std::string name;
   Page page = Page::kTransactions;
+  int report = 0;  // on the Reports page: the report, by its index in the "Report Request" group
   Form form = Form::kRaw;
-  std::filesystem::path expected;              // the grid, as TSV
+  std::filesystem::path expected;              // the grid, as TSV; empty: no grid shown
   std::vector<std::filesystem::path> replies;  // in the order they are laid out
 };
 
