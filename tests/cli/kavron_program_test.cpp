@@ -1,7 +1,13 @@
 // The program kavron as a user starts it: its help, its version, bad usage, the
-// settings file beside it, a transaction's exit status and output through a pipe.
+// settings file beside it, a transaction's exit status and output through a pipe,
+// Ctrl-C during a batch run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <pugixml.hpp>
+#include <thread>
 
 #include "build_constants.h"
 #include "tests/cli/sandbox_settings.h"
@@ -31,8 +37,12 @@ TEST(KavronProgram, EveryCommandHasItsHelp) {
       {{"--help"}, "Usage: kavron [OPTIONS] COMMAND"},
       {{"transaction", "--help"}, "Usage: kavron transaction [OPTIONS]"},
       {{"close-batch", "--help"}, "Usage: kavron close-batch [OPTIONS]"},
+      {{"report", "--help"}, "Usage: kavron report [OPTIONS] NAME"},
+      {{"batch", "--help"}, "Usage: kavron batch [OPTIONS] COMMAND"},
+      {{"batch", "run", "--help"}, "Usage: kavron batch run [OPTIONS] FILE"},
       {{"inspect", "--help"}, "Usage: kavron inspect [OPTIONS] COMMAND"},
       {{"inspect", "reply", "--help"}, "Usage: kavron inspect reply [OPTIONS] FILE..."},
+      {{"inspect", "report", "--help"}, "Usage: kavron inspect report [OPTIONS] N FILE"},
       {{"testdata", "--help"}, "Usage: kavron testdata [OPTIONS]"},
   };
   for (const auto& [args, usage] : commands) {
@@ -44,8 +54,9 @@ TEST(KavronProgram, EveryCommandHasItsHelp) {
   }
   const Finished all = RunProgram({"--help-all"});
   for (const char* heading :
-       {"\nkavron transaction [OPTIONS]:\n", "\nkavron close-batch [OPTIONS]:\n",
-        "\nkavron inspect reply [OPTIONS] FILE...:\n", "\nkavron testdata [OPTIONS]:\n", "\nExit status:\n"}) {
+       {"\nkavron transaction [OPTIONS]:\n", "\nkavron close-batch [OPTIONS]:\n", "\nkavron report [OPTIONS] NAME:\n",
+        "\nkavron batch run [OPTIONS] FILE:\n", "\nkavron inspect reply [OPTIONS] FILE...:\n",
+        "\nkavron inspect report [OPTIONS] N FILE:\n", "\nkavron testdata [OPTIONS]:\n", "\nExit status:\n"}) {
     EXPECT_THAT(all.out, HasSubstr(heading));
   }
 }
@@ -67,6 +78,13 @@ TEST(KavronProgram, BadUsageIsExitStatus64WithTheReasonOnStandardError) {
       {{"transaction", "--profile", "Grocery"}, "--profile: not a business type: "},
       {{"transaction", "--connect-to", "127.0.0.1:18443"}, "--connect-to: not HOST:PORT:TO_HOST:TO_PORT"},
       {{"inspect", "reply"}, "FILE is required"},
+      {{"report"}, "NAME is required"},
+      {{"report", "refunds"}, "NAME: not a report: open-batch (0), "},
+      {{"report", "batch-history", "--start-date", "15.03.2031"}, "--start-date: a date as yyyy-mm-dd"},
+      {{"report", "search-transactions", "--where", "city"}, "--where: FIELD=VALUE, both given"},
+      {{"batch"}, "A command is required"},
+      {{"batch", "run"}, "FILE is required"},
+      {{"inspect", "report", "0"}, "FILE is required"},
       {{"testdata", "--delimiter", ""}, "--delimiter: comma, tab or one character (not a line end)"},
   };
   for (const auto& [line, reason] : lines) {
@@ -102,6 +120,81 @@ TEST(KavronProgram, TheSettingsFileBesideTheProgram) {
       RunProgram({"close-batch", "--raw"}, {"XDG_DATA_HOME=" + (settings.Folder() / "data").native()}, copy.native());
   EXPECT_EQ(run.exit_code, 2);  // the sandbox's answer: nothing to close
   EXPECT_EQ(run.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+}
+
+// Ctrl-C during a batch run is the import window's confirmed Cancel: the record under
+// way is finished, the run stops before the next, and the records handled leave the
+// file, so that running it again does not send them twice. The program then ends as
+// SIGINT ends one, its output and files written.
+class CtrlC : public ::testing::Test {
+ protected:
+  CtrlC() {
+    WriteFileBytes(File(), std::string(kLines));
+    sandbox_.InjectFault({});                                          // the first record at once
+    sandbox_.InjectFault({.delay = std::chrono::milliseconds(1500)});  // the second waits
+  }
+
+  std::string File() const { return (settings_.Folder() / "batch.ccdata").native(); }
+  std::string JUnit() const { return (settings_.Folder() / "junit.xml").native(); }
+  std::unique_ptr<ChildProcess> Start() {
+    return std::make_unique<ChildProcess>(
+        KAVRON_PROGRAM,
+        std::vector<std::string>{"batch", "run", File(), "--settings", settings_.File(), "--raw", "--junit", JUnit()},
+        std::vector<std::string>{"XDG_DATA_HOME=" + (settings_.Folder() / "data").native()});
+  }
+  // Until the sandbox has received the second record.
+  void AwaitSecondRecord() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sandbox_.Received().size() < 2 && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(sandbox_.Received().size(), 2u);
+  }
+
+  static constexpr const char* kLines =
+      "Sale,,4111111111111111,,12,2099,10.00,1\r\n"
+      "Sale,,378282246310005,,12,2099,7.25,2\r\n"
+      "Sale,,4111111111111111,,12,2099,3.00,3\r\n"
+      "Sale,,378282246310005,,12,2099,4.00,4\r\n";
+
+  SandboxRunner sandbox_{SandboxRunner::Serve::kHttps};
+  SandboxSettings settings_{sandbox_};
+};
+
+TEST_F(CtrlC, FinishesTheRecordUnderWayAndTakesTheRecordsHandledOutOfTheFile) {
+  const std::unique_ptr<ChildProcess> run = Start();
+  AwaitSecondRecord();
+  run->Signal(SIGINT);
+  EXPECT_EQ(run->Wait(), 128 + SIGINT);
+  EXPECT_EQ(sandbox_.Received().size(), 2u);
+  EXPECT_EQ(ReadFileBytes(File()),
+            "Sale,,4111111111111111,,12,2099,3.00,3\r\n"
+            "Sale,,378282246310005,,12,2099,4.00,4\r\n");
+  EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100001\t"));
+  EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100002\t"));
+  EXPECT_THAT(run->Err(),
+              HasSubstr("Cancelling: the record under way is finished, then the records handled leave the file.\n"));
+  EXPECT_THAT(run->Err(), HasSubstr("Cancelled before line 3: the 2 records handled were taken out of " + File() +
+                                    ", which holds the 2 lines left.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+
+  pugi::xml_document junit;
+  ASSERT_TRUE(junit.load_file(JUnit().c_str()));
+  const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
+  EXPECT_EQ(std::string(suite.attribute("tests").value()), "4");
+  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
+  EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
+}
+
+// A second Ctrl-C ends the program at once, as SIGINT does: nothing is taken out of the file.
+TEST_F(CtrlC, ASecondOneEndsTheProgramAtOnce) {
+  const std::unique_ptr<ChildProcess> run = Start();
+  AwaitSecondRecord();
+  run->Signal(SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  run->Signal(SIGINT);
+  EXPECT_EQ(run->Wait(), 128 + SIGINT);
+  EXPECT_EQ(ReadFileBytes(File()), kLines);
+  EXPECT_EQ(run->Out(), "");
 }
 
 }  // namespace
