@@ -66,10 +66,12 @@ void AddGatewayOptions(CLI::App& command, GatewayOptions& options) {
       });
   CLI::Option* typed =
       command.add_flag("--typed", options.typed,
-                       "the typed path (\"Use HTTPRIO\"): SOAP 1.1, transactions to the built-in address "
-                       "(default: as USEHTTPRIO says)");
+                       "the typed path (\"Use HTTPRIO\"): SOAP 1.1; transactions and batch closes go to the "
+                       "built-in address (default: as USEHTTPRIO says)");
   CLI::Option* raw =
-      command.add_flag("--raw", options.raw, "the raw path: the envelope templates, posted to TRANSURLSSL");
+      command.add_flag("--raw", options.raw,
+                       "the raw path: the envelope templates; transactions and batch closes are posted to "
+                       "TRANSURLSSL");
   typed->excludes(raw);
   raw->excludes(typed);
   command

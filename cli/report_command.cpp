@@ -154,15 +154,15 @@ void AddReportCommand(CLI::App& app, CommandContext& context) {
       ". Open Batch and Open Auths list the profile's site, Batch History and Open Auths the days from "
       "--start-date to --end-date, Closed Batch Transactions the batch --batch-id, Transaction Details the "
       "transaction --gateway-id, and Search Transactions the transactions of those days that match every "
-      "--where and --type, at most --max-records of them. An option a report does not take is refused.\n"
+      "--where and --type, at most --max-records of them. An option a report does not take is refused.\n\n"
       "The request goes out as the Reports tab's Request sends it, with the chosen profile's user name, password "
       "and site id, to REPORTURLSSL (REPORTURL with --non-ssl) on the typed or the raw path. The records are laid "
       "out as the result grid shows them, by the window's own code: the first record's field names as the "
       "header row, each record's values by position, amounts right-aligned to 15 characters (reports 0 to 4 cut "
       "the last two of their four decimals). The grid goes to standard output; any error message, \"No data "
       "found\" and the number of records (\"Transactions\") to standard error, or into the output with --format "
-      "json. Exit status: 0 when the report came (with records or none), 2 for the gateway's error answer, 3 for "
-      "a failed exchange.");
+      "json.\n\nExit status: 0 when the report came (with records or none), 2 for the gateway's error answer, 3 for a "
+      "failed exchange or a reply that holds no report.");
   command->add_option("NAME", c->name, "the report")->type_name("NAME")->required()->check([](const std::string& name) {
     return ReportNamed(name) ? std::string() : "not a report: " + ReportNameList();
   });

@@ -51,6 +51,17 @@ expect_help kavron_sandbox --http --https --cert-dir --version
 expect_help kavron_client --settings --version
 kavron_help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/kavron" --help) || fail "kavron --help failed"
 grep -qxF "Usage: kavron [OPTIONS] COMMAND" <<<"$kavron_help" || fail "kavron --help has no usage line: $kavron_help"
+for command in transaction close-batch report batch testdata inspect; do
+  grep -qE "^  $command " <<<"$kavron_help" || fail "kavron --help does not list $command: $kavron_help"
+done
+# Each command's own help, and the man page made from all of them.
+for command in "transaction" "close-batch" "report" "batch run" "testdata" "inspect reply" "inspect report"; do
+  # shellcheck disable=SC2086 # the command's words
+  env -u DISPLAY -u WAYLAND_DISPLAY "$bin/kavron" $command --help | grep -qF "Usage: kavron $command [OPTIONS]" ||
+    fail "kavron $command --help has no usage line"
+  zcat "$root/usr/share/man/man1/kavron.1.gz" | grep -qF "kavron $command [OPTIONS]" ||
+    fail "man kavron has no section for kavron $command"
+done
 # The command-line tool stands on the Qt-free core alone.
 ! ldd "$bin/kavron" | grep -qi 'libQt' || fail "kavron links Qt: $(ldd "$bin/kavron")"
 for program in kavron_client kavron_sandbox kavron; do
