@@ -25,7 +25,12 @@ std::string Rate(double per_second) {
 }  // namespace
 
 Progress::Progress(std::ostream& err, bool terminal, std::string unit, std::function<Clock::time_point()> now)
-    : err_(err), terminal_(terminal), unit_(std::move(unit)), now_(std::move(now)), start_(now_()) {}
+    : err_(err),
+      terminal_(terminal),
+      unit_(std::move(unit)),
+      now_(std::move(now)),
+      start_(now_()),
+      stage_start_(start_) {}
 
 std::string Progress::Line(std::int64_t done, std::int64_t total, const std::string& unit, double per_second,
                            const std::string& detail) {
@@ -58,6 +63,15 @@ void Progress::Update(std::int64_t done, std::int64_t total, const std::string& 
   if (drawn_ ? now - drawn_at_ >= interval : now - start_ >= kFirstDrawAfter) Draw();
 }
 
+void Progress::NextStage(std::string unit) {
+  unit_ = std::move(unit);
+  stage_start_ = now_();
+  done_ = 0;
+  total_ = 0;
+  detail_.clear();
+  pending_ = false;
+}
+
 void Progress::Message(const std::string& text) {
   if (terminal_ && drawn_) err_ << "\r\x1b[K";
   err_ << text << '\n' << std::flush;
@@ -71,7 +85,7 @@ void Progress::Finish() {
 
 void Progress::Draw() {
   const Clock::time_point now = now_();
-  const double seconds = std::chrono::duration<double>(now - start_).count();
+  const double seconds = std::chrono::duration<double>(now - stage_start_).count();
   const double per_second = seconds > 0 ? static_cast<double>(done_) / seconds : 0;
   const std::string line = Line(done_, total_, unit_, per_second, detail_);
   if (terminal_) {

@@ -26,6 +26,10 @@ class Progress {
 
   // done of total units so far (total 0: not known, then no bar and no time left).
   void Update(std::int64_t done, std::int64_t total, const std::string& detail);
+  // The run goes on with another stage counted in unit (records found, then laid out):
+  // its rate and time left are measured from now; what has been drawn stays, and the
+  // first draw still waits for kFirstDrawAfter from the run's start.
+  void NextStage(std::string unit);
   // A message on a line of its own: on a terminal the bar makes way for it and comes
   // back below it.
   void Message(const std::string& text);
@@ -45,6 +49,7 @@ class Progress {
   std::string unit_;
   std::function<Clock::time_point()> now_;
   Clock::time_point start_;
+  Clock::time_point stage_start_;  // of the rate and the time left
   Clock::time_point drawn_at_{};
   bool drawn_ = false;    // anything drawn yet
   bool pending_ = false;  // an update not drawn yet

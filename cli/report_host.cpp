@@ -16,7 +16,9 @@ constexpr const char* kErrorMarker = ">Error<";
 }  // namespace
 
 CliReportHost::CliReportHost(Console& console, bool log_result_xml)
-    : console_(console), log_result_xml_(log_result_xml) {
+    : console_(console),
+      log_result_xml_(log_result_xml),
+      progress_(console.err, console.err_is_terminal, "records found") {
   // As a request leaves the grid before the call: 2 rows by 1 column, 1 fixed row.
   grid_.SetFixedRows(1);
 }
@@ -24,16 +26,15 @@ CliReportHost::CliReportHost(Console& console, bool log_result_xml)
 void CliReportHost::ProcessEvents() {
   // The first field of the first record adds the grid's second column: the records
   // are being laid out from then on.
-  if (grid_.ColCount() > 1) {
-    if (!laying_out_) {
-      if (splitting_) splitting_->Finish();
-      laying_out_.emplace(console_.err, console_.err_is_terminal, "records laid out");
-    }
-    laying_out_->Update(grid_.RowCount() - 2, found_, "");
-    return;
+  if (!laying_out_ && grid_.ColCount() > 1) {
+    laying_out_ = true;
+    progress_.NextStage("records laid out");
   }
-  if (!splitting_) splitting_.emplace(console_.err, console_.err_is_terminal, "records found");
-  splitting_->Update(found_, 0, "");
+  if (laying_out_) {
+    progress_.Update(grid_.RowCount() - 2, found_, "");
+  } else {
+    progress_.Update(found_, 0, "");
+  }
 }
 
 void CliReportHost::ShowErrorAnswer(const std::string& message) {
@@ -54,8 +55,8 @@ void CliReportHost::HandleReport(const ReportLayout& layout, const std::function
     ++failures_;
     messages_.emplace_back(error.what());
   }
-  if (laying_out_) laying_out_->Finish();
-  if (splitting_) splitting_->Finish();
+  if (laying_out_) progress_.Update(grid_.RowCount() - 2, found_, "");  // the last record's row is whole now
+  progress_.Finish();
   listed_ = FinishResultGrid(grid_);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +54,8 @@ class CliReportHost final : public ReportRunHost {
   int failures_ = 0;
   int found_ = 0;   // records found by the splitter so far
   int listed_ = 0;  // Label45
-  // While splitting, then while laying out.
-  std::optional<Progress> splitting_;
-  std::optional<Progress> laying_out_;
+  Progress progress_;
+  bool laying_out_ = false;  // else splitting
 };
 
 // Whether reply holds the container of layout: its start tag and, after it, its close tag.

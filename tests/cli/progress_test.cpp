@@ -81,5 +81,25 @@ TEST(Progress, ElsewherePlainLinesEveryFiveSeconds) {
             "[##############################] 12/12 records  1.0/s\n");
 }
 
+// A report counts the records it finds, then those it lays out: each stage its own
+// rate, one line on a terminal.
+TEST(Progress, ANextStageHasARateOfItsOwn) {
+  FakeClock clock;
+  std::ostringstream err;
+  Progress progress(err, true, "records found", [&] { return clock.Now(); });
+  clock.Advance(500ms);
+  progress.Update(1000, 0, "");  // too soon for a first draw
+  clock.Advance(500ms);
+  progress.NextStage("records laid out");
+  clock.Advance(100ms);
+  progress.Update(10, 1000, "");  // a second after the start: drawn
+  clock.Advance(900ms);
+  progress.Update(100, 1000, "");
+  progress.Finish();
+  EXPECT_EQ(err.str(),
+            "\r[..............................] 10/1000 records laid out  100.0/s  0:10 left\x1b[K"
+            "\r[###...........................] 100/1000 records laid out  100.0/s  0:09 left\x1b[K\n");
+}
+
 }  // namespace
 }  // namespace kavron::cli
