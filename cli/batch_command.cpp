@@ -123,14 +123,26 @@ std::string CancelledStatus(const std::string& file, std::int32_t handled, std::
 CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_file);
   BatchImport import;
+  const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
+  std::vector<std::string> lines;
+  const auto junit = [&](const std::vector<RecordOutcome>& outcomes, double seconds) {
+    std::vector<JUnitCase> cases;
+    for (std::size_t i = 0; i < lines.size(); ++i) cases.push_back(CaseOf(CaseName(i, lines[i], format), outcomes[i]));
+    WriteFileAtomically(c.junit_file, JUnitXml(c.file, cases, seconds));
+  };
   try {
     import.Import(c.file);
-    if (!c.junit_file.empty()) WriteFileAtomically(c.junit_file, "");  // before anything is sent
+    lines = import.Lines();
+    // Before anything is sent, so that a file that cannot be written stops the run; a
+    // run ended by a second Ctrl-C leaves it saying so.
+    if (!c.junit_file.empty()) {
+      RecordOutcome not_ended;
+      not_ended.message = "The run did not end";
+      junit(std::vector<RecordOutcome>(lines.size(), not_ended), 0);
+    }
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
-  const std::vector<std::string> lines = import.Lines();
-  const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
 
   CliHost host(session.Connection());
   CliBatchSession batch(session.gateway(), host);
@@ -166,10 +178,8 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
     host.ShowMessage(std::string(kInvalidChargeTypesSaved) + InvalidChargeTypesFileName(import.ImportFileName()));
   }
   if (!c.junit_file.empty()) {
-    std::vector<JUnitCase> cases;
-    for (std::size_t i = 0; i < lines.size(); ++i) cases.push_back(CaseOf(CaseName(i, lines[i], format), outcomes[i]));
     try {
-      WriteFileAtomically(c.junit_file, JUnitXml(c.file, cases, seconds.count()));
+      junit(outcomes, seconds.count());
     } catch (const Error& error) {
       host.ShowMessage(error.what());
       if (!run.Cancelled()) result.exit_code = kBadUsage;

@@ -195,6 +195,12 @@ TEST_F(CtrlC, ASecondOneEndsTheProgramAtOnce) {
   EXPECT_EQ(run->Wait(), 128 + SIGINT);
   EXPECT_EQ(ReadFileBytes(File()), kLines);
   EXPECT_EQ(run->Out(), "");
+  // The JUnit report written before the run says that it did not end.
+  pugi::xml_document junit;
+  ASSERT_TRUE(junit.load_file(JUnit().c_str()));
+  const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
+  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "4");
+  EXPECT_EQ(std::string(suite.child("testcase").child("skipped").attribute("message").value()), "The run did not end");
 }
 
 }  // namespace
