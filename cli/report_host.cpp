@@ -1,5 +1,6 @@
 #include "cli/report_host.h"
 
+#include "app/logic/report_records.h"
 #include "cli/grid_output.h"
 #include "platform/error.h"
 
@@ -24,12 +25,6 @@ CliReportHost::CliReportHost(Console& console, bool log_result_xml)
 }
 
 void CliReportHost::ProcessEvents() {
-  // The first field of the first record adds the grid's second column: the records
-  // are being laid out from then on.
-  if (!laying_out_ && grid_.ColCount() > 1) {
-    laying_out_ = true;
-    progress_.NextStage("records laid out");
-  }
   if (laying_out_) {
     progress_.Update(grid_.RowCount() - 2, found_, "");
   } else {
@@ -42,7 +37,17 @@ void CliReportHost::ShowErrorAnswer(const std::string& message) {
   messages_.push_back(message);
 }
 
-void CliReportHost::ShowStatus(const std::string& /*caption*/) { ++found_; }  // one per record found
+void CliReportHost::ShowStatus(const std::string& caption) {
+  if (laying_out_) return;  // the share laid out, which the progress line shows
+  // The layout's first caption (0% of the records found) ends the split; until then
+  // each caption counts one record found.
+  if (caption == LayingOutCaption(static_cast<std::size_t>(found_), 0)) {
+    laying_out_ = true;
+    progress_.NextStage("records laid out");
+    return;
+  }
+  ++found_;
+}
 
 void CliReportHost::HandleReport(const ReportLayout& layout, const std::function<std::string()>& work) {
   try {
