@@ -22,6 +22,7 @@
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
 #include "ui/control_mnemonics.h"
+#include "ui/grid_export.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/panel_splitter.h"
@@ -72,6 +73,8 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   ConnectTransactionHandlers();
   ConnectBatchHandlers();
   ConnectReportHandlers();
+  new ui::GridExport(ResultGrid, QStringLiteral("Kavron_Report.csv"));
+  new ui::GridExport(ResponseGrid, QStringLiteral("Kavron_Replies.csv"));
   ui::PreferControlMnemonics(this);
   // A setting may be longer than an edit's default limit of 32,767 characters; cut at
   // load, it would be written back cut at close.

@@ -33,7 +33,7 @@ StringGrid::StringGrid(QWidget* parent)
       model_(new StringGridModel([this](std::string_view text) { return MeasureCell(text); }, this)) {
   setModel(model_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);  // several rows, for Copy
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(true);
   setWordWrap(false);
@@ -65,9 +65,7 @@ StringGrid::StringGrid(QWidget* parent)
     if (current.isValid()) emit SelectCell(current.column(), current.row() + model_->FixedRows());
   });
   setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    if (popup_menu_ != nullptr) popup_menu_->popup(viewport()->mapToGlobal(pos));
-  });
+  connect(this, &QWidget::customContextMenuRequested, this, &StringGrid::ShowContextMenu);
 }
 
 int StringGrid::ColCount() const { return model_->ColCount(); }
@@ -138,6 +136,30 @@ void StringGrid::SelectRow(int row) {
 }
 
 void StringGrid::SetPopupMenu(QMenu* menu) { popup_menu_ = menu; }
+
+std::vector<int> StringGrid::SelectedRows() {
+  SyncView();
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row() + model_->FixedRows());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void StringGrid::ShowContextMenu(const QPoint& pos) {
+  if (context_menu_ == nullptr) context_menu_ = new QMenu(this);
+  context_menu_->clear();
+  bool popup_items = false;
+  if (popup_menu_ != nullptr) {
+    for (QAction* item : popup_menu_->actions()) {
+      context_menu_->addAction(item);
+      popup_items = popup_items || item->isVisible();
+    }
+  }
+  if (popup_items && !actions().isEmpty()) context_menu_->addSeparator();
+  context_menu_->addActions(actions());
+  if (context_menu_->isEmpty()) return;
+  context_menu_->popup(viewport()->mapToGlobal(pos));
+}
 
 void StringGrid::SyncView() {
   model_->Sync();

@@ -56,9 +56,15 @@ class StringGrid : public QTableView, public Grid {
   void SetVisible(bool visible) override;
   void SelectRow(int row) override;
 
-  // The menu a right click opens (nullptr for none); it does not select a row.
+  // The menu whose items a right click offers (nullptr for none); it does not select a
+  // row. The grid's own actions (QWidget::addAction) follow the menu's visible items,
+  // after a separator.
   QMenu* PopupMenu() const { return popup_menu_; }
   void SetPopupMenu(QMenu* menu);
+
+  // The rows selected, as grid rows (the view's rows start below the header rows), from
+  // the top down.
+  std::vector<int> SelectedRows();
 
   // Brings the view up to the grid's counts and column widths at once (normally queued).
   void SyncView();
@@ -81,6 +87,7 @@ class StringGrid : public QTableView, public Grid {
   // Columns whose width differs from what their header section shows.
   void MarkWidthPending(int col);
   void ApplyPendingWidths();
+  void ShowContextMenu(const QPoint& pos);
 
   StringGridModel* model_;
   std::vector<int> col_widths_;
@@ -89,6 +96,7 @@ class StringGrid : public QTableView, public Grid {
   bool apply_queued_ = false;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
   QMenu* popup_menu_ = nullptr;
+  QMenu* context_menu_ = nullptr;  // made anew from popup_menu_ and the actions at each right click
 };
 
 }  // namespace kavron::ui

@@ -120,8 +120,8 @@ void GatewayClient::RequestBatchClose(GatewayHost& host) {
   HandReplyOn(host, reply, true);
 }
 
-void GatewayClient::RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
-                                  const CallOptions& options) {
+std::string GatewayClient::RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
+                                         const CallOptions& options) {
   const services::SoapOperation& operation = *services::kReportOperations.at(sent);
   const std::string reply = Call(operation, ReportValues(operation, inputs), options, host.log());
   host.SetTerminateEnabled(true);
@@ -131,6 +131,7 @@ void GatewayClient::RequestReport(ReportRunHost& host, Report selected, Report s
     host.log().Append(reply);
     host.log().Append("End  : " + std::string(operation.action));
   }
+  return reply;
 }
 
 }  // namespace kavron
