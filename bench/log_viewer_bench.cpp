@@ -95,7 +95,7 @@ void BM_PrintLongLineToPdf(benchmark::State& state) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    kavron::PrintLog(lines, QFont("Tahoma", 8), printer);
+    kavron::PrintLog(lines, QFont("Tahoma", 8), "Kavron Demo XML log", printer);
   }
   QFile::remove(pdf);
 }

@@ -86,7 +86,7 @@ void CliBatchRunHost::ProcessEvents() {
   }
 }
 
-void CliBatchRunHost::ShowError(const std::string& message) {
+void CliBatchRunHost::ShowError(const std::string& message, const std::string& /*details*/) {
   errors_.emplace_back(outcomes_.size(), message);
   host_.ShowMessage(message);
 }

@@ -72,7 +72,8 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
   CliBatchRunHost(Console& console, CliHost& host, BatchImport& import);
 
   void ProcessEvents() override;
-  void ShowError(const std::string& message) override;
+  // The message alone: the command's own options tell where it posts and by which path.
+  void ShowError(const std::string& message, const std::string& details) override;
   // Asked only by the cancel, which Ctrl-C asks for: that is the operator's Yes.
   bool AskYesNo(const std::string& /*question*/) override { return true; }
   void ShowRunning() override;

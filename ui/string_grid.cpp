@@ -42,7 +42,7 @@ StringGrid::StringGrid(QWidget* parent)
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setMinimumSectionSize(0);
-  horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
+  horizontalHeader()->setDefaultSectionSize(kDefaultColWidth + kCellPadding);
   setVerticalHeader(new RowHandles(this));
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
@@ -57,7 +57,9 @@ StringGrid::StringGrid(QWidget* parent)
     ApplyPendingWidths();
   });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-    if (col < static_cast<int>(col_widths_.size())) col_widths_[static_cast<std::size_t>(col)] = size;
+    if (col < static_cast<int>(col_widths_.size())) {
+      col_widths_[static_cast<std::size_t>(col)] = std::max(size - kCellPadding, 0);
+    }
   });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (current.isValid()) emit SelectCell(current.column(), current.row() + model_->FixedRows());
@@ -188,7 +190,7 @@ void StringGrid::ApplyPendingWidths() {
       continue;
     }
     width_pending_[static_cast<std::size_t>(col)] = false;
-    header->resizeSection(col, col_widths_[static_cast<std::size_t>(col)]);
+    header->resizeSection(col, col_widths_[static_cast<std::size_t>(col)] + kCellPadding);
   }
   pending_widths_ = std::move(not_shown);
   header->setUpdatesEnabled(updates);

@@ -22,10 +22,17 @@ class StringGridModel;
 // the view once per batch (see StringGridModel); every column's widest text is kept
 // as cells change, each distinct text measured once, and column widths reach the
 // header together, only those that changed.
+//
+// The view draws every column kCellPadding pixels wider than its ColWidth, so that a
+// column fitted to its widest text (FitGridColumn) keeps that text clear of the cell
+// lines; ColWidth stays the width set, and a column the operator drags to w pixels has
+// the ColWidth w - kCellPadding.
 class StringGrid : public QTableView, public Grid {
   Q_OBJECT
 
  public:
+  static constexpr int kCellPadding = 6;
+
   explicit StringGrid(QWidget* parent = nullptr);
 
   int ColCount() const override;

@@ -74,7 +74,8 @@ class GatewayClient {
   // action, go to log before the post (on the typed path too with
   // log_envelope_on_typed_path, before the fields are converted); the whole reply body
   // comes back. Transport and HTTP failures, and on the typed path SOAP faults, throw
-  // kavron::Error.
+  // kavron::Error with their own message and the URL, path and operation as its details
+  // (CallDetails).
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
 
