@@ -30,7 +30,9 @@ TEST(ToQtFilter, ConvertsNamePatternPairs) {
       {"Rich Text|*.rtf", "Rich Text (*.rtf)"},
       {"Batch files|*.ccdata|All files|*.*", "Batch files (*.ccdata);;All files (*.*)"},
       {"Text|*.txt;*.log", "Text (*.txt *.log)"},
-      {"Dangling", ""},  // a name without patterns offers nothing
+      {"Test files (*.ccdata)|*.ccdata;|All Files|*.*", "Test files (*.ccdata);;All Files (*.*)"},
+      {"Text (*.txt)|*.txt;*.log", "Text (*.txt) (*.txt *.log)"},  // shows fewer patterns than it has
+      {"Dangling", ""},                                            // a name without patterns offers nothing
       {"", ""},
   };
   for (const auto& c : cases) {
