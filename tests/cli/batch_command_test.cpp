@@ -175,9 +175,12 @@ TEST_P(BatchRun, AFailedSubmissionEndsTheRunAndTakesTheRecordsSentOutOfTheFile) 
   sandbox_.InjectFault({.drop_connection = true});
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 3);
-  EXPECT_THAT(run.err, HasSubstr("\n\nThe run stopped at line 2, which stays in the list and in the imported file.\n"
-                                 "The record handled before it was taken out of both, so that a re-import does not "
-                                 "send them again.\nAccepted: 1\nDeclined/Error: 0\nTrans: 1\n"));
+  EXPECT_THAT(run.err,
+              HasSubstr("\n\nThe run stopped at line 2, which stays in the list and in the imported file.\nThe gateway "
+                        "may have received it all the same: look for it in the open batch before "
+                        "the file is run again.\n"
+                        "The record handled before it was taken out of both, so that a re-import does not "
+                        "send them again.\nAccepted: 1\nDeclined/Error: 0\nTrans: 1\n"));
   EXPECT_EQ(FileText(), Lines({kApproved2, kDeclined}));
 }
 

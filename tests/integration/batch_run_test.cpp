@@ -342,7 +342,9 @@ TEST_F(BatchRun, ATransportFailureEndsTheRunThereAndTakesTheRecordsSentOutOfTheF
   ASSERT_EQ(host_.errors.size(), 1u);
   EXPECT_EQ(host_.errors[0],
             "Empty reply from server\r\n\r\nThe run stopped at line 3, which stays in the list and in the imported "
-            "file.\r\nThe 2 records handled before it were taken out of both, so that a re-import does not send "
+            "file.\r\nThe gateway may have received it all the same: look for it in the open batch before "
+            "the file is run again.\r\nThe 2 records handled before it were taken out of both, so that a re-import "
+            "does not send "
             "them again.");
   // Behind Show Details: where the failed call went.
   EXPECT_EQ(host_.details[0], "URL: " + sandbox_.HttpTransactUrl() +
