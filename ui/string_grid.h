@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
 #include <string>
@@ -21,7 +22,9 @@ class StringGridModel;
 // fast with 100,000 rows: cells sit in one row-major store and count changes reach
 // the view once per batch (see StringGridModel); every column's widest text is kept
 // as cells change, each distinct text measured once, and column widths reach the
-// header together, only those that changed.
+// header together, only those that changed. A row made current by SelectRow is
+// scrolled into view and repainted at the next turn of the event loop, once for all the
+// rows selected meanwhile; the selection and SelectCell follow at once.
 class StringGrid : public QTableView, public Grid {
   Q_OBJECT
 
@@ -62,6 +65,8 @@ class StringGrid : public QTableView, public Grid {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
  private:
   struct Hash {
@@ -74,12 +79,24 @@ class StringGrid : public QTableView, public Grid {
   // Columns whose width differs from what their header section shows.
   void MarkWidthPending(int col);
   void ApplyPendingWidths();
+  // The view's own part of the changes SelectRow made since the last turn of the event
+  // loop: the old and the new current cell and selection repainted, the new current
+  // cell scrolled into view.
+  void QueueShowSelection();
+  void ShowSelection();
 
   StringGridModel* model_;
   std::vector<int> col_widths_;
   std::vector<char> width_pending_;  // per column: listed in pending_widths_
   std::vector<int> pending_widths_;
   bool apply_queued_ = false;
+  bool selecting_ = false;  // SelectRow is making a row current
+  bool show_queued_ = false;
+  bool current_pending_ = false;
+  bool selection_pending_ = false;
+  // The current cell and the selection as the view last showed them.
+  QPersistentModelIndex shown_current_;
+  QItemSelection shown_selection_;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
   QMenu* popup_menu_ = nullptr;
 };
