@@ -19,11 +19,22 @@ constexpr std::size_t kRememberedTextLength = 64;
 
 // The strip at the rows' left where the operator resizes rows. Its width is fixed, so
 // its size hint needs no measuring of every section shown (which a header otherwise does
-// whenever rows are added).
+// whenever rows are added). Its sections are not highlighted, so the current row and the
+// selection change nothing in its picture: a header repaints the sections concerned
+// anyway, finding each one's place by a walk over every row once rows were added, which
+// made each row a reply selects cost as much as all the rows before it.
 class RowHandles final : public QHeaderView {
  public:
   explicit RowHandles(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
   QSize sizeHint() const override { return {kRowHandleWidth, defaultSectionSize()}; }
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (highlightSections()) QHeaderView::currentChanged(current, previous);
+  }
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+    if (highlightSections()) QHeaderView::selectionChanged(selected, deselected);
+  }
 };
 
 }  // namespace
