@@ -155,7 +155,9 @@ void StringGrid::SelectRow(int row) {
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   if (!selecting_) {
     QTableView::currentChanged(current, previous);
-    shown_current_ = current;
+    // With SelectRow's changes still to be shown, the cell current before them is
+    // repainted with them.
+    if (!current_pending_) shown_current_ = current;
     return;
   }
   if (!current_pending_) shown_current_ = previous;
