@@ -22,8 +22,10 @@
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
 #include "ui/control_mnemonics.h"
+#include "ui/grid_export.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
+#include "ui/panel_splitter.h"
 #include "ui/radio_group.h"
 #include "ui/string_grid.h"
 
@@ -56,20 +58,23 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   setFont(QFont("Tahoma", 8));
 
   BuildMenu();
-  auto* client = new QWidget;
-  auto* layout = new QVBoxLayout(client);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(BuildRequestPanel());
-  layout->addWidget(BuildResultPanel(), 1);
-  layout->addStretch(0);  // the space of the result panel while it is hidden
-  layout->addWidget(BuildResponsePanel());
-  setCentralWidget(client);
+  Panels = Named<ui::PanelSplitter>("Panels");
+  Panels->AddPanel(BuildRequestPanel(), kRequestPanelHeight);
+  Panels->AddPanel(BuildResultPanel(), 0);
+  Panels->AddPanel(BuildResponsePanel(), kResponsePanelHeight);
+  // The result panel fills the space between the others; while it is hidden the
+  // response grid takes that space. While both are hidden the request panel keeps its
+  // height, so that the page's buttons stay where they are when a grid comes.
+  Panels->SetFillOrder({Panel2, Panel1});
+  setCentralWidget(Panels);
+  KeepShortFieldsNarrow();
 
   ConnectHandlers();
   ConnectTransactionHandlers();
   ConnectBatchHandlers();
   ConnectReportHandlers();
+  new ui::GridExport(ResultGrid, QStringLiteral("Kavron_Report.csv"));
+  new ui::GridExport(ResponseGrid, QStringLiteral("Kavron_Replies.csv"));
   ui::PreferControlMnemonics(this);
   // A setting may be longer than an edit's default limit of 32,767 characters; cut at
   // load, it would be written back cut at close.
@@ -126,8 +131,6 @@ void TForm1::BuildMenu() {
 
 QWidget* TForm1::BuildRequestPanel() {
   TabControl1 = Named<QWidget>("TabControl1");
-  TabControl1->setMinimumHeight(kRequestPanelHeight);
-  TabControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* layout = new QVBoxLayout(TabControl1);
   layout->setContentsMargins(2, 2, 2, 2);
   pcTransactions = Named<QTabWidget>("pcTransactions");
@@ -142,7 +145,6 @@ QWidget* TForm1::BuildRequestPanel() {
 
 QWidget* TForm1::BuildResultPanel() {
   Panel2 = Named<ui::Panel>("Panel2");
-  Panel2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   ResultGrid = Named<ui::StringGrid>("ResultGrid");
   ResultGrid->SetPopupMenu(PopupMenu1);
   auto* layout = new QVBoxLayout(Panel2);
@@ -153,7 +155,6 @@ QWidget* TForm1::BuildResultPanel() {
 
 QWidget* TForm1::BuildResponsePanel() {
   Panel1 = Named<ui::Panel>("Panel1");
-  Panel1->setFixedHeight(kResponsePanelHeight);
   ResponseGrid = Named<ui::StringGrid>("ResponseGrid");
   ResponseGrid->SetPopupMenu(PopupMenu1);
   auto* layout = new QVBoxLayout(Panel1);

@@ -41,6 +41,7 @@ class ComboBox;
 class DatePicker;
 class NumericField;
 class Panel;
+class PanelSplitter;
 class RadioGroup;
 class StringGrid;
 }  // namespace ui
@@ -83,6 +84,10 @@ class TForm1 : public QMainWindow {
 
   // The pages of pcTransactions, by index.
   enum Page { kTransactionsPage, kCloseBatchPage, kReportsPage, kConfigurationPage };
+
+  // The request, result and response panels, top to bottom, with the borders between
+  // them that the operator drags.
+  ui::PanelSplitter* Panels;
 
   // --- Request panel --------------------------------------------------------
   QWidget* TabControl1;
@@ -283,6 +288,12 @@ class TForm1 : public QMainWindow {
   // the defaults and the error goes on (the file is then not written at close).
   void LoadSettingsIntoWindow();
   void ApplySettings(const Settings& settings);
+  // The window's place and size and the panels' heights as the operator left them
+  // (form1_layout.cpp).
+  void ApplyWindowLayout(const WindowLayout& layout);
+  WindowLayout CurrentWindowLayout() const;
+  // Short fields stay as wide as their values need when the window grows.
+  void KeepShortFieldsNarrow();
   void ShowProfile(int index);
   // Sets the two selectors other than own to index (each runs its click handler when
   // its index changes).

@@ -10,7 +10,6 @@
 namespace kavron {
 
 void TForm1::btnCloseBatchClick() {
-  btnCloseBatch->setEnabled(false);
   const ReenableOnExit enable_close_batch(btnCloseBatch);
   ResultGrid->SetPopupMenu(nullptr);
   DoCloseBatch();

@@ -20,6 +20,7 @@ using ui::Caption;
 using ui::Compact;
 using ui::MaskedEdit;
 using ui::Named;
+using ui::ReadOnlyEdit;
 
 QWidget* TForm1::BuildConfigurationTab() {
   tabConfiguration = Named<QWidget>("tabConfiguration");
@@ -29,10 +30,8 @@ QWidget* TForm1::BuildConfigurationTab() {
   SiteID = Named<QLineEdit>("SiteID");
   PriceID = Named<QLineEdit>("PriceID");
   PasswordID = MaskedEdit("PasswordID");
-  VersionID = Named<QLineEdit>("VersionID");
-  VersionID->setReadOnly(true);
-  ProductID = Named<QLineEdit>("ProductID");
-  ProductID->setReadOnly(true);
+  VersionID = ReadOnlyEdit("VersionID");
+  ProductID = ReadOnlyEdit("ProductID");
   KeyID = MaskedEdit("KeyID");
   RepURLSSL = Named<QLineEdit>("RepURLSSL");
   RepURL = Named<QLineEdit>("RepURL");

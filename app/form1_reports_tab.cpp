@@ -11,6 +11,7 @@
 #include "app/form1.h"
 #include "app/logic/business_profiles.h"
 #include "app/logic/report_list.h"
+#include "app/logic/report_request.h"
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
 #include "ui/date_picker.h"
@@ -29,7 +30,10 @@ namespace {
 
 ui::DatePicker* NamedDatePicker(const char* name) {
   // The pickers' first value carries the time of day that every later date keeps.
-  auto* picker = Named<ui::DatePicker>(name, QDateTime(QDate(2009, 2, 28), QTime(11, 0, 27, 359)));
+  const services::LocalDateTime& first = kPickerInitialValue;
+  auto* picker =
+      Named<ui::DatePicker>(name, QDateTime(QDate(first.year, first.month, first.day),
+                                            QTime(first.hour, first.minute, first.second, first.millisecond)));
   picker->setDisplayFormat("MM/dd/yyyy");
   return picker;
 }

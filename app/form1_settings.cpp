@@ -48,6 +48,7 @@ void TForm1::ApplySettings(const Settings& settings) {
   TransUrl->setText(Q(general.TransUrlSsl));
   CaBundle->setText(Q(general.CaBundle));
   RequestUrl->setText(Q(general.ReportUrlSsl));
+  ApplyWindowLayout(settings.layout);
 }
 
 void TForm1::FormClose() {
@@ -69,6 +70,7 @@ void TForm1::FormClose() {
   general.UseKavronDll = cbUseKavronDLL->isChecked();
   general.CaBundle = Text(CaBundle);
   settings.profiles = BusinessProfiles;
+  settings.layout = CurrentWindowLayout();
   DataProtection protection(environment_.key_folder);
   SaveSettings(environment_.settings_file, settings, protection);
 }

@@ -163,7 +163,7 @@ void TForm1::btnSwipeClick() { TrackData->setText(kTestTrack); }
 
 void TForm1::cbkAllowDuplicatesClick() { cbSaleDuplicates->setChecked(cbkAllowDuplicates->isChecked()); }
 
-void TForm1::ViewLog1Click() { log_viewer_->ShowOrRaise(); }
+void TForm1::ViewLog1Click() { log_viewer_->ShowOrRaise(this); }
 
 void TForm1::HideResponseGrid() {
   ResponseGrid->SetVisible(false);

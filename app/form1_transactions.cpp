@@ -24,7 +24,6 @@ void TForm1::ConnectTransactionHandlers() {
 }
 
 void TForm1::btnSubmitClick() {
-  btnSubmit->setEnabled(false);
   const ReenableOnExit enable_submit(btnSubmit);
   ResultGrid->SetPopupMenu(nullptr);  // the next report sets it again
 

@@ -128,4 +128,23 @@ QWidget* TForm1::BuildTransactionsTab() {
   return tabSale;
 }
 
+// Widths in digits, with room for the longest item of a list.
+void TForm1::KeepShortFieldsNarrow() {
+  using ui::LimitWidthTo;
+  LimitWidthTo(cbxPaymentMethod, 14);
+  LimitWidthTo(cbTransactionType, 12);
+  LimitWidthTo(CardNumber, 22);
+  LimitWidthTo(txtCVV2, 6);
+  LimitWidthTo(cbExpireMonth, 4);
+  LimitWidthTo(cbExpireYear, 6);
+  LimitWidthTo(SaleAmount, 12);
+  LimitWidthTo(edtStayDuration, 6);
+  LimitWidthTo(edtTicketNumber, 22);
+  LimitWidthTo(edtAuthCode, 10);
+  LimitWidthTo(cbState, 22);
+  LimitWidthTo(edtZipPostal, 12);
+  LimitWidthTo(cbCountry, 18);
+  LimitWidthTo(edtPhoneNumber, 18);
+}
+
 }  // namespace kavron

@@ -5,6 +5,7 @@
 #include "app/logic/client_command_line.h"
 #include "app/startup.h"
 #include "app/stop_signals.h"
+#include "ui/event_dispatcher.h"
 
 int main(int argc, char** argv) {
   // The window system starts only when the window is to open, so that --help and
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     std::cout << early.output;
     return 0;
   }
+  kavron::ui::UseQtEventDispatcher();
   QApplication app(argc, argv);  // takes the window system's options out of argc and argv
   const kavron::ClientCommandLine line = kavron::ReadClientCommandLine(argc, argv);
   if (line.exit_code) {

@@ -22,7 +22,10 @@ ProgramWindows CreateWindows(FormEnvironment environment) {
 }
 
 ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_file) {
-  app.setApplicationDisplayName(kApplicationTitle);
+  // The application's name, not a display name: Qt appends a display name to every
+  // window title that does not already end with it, so the main window's caption would
+  // carry the name twice.
+  app.setApplicationName(kApplicationTitle);
   QGuiApplication::setDesktopFileName(kDesktopName);
   QApplication::setWindowIcon(QIcon::fromTheme(kDesktopName));
   ProgramWindows windows;

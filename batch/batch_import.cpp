@@ -42,7 +42,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   host.ShowRecordNumber(0);
   if (lines_.empty()) throw Error(std::string(kNothingToProcess));
   if (ReadRecordLine(lines_.front(), options.format).size() != FieldCount()) {
-    host.ShowError(std::string(kMismatchMessage));
+    host.ShowError(std::string(kMismatchMessage), {});
     return BatchRunEnd::kNotStarted;
   }
 
@@ -53,6 +53,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
 
   bool failed = false;
   std::string failure;
+  std::string failure_details;  // where the failed call went, for the box's details
   std::size_t index = 0;
   for (; index < lines_.size(); ++index) {
     host.ProcessEvents();
@@ -60,12 +61,12 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     const auto number = static_cast<std::int32_t>(index + 1);
     const std::vector<std::string> fields = ReadRecordLine(line, options.format);
     if (fields.size() != FieldCount()) {
-      host.ShowError(std::string(kMismatchMessage));
+      host.ShowError(std::string(kMismatchMessage), {});
       break;
     }
     if (cancel_requested_) break;
     if (HoldsMarkup(fields)) {
-      host.ShowError(MarkupMessage(number));
+      host.ShowError(MarkupMessage(number), {});
       break;
     }
     const TransactionInputs inputs =
@@ -73,6 +74,11 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     if (IsCreditCardChargeType(inputs.transaction_type)) {
       try {
         session.Gateway().ProcessTransaction(session.TransactionHost(), inputs);
+      } catch (const Error& error) {
+        failed = true;
+        failure = error.what();
+        failure_details = error.Details();
+        break;
       } catch (const std::exception& error) {
         failed = true;
         failure = error.what();
@@ -91,8 +97,10 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     cancel_requested_ = false;
     const std::int32_t handled = processed_count_;
     const std::string write_error = RemoveHandledLines();
-    if (failed) host.ShowError(RunFailedMessage(failure, handled + 1, write_error.empty() ? handled : 0));
-    if (!write_error.empty()) host.ShowError(write_error);
+    if (failed) {
+      host.ShowError(RunFailedMessage(failure, handled + 1, write_error.empty() ? handled : 0), failure_details);
+    }
+    if (!write_error.empty()) host.ShowError(write_error, {});
     return BatchRunEnd::kCancelled;
   }
 
@@ -101,7 +109,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   try {
     SaveInvalidChargeTypeLines();
   } catch (const std::exception& error) {
-    host.ShowError(error.what());
+    host.ShowError(error.what(), {});
   }
   return all_sent ? BatchRunEnd::kAllSent : BatchRunEnd::kStopped;
 }

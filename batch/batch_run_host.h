@@ -42,8 +42,9 @@ class BatchRunHost {
 
   // Lets pending events run: where a cancel gets through.
   virtual void ProcessEvents() = 0;
-  // An error box with an OK button; the run goes on once it is dismissed.
-  virtual void ShowError(const std::string& message) = 0;
+  // An error box with an OK button, details (none when empty) behind its "Show
+  // Details..." button; the run goes on once it is dismissed.
+  virtual void ShowError(const std::string& message, const std::string& details) = 0;
   // A warning with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& question) = 0;
   // Sending begins: from here until the run ends it is processing.

@@ -15,6 +15,7 @@
 #include "bench/bench_ratios.h"
 #include "bench/reply_texts.h"
 #include "tests/support/gui/offscreen_environment.h"
+#include "ui/event_dispatcher.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void EachIntoAResetGrid(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   testing::PrepareOffscreenEnvironment();
+  kavron::ui::UseQtEventDispatcher();  // as the program runs
   QApplication app(argc, argv);
   for (const int count : kRecordCounts) {
     benchmark::RegisterBenchmark("Series", Series)->Arg(count)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -41,6 +41,7 @@
 #include "tests/support/gui/offscreen_environment.h"
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/transact_wire.h"
+#include "ui/event_dispatcher.h"
 #include "ui/string_grid.h"
 
 namespace {
@@ -220,6 +221,7 @@ void PrintFigures(const MedianReporter& reporter) {
 
 int main(int argc, char** argv) {
   testing::PrepareOffscreenEnvironment();
+  kavron::ui::UseQtEventDispatcher();  // as the program runs
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   auto program = std::make_unique<Program>();

@@ -21,6 +21,7 @@
 #include "log/viewer/log_printing.h"
 #include "log/viewer/log_view.h"
 #include "tests/support/gui/offscreen_environment.h"
+#include "ui/event_dispatcher.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void BM_PrintLongLineToPdf(benchmark::State& state) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    kavron::PrintLog(lines, QFont("Tahoma", 8), printer);
+    kavron::PrintLog(lines, QFont("Tahoma", 8), "Kavron Demo XML log", printer);
   }
   QFile::remove(pdf);
 }
@@ -104,6 +105,7 @@ void BM_PrintLongLineToPdf(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   kavron::testing::PrepareOffscreenEnvironment();
+  kavron::ui::UseQtEventDispatcher();  // as the program runs
   QApplication app(argc, argv);
   for (const int size : kSizes) {
     benchmark::RegisterBenchmark("BM_ViewerAppend", BM_ViewerAppend)

@@ -23,6 +23,7 @@
 #include "bench/bench_ratios.h"
 #include "bench/reply_texts.h"
 #include "tests/support/gui/offscreen_environment.h"
+#include "ui/event_dispatcher.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ void PrintRatios(const MedianReporter& reporter) {
 
 int main(int argc, char** argv) {
   testing::PrepareOffscreenEnvironment();
+  kavron::ui::UseQtEventDispatcher();  // as the program runs
   QApplication app(argc, argv);
   Register();
   std::vector<char*> args = WithRepetitions(argc, argv);

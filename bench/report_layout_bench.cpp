@@ -24,6 +24,7 @@
 #include "app/logic/report_records.h"
 #include "bench/bench_ratios.h"
 #include "tests/support/gui/offscreen_environment.h"
+#include "ui/event_dispatcher.h"
 #include "ui/panel.h"
 #include "ui/pump.h"
 #include "ui/string_grid.h"
@@ -211,6 +212,7 @@ void Instrumented(int records) {
 
 int main(int argc, char** argv) {
   kavron::testing::PrepareOffscreenEnvironment();
+  kavron::ui::UseQtEventDispatcher();  // as the program runs
   QApplication app(argc, argv);
   std::vector<char*> args = kavron::bench::WithRepetitions(argc, argv);
   int count = static_cast<int>(args.size()) - 1;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "ui/event_dispatcher.h"
 #include "ui/string_grid.h"
 
 namespace {
@@ -48,6 +49,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  kavron::ui::UseQtEventDispatcher();  // as the program runs
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

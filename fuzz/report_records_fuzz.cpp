@@ -1,8 +1,9 @@
 // A report's answer split and laid out in the in-memory result grid, as the Request
 // button does, then finished: for the report chosen by the input, with Terminate
 // pressed at a pump the input names (or never). Properties: an error answer is shown
-// and nothing is laid out; otherwise the status line counts the records one by one; a
-// run that is not stopped lists every record found, a row for each; a stop while
+// and nothing is laid out; otherwise the status line counts the records one by one,
+// then keeps the count while it shows the share laid out, a percentage that only
+// rises, from 0 and below 100; a run that is not stopped lists every record found, a row for each; a stop while
 // splitting lists nothing; a stop while laying out lists no more than was found; the
 // grid keeps at least one row and one column, and the count is its rows below the header.
 //
@@ -27,10 +28,11 @@ class Window : public kavron::ReportHost {
   kavron::Grid& ResultGrid() override { return grid; }
   bool StopRequested() const override { return stopped; }
   // Splitting lets events run before each search for a record and counts each record
-  // found: a pump is the splitter's while the one before it was followed by a count.
+  // found: a pump is the splitter's while the one before it was followed by a count and
+  // no share laid out has been shown.
   void ProcessEvents() override {
     ++events;
-    const bool splitting = events == 1 || statuses > statuses_at_last_pump_;
+    const bool splitting = shares == 0 && (events == 1 || statuses > statuses_at_last_pump_);
     statuses_at_last_pump_ = statuses;
     if (events == stop_at_) {
       stopped = true;
@@ -39,15 +41,31 @@ class Window : public kavron::ReportHost {
   }
   void ShowErrorAnswer(const std::string&) override { ++error_answers; }
   void ShowStatus(const std::string& caption) override {
-    ++statuses;
-    Require(caption == "Calculating Number of Transactions: " + std::to_string(statuses),
-            "the status line counts the records one by one", caption);
+    const std::string counting = "Calculating Number of Transactions: ";
+    if (caption == counting + std::to_string(statuses + 1)) {
+      Require(shares == 0, "the records are counted before they are laid out", caption);
+      ++statuses;
+      return;
+    }
+    const std::string laying_out = counting + std::to_string(statuses) + " (";
+    const std::string end = "% laid out)";
+    Require(
+        caption.starts_with(laying_out) && caption.ends_with(end) && caption.size() > laying_out.size() + end.size(),
+        "the status line counts the records one by one, then shows the share laid out", caption);
+    const std::string digits = caption.substr(laying_out.size(), caption.size() - laying_out.size() - end.size());
+    Require(digits.find_first_not_of("0123456789") == std::string::npos, "the share is a whole number", caption);
+    const int percent = std::stoi(digits);
+    Require(shares == 0 ? percent == 0 : percent > last_percent_, "the share starts at 0 and rises", caption);
+    Require(percent < 100, "the share stays below 100", caption);
+    last_percent_ = percent;
+    ++shares;
   }
   void SetAmountColumn(int column) override { Require(column >= 0, "the amount column is a column"); }
 
   kavron::MemoryGrid grid;
   int events = 0;
-  int statuses = 0;
+  int statuses = 0;  // the counts of the split
+  int shares = 0;    // the shares laid out shown
   int error_answers = 0;
   bool stopped = false;
   bool stopped_while_splitting = false;
@@ -55,6 +73,7 @@ class Window : public kavron::ReportHost {
  private:
   int stop_at_;
   int statuses_at_last_pump_ = 0;
+  int last_percent_ = -1;
 };
 
 }  // namespace

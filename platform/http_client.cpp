@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 #include "platform/error.h"
@@ -248,7 +249,15 @@ struct HttpClient::Handle {
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
     if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server");
-    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
+    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)), SystemReason());
+  }
+
+  // The system's reason for the last failure of a connection ("Connection refused"), as
+  // the details of the transport's error; "" when the system reported none.
+  std::string SystemReason() const {
+    long os_errno = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno) != CURLE_OK || os_errno == 0) return {};
+    return "System error: " + std::error_code(static_cast<int>(os_errno), std::generic_category()).message();
   }
 };
 

@@ -70,8 +70,9 @@ class HttpClient {
 
   // POSTs body to url with the given headers. Any status is a response; transport
   // failures (no connection, unknown host, certificate, timeout) throw kavron::Error
-  // with libcurl's specific message, a call that reaches the call limit "The call was
-  // ended after <N> second(s) without a complete reply".
+  // with libcurl's specific message and, where the system gave one, its reason as the
+  // details ("System error: Connection refused"); a call that reaches the call limit
+  // "The call was ended after <N> second(s) without a complete reply".
   HttpResponse Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers);
 
  private:

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "ui/combo_box.h"
 
@@ -28,10 +31,36 @@ QLineEdit* MaskedEdit(const char* name) {
   return edit;
 }
 
+QLineEdit* ReadOnlyEdit(const char* name) {
+  auto* edit = Named<QLineEdit>(name);
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::ClickFocus);
+  QPalette palette = edit->palette();
+  palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+  edit->setPalette(palette);
+  return edit;
+}
+
 ComboBox* DropDown(const char* name, const QStringList& items) {
   auto* box = Named<ComboBox>(name);
   box->addItems(items);
   return box;
+}
+
+void LimitWidthTo(QLineEdit* edit, int characters) {
+  // An edit's size hint is for 17 x's.
+  const QFontMetrics metrics(edit->font());
+  edit->setMaximumWidth(edit->sizeHint().width() - 17 * metrics.horizontalAdvance(u'x') +
+                        metrics.horizontalAdvance(QString(characters, u'0')));
+}
+
+void LimitWidthTo(QComboBox* box, int characters) {
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  const QFontMetrics metrics(box->font());
+  const QSize text(metrics.horizontalAdvance(QString(characters, u'0')), metrics.height());
+  box->setMaximumWidth(box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width());
 }
 
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 
@@ -32,8 +33,18 @@ QLabel* NamedCaption(const char* name, const QString& text);
 // An edit that shows every character as an asterisk (passwords and keys).
 QLineEdit* MaskedEdit(const char* name);
 
+// An edit the operator reads and copies from but does not type into: drawn on the
+// window's background, not the edits' white, and passed over by Tab.
+QLineEdit* ReadOnlyEdit(const char* name);
+
 // A drop-down list with editable text holding items, none selected.
 ComboBox* DropDown(const char* name, const QStringList& items);
+
+// Caps a short field's width at what characters digits need (with its frame, and a
+// drop-down list's button), so that it stays narrow as the window grows. Call once the
+// field has the window's font.
+void LimitWidthTo(QLineEdit* edit, int characters);
+void LimitWidthTo(QComboBox* box, int characters);
 
 // A menu item added to menu.
 QAction* NamedAction(QMenu* menu, const char* name, const QString& text);

@@ -29,7 +29,13 @@ QString ShownText(const QString& text) { return QString(text).replace(QStringLit
 class QtDialogs final : public Dialogs {
  public:
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override {
+    DetailedMessage(parent, icon, title, text, {});
+  }
+
+  void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                       const QString& details) override {
     QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Ok, parent);
+    box.setDetailedText(details);
     box.exec();
   }
 
@@ -81,6 +87,10 @@ class QtDialogs final : public Dialogs {
 Dialogs* installed = nullptr;
 
 }  // namespace
+
+void Dialogs::DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text, const QString&) {
+  Message(parent, icon, title, text);
+}
 
 bool Dialogs::Run(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 

@@ -23,6 +23,11 @@ class Dialogs {
   // A message box with a single OK button. A "\r\n" in text is a line break.
   virtual void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
 
+  // The same box with details behind its "Show Details..." button (none when details
+  // is empty). Dialogs that have no place for details show the box alone.
+  virtual void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                               const QString& details);
+
   // A message box with Yes and No buttons; true for Yes.
   virtual bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
 

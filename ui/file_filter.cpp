@@ -8,8 +8,9 @@ QString ToQtFilter(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
-    filters.append(parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    const QString patterns = QStringLiteral("(") + parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ') + u')';
+    // A name that already shows its patterns ("Test files (*.ccdata)") is not given them twice.
+    filters.append(parts[i].endsWith(patterns) ? parts[i] : parts[i] + u' ' + patterns);
   }
   return filters.join(QStringLiteral(";;"));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/error.h"
 #include "ui/dialogs.h"
 
 namespace kavron::ui {
@@ -36,15 +37,22 @@ void RunActionsAtEnd() {
   }
 }
 
-// Runs handler; the message of the exception that ended it, if one did.
-std::optional<QString> ErrorOf(const std::function<void()>& handler) {
+struct Failure {
+  QString message;
+  QString details;
+};
+
+// Runs handler; the message and details of the exception that ended it, if one did.
+std::optional<Failure> FailureOf(const std::function<void()>& handler) {
   try {
     handler();
     return std::nullopt;
+  } catch (const Error& error) {
+    return Failure{QString::fromUtf8(error.what()), QString::fromStdString(error.Details())};
   } catch (const std::exception& error) {
-    return QString::fromUtf8(error.what());
+    return Failure{QString::fromUtf8(error.what()), {}};
   } catch (...) {
-    return QStringLiteral("Unknown error");
+    return Failure{QStringLiteral("Unknown error"), {}};
   }
 }
 
@@ -55,9 +63,10 @@ bool RunGuarded(QWidget* window, const std::function<void()>& handler) {
   {
     // The error box belongs to the handler: a close asked while it is up waits too.
     const Running running;
-    if (const std::optional<QString> message = ErrorOf(handler)) {
+    if (const std::optional<Failure> failure = FailureOf(handler)) {
       ended = false;
-      Dialogs::Current().Message(window, Dialogs::Icon::Critical, QGuiApplication::applicationDisplayName(), *message);
+      Dialogs::Current().DetailedMessage(window, Dialogs::Icon::Critical, QGuiApplication::applicationDisplayName(),
+                                         failure->message, failure->details);
     }
   }
   RunActionsAtEnd();

@@ -9,8 +9,8 @@ namespace kavron::ui {
 
 // Runs a handler as the application's default error display does: an exception
 // ends it (its clean-up runs as the stack unwinds) and its message is shown in a
-// critical message box through Dialogs::Current(). Nothing escapes. True when the
-// handler ran to its end.
+// critical message box through Dialogs::Current(), a kavron::Error's details behind the
+// box's "Show Details..." button. Nothing escapes. True when the handler ran to its end.
 bool RunGuarded(QWidget* window, const std::function<void()>& handler);
 
 // Whether a guarded handler is running now, in any window (its error box included).

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <algorithm>
 #include <utility>
 
 #include "ui/string_grid_model.h"
@@ -44,7 +45,7 @@ StringGrid::StringGrid(QWidget* parent)
       model_(new StringGridModel([this](std::string_view text) { return MeasureCell(text); }, this)) {
   setModel(model_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);  // several rows, for Copy
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(true);
   setWordWrap(false);
@@ -53,7 +54,7 @@ StringGrid::StringGrid(QWidget* parent)
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setMinimumSectionSize(0);
-  horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
+  horizontalHeader()->setDefaultSectionSize(kDefaultColWidth + kCellPadding);
   setVerticalHeader(new RowHandles(this));
   verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
@@ -68,15 +69,15 @@ StringGrid::StringGrid(QWidget* parent)
     ApplyPendingWidths();
   });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-    if (col < static_cast<int>(col_widths_.size())) col_widths_[static_cast<std::size_t>(col)] = size;
+    if (col < static_cast<int>(col_widths_.size())) {
+      col_widths_[static_cast<std::size_t>(col)] = std::max(size - kCellPadding, 0);
+    }
   });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
     if (current.isValid()) emit SelectCell(current.column(), current.row() + model_->FixedRows());
   });
   setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    if (popup_menu_ != nullptr) popup_menu_->popup(viewport()->mapToGlobal(pos));
-  });
+  connect(this, &QWidget::customContextMenuRequested, this, &StringGrid::ShowContextMenu);
 }
 
 int StringGrid::ColCount() const { return model_->ColCount(); }
@@ -205,6 +206,30 @@ void StringGrid::ShowSelection() {
 
 void StringGrid::SetPopupMenu(QMenu* menu) { popup_menu_ = menu; }
 
+std::vector<int> StringGrid::SelectedRows() {
+  SyncView();
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row() + model_->FixedRows());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void StringGrid::ShowContextMenu(const QPoint& pos) {
+  if (context_menu_ == nullptr) context_menu_ = new QMenu(this);
+  context_menu_->clear();
+  bool popup_items = false;
+  if (popup_menu_ != nullptr) {
+    for (QAction* item : popup_menu_->actions()) {
+      context_menu_->addAction(item);
+      popup_items = popup_items || item->isVisible();
+    }
+  }
+  if (popup_items && !actions().isEmpty()) context_menu_->addSeparator();
+  context_menu_->addActions(actions());
+  if (context_menu_->isEmpty()) return;
+  context_menu_->popup(viewport()->mapToGlobal(pos));
+}
+
 void StringGrid::SyncView() {
   model_->Sync();
   ApplyPendingWidths();
@@ -234,7 +259,7 @@ void StringGrid::ApplyPendingWidths() {
       continue;
     }
     width_pending_[static_cast<std::size_t>(col)] = false;
-    header->resizeSection(col, col_widths_[static_cast<std::size_t>(col)]);
+    header->resizeSection(col, col_widths_[static_cast<std::size_t>(col)] + kCellPadding);
   }
   pending_widths_ = std::move(not_shown);
   header->setUpdatesEnabled(updates);

@@ -25,10 +25,17 @@ class StringGridModel;
 // header together, only those that changed. A row made current by SelectRow is
 // scrolled into view and repainted at the next turn of the event loop, once for all the
 // rows selected meanwhile; the selection and SelectCell follow at once.
+//
+// The view draws every column kCellPadding pixels wider than its ColWidth, so that a
+// column fitted to its widest text (FitGridColumn) keeps that text clear of the cell
+// lines; ColWidth stays the width set, and a column the operator drags to w pixels has
+// the ColWidth w - kCellPadding.
 class StringGrid : public QTableView, public Grid {
   Q_OBJECT
 
  public:
+  static constexpr int kCellPadding = 6;
+
   explicit StringGrid(QWidget* parent = nullptr);
 
   int ColCount() const override;
@@ -52,9 +59,15 @@ class StringGrid : public QTableView, public Grid {
   void SetVisible(bool visible) override;
   void SelectRow(int row) override;
 
-  // The menu a right click opens (nullptr for none); it does not select a row.
+  // The menu whose items a right click offers (nullptr for none); it does not select a
+  // row. The grid's own actions (QWidget::addAction) follow the menu's visible items,
+  // after a separator.
   QMenu* PopupMenu() const { return popup_menu_; }
   void SetPopupMenu(QMenu* menu);
+
+  // The rows selected, as grid rows (the view's rows start below the header rows), from
+  // the top down.
+  std::vector<int> SelectedRows();
 
   // Brings the view up to the grid's counts and column widths at once (normally queued).
   void SyncView();
@@ -84,6 +97,7 @@ class StringGrid : public QTableView, public Grid {
   // cell scrolled into view.
   void QueueShowSelection();
   void ShowSelection();
+  void ShowContextMenu(const QPoint& pos);
 
   StringGridModel* model_;
   std::vector<int> col_widths_;
@@ -99,6 +113,7 @@ class StringGrid : public QTableView, public Grid {
   QItemSelection shown_selection_;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
   QMenu* popup_menu_ = nullptr;
+  QMenu* context_menu_ = nullptr;  // made anew from popup_menu_ and the actions at each right click
 };
 
 }  // namespace kavron::ui

@@ -1,15 +1,37 @@
 #include "app/logic/gateway_client.h"
 
+#include <string>
+#include <utility>
+
+#include "app/logic/call_details.h"
 #include "app/logic/report_request.h"
 #include "app/logic/request_document.h"
 #include "app/logic/transact_calls.h"
 #include "log/log.h"
+#include "platform/error.h"
 #include "services/report_operations.h"
 #include "services/soap_rewrite.h"
 
 namespace kavron {
 
 namespace {
+
+constexpr std::string_view kTyped = "typed (\"Use HTTPRIO\" checked)";
+constexpr std::string_view kTypedBuiltIn = "typed (\"Use HTTPRIO\" checked), to the service's built-in address";
+constexpr std::string_view kRaw = "raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text";
+
+// Runs post, one call of operation to url; a failure travels on with its message, and
+// with the url and the path taken before the details it had (the system's reason).
+std::string Posted(const services::SoapOperation& operation, const std::string& url, std::string_view path,
+                   const std::function<std::string()>& post) {
+  try {
+    return post();
+  } catch (const Error& error) {
+    std::string details = CallDetails(operation.name, url, path);
+    if (!error.Details().empty()) details += "\n" + error.Details();
+    throw Error(error.what(), std::move(details));
+  }
+}
 
 // The reply's way on: parsed when parse is set, then appended to the log as one line
 // while "Log Result XML" is checked at that moment (the parse lets events run).
@@ -74,11 +96,12 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
     component.SetURL(std::string(options.address.empty() ? operation.service->built_in_address : options.address));
     echo_log_ = &log;
     echo_requests_ = options.show_request_xml;
-    return component.Invoke(operation, fields);
+    return Posted(operation, component.URL(), options.address.empty() ? kTypedBuiltIn : kTyped,
+                  [&] { return component.Invoke(operation, fields); });
   }
   http_req_resp_.SetURL(options.address);
   http_req_resp_.SetUseUTF8(true);
-  return http_req_resp_.Execute(envelope);
+  return Posted(operation, http_req_resp_.URL(), kRaw, [&] { return http_req_resp_.Execute(envelope); });
 }
 
 void GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
@@ -97,8 +120,8 @@ void GatewayClient::RequestBatchClose(GatewayHost& host) {
   HandReplyOn(host, reply, true);
 }
 
-void GatewayClient::RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
-                                  const CallOptions& options) {
+std::string GatewayClient::RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
+                                         const CallOptions& options) {
   const services::SoapOperation& operation = *services::kReportOperations.at(sent);
   const std::string reply = Call(operation, ReportValues(operation, inputs), options, host.log());
   host.SetTerminateEnabled(true);
@@ -108,6 +131,7 @@ void GatewayClient::RequestReport(ReportRunHost& host, Report selected, Report s
     host.log().Append(reply);
     host.log().Append("End  : " + std::string(operation.action));
   }
+  return reply;
 }
 
 }  // namespace kavron

@@ -74,7 +74,8 @@ class GatewayClient {
   // action, go to log before the post (on the typed path too with
   // log_envelope_on_typed_path, before the fields are converted); the whole reply body
   // comes back. Transport and HTTP failures, and on the typed path SOAP faults, throw
-  // kavron::Error.
+  // kavron::Error with their own message and the URL, path and operation as its details
+  // (CallDetails).
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
 
@@ -94,10 +95,10 @@ class GatewayClient {
   // the report sent with the values of inputs (ReportValues) and options
   // (ReportCallOptions), then, with Terminate enabled, splits and lays out the reply by
   // the layout of the report selected. While "Log Result XML" is checked at that moment,
-  // the whole reply and "End  : " with the action follow in the log. Errors travel on;
-  // the window's finishing steps are its own.
-  void RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
-                     const CallOptions& options);
+  // the whole reply and "End  : " with the action follow in the log. Returns the reply
+  // text. Errors travel on; the window's finishing steps are its own.
+  std::string RequestReport(ReportRunHost& host, Report selected, Report sent, const ReportInputs& inputs,
+                            const CallOptions& options);
 
  private:
   // apply on the HTTP client of every component.

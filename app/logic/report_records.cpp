@@ -85,10 +85,21 @@ void SplitReportRecords(ReportHost& host, std::string_view reply, const ReportLa
   FillResultGrid(host, records, layout);
 }
 
+std::string LayingOutCaption(std::size_t records, int percent) {
+  return std::string(kCountingCaption) + std::to_string(records) + " (" + std::to_string(percent) + "% laid out)";
+}
+
 void FillResultGrid(ReportHost& host, std::span<const std::string_view> records, const ReportLayout& layout) {
   Grid& grid = host.ResultGrid();
   int column = 0;
+  int shown_percent = -1;
   for (std::size_t index = 0; index < records.size(); ++index) {
+    // The caption changes with the whole percentage only: at most 100 times a report.
+    const int percent = static_cast<int>(index * 100 / records.size());
+    if (percent != shown_percent && !host.StopRequested()) {
+      host.ShowStatus(LayingOutCaption(records.size(), percent));
+      shown_percent = percent;
+    }
     host.ProcessEvents();
     const std::string_view record = records[index];
     const bool first_record = index == 0;

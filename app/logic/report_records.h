@@ -43,8 +43,14 @@ void SplitReportRecords(ReportHost& host, std::string_view reply, const ReportLa
 // position in a row of its own (a row is added after each whole record), a column added
 // per field of the first record. Events run before each record and each field; a stop
 // ends the work after the field in hand, leaving the unfinished record in the last row.
-// Amounts are padded (PaddedAmount) and their column noted.
+// Amounts are padded (PaddedAmount) and their column noted. Before a record, unless a
+// stop was asked, the status line shows the records laid out so far as a whole
+// percentage of all (LayingOutCaption) whenever that percentage has changed.
 void FillResultGrid(ReportHost& host, std::span<const std::string_view> records, const ReportLayout& layout);
+
+// The status line while the records are laid out: the count of the split with the
+// share laid out, "Calculating Number of Transactions: 2000 (37% laid out)".
+std::string LayingOutCaption(std::size_t records, int percent);
 
 // An amount value as the result grid shows it: with four_decimals less its last two
 // characters, then padded on the left with spaces to 15 characters (a longer value is

@@ -30,6 +30,19 @@ struct ReportInputs {
   std::string search_document;  // SearchDocument
 };
 
+// The date pickers' first value (28 February 2009, 11:00:27.359): the time of day it
+// carries stays with every date set or picked later.
+inline constexpr services::LocalDateTime kPickerInitialValue = {2009, 2, 28, 11, 0, 27, 359};
+
+// A date as the pickers hold it once it is set: with kPickerInitialValue's time of day.
+constexpr services::LocalDateTime PickerValueOn(int year, int month, int day) {
+  services::LocalDateTime value = kPickerInitialValue;
+  value.year = year;
+  value.month = month;
+  value.day = day;
+  return value;
+}
+
 // The short date of the reports' text date fields: "yyyy-MM-dd" (ISO 8601), a form that
 // no locale reads another way and that the gateway accepts.
 std::string ShortDate(const services::LocalDateTime& date);

@@ -71,7 +71,7 @@ GeneralSettings DefaultGeneralSettings() {
   return defaults;
 }
 
-Settings DefaultSettings() { return {DefaultGeneralSettings(), DefaultProfiles()}; }
+Settings DefaultSettings() { return {DefaultGeneralSettings(), DefaultProfiles(), {}}; }
 
 std::filesystem::path SettingsFilePath(const std::filesystem::path& program_file) {
   return std::filesystem::path(program_file).replace_extension(".INI");
@@ -100,6 +100,7 @@ Settings LoadSettings(const std::filesystem::path& file, DataProtection& protect
     profile.ClientID = ini.ReadString(section, "ClientID", profile.ClientID);
     profile.Password = ReadSecret(ini, section, "PasswordID", protection);
   }
+  settings.layout = ReadWindowLayout(ini);
   return settings;
 }
 
@@ -125,6 +126,7 @@ void SaveSettings(const std::filesystem::path& file, const Settings& settings, D
     ini.WriteString(section, "ClientID", profile.ClientID);
     ini.WriteString(section, "PasswordID", StoredSecret(profile.Password, protection));
   }
+  WriteWindowLayout(ini, settings.layout);
   ini.Save();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/logic/business_profiles.h"
+#include "app/logic/window_layout.h"
 #include "platform/data_protection.h"
 
 namespace kavron {
@@ -33,6 +34,7 @@ struct GeneralSettings {
 struct Settings {
   GeneralSettings general;
   BusinessProfiles profiles;
+  WindowLayout layout;  // only the main window fills it: a save without it leaves the section
 
   bool operator==(const Settings&) const = default;
 };
@@ -59,11 +61,12 @@ Settings LoadSettings(const std::filesystem::path& file, DataProtection& protect
 
 // Writes the settings into the file (read afresh, so that content the program does
 // not know stays as it is), general section first, then each profile under the
-// section named by its IndType. Empty SERVER_NAME, PRODUCT, VERSION and URL values are
-// written as their defaults. KeyID and PasswordID are written protected; an empty one
-// as "", an unreadable one as it was stored. Throws kavron::Error "Unable to write to
-// <full path>" when the file cannot be written (the file is then unchanged), or the
-// error of IniFile::Load or DataProtection::Protect.
+// section named by its IndType, then the values the window layout holds. Empty
+// SERVER_NAME, PRODUCT, VERSION and URL values are written as their defaults. KeyID
+// and PasswordID are written protected; an empty one as "", an unreadable one as it
+// was stored. Throws kavron::Error "Unable to write to <full path>" when the file
+// cannot be written (the file is then unchanged), or the error of IniFile::Load or
+// DataProtection::Protect.
 void SaveSettings(const std::filesystem::path& file, const Settings& settings, DataProtection& protection);
 
 }  // namespace kavron

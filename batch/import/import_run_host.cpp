@@ -11,9 +11,9 @@ namespace kavron {
 
 void ImportRunHost::ProcessEvents() { ui::PumpEvents(); }
 
-void ImportRunHost::ShowError(const std::string& message) {
-  ui::Dialogs::Current().Message(&window_, ui::Dialogs::Icon::Critical, QStringLiteral("Error"),
-                                 QString::fromStdString(message));
+void ImportRunHost::ShowError(const std::string& message, const std::string& details) {
+  ui::Dialogs::Current().DetailedMessage(&window_, ui::Dialogs::Icon::Critical, QStringLiteral("Error"),
+                                         QString::fromStdString(message), QString::fromStdString(details));
 }
 
 bool ImportRunHost::AskYesNo(const std::string& question) {

@@ -15,7 +15,7 @@ class ImportRunHost final : public BatchRunHost {
   explicit ImportRunHost(TfrmccImport& window) : window_(window) {}
 
   void ProcessEvents() override;
-  void ShowError(const std::string& message) override;
+  void ShowError(const std::string& message, const std::string& details) override;
   bool AskYesNo(const std::string& question) override;
   void ShowRunning() override;
   void ShowRecordNumber(std::int32_t record_number) override;

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QStyle>
+#include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,8 +19,10 @@
 #include "log/viewer/log_view.h"
 #include "platform/error.h"
 #include "ui/dialogs.h"
+#include "ui/glyphs.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
+#include "ui/window_placement.h"
 
 namespace kavron {
 namespace {
@@ -78,6 +82,9 @@ TfrmLogViewer::TfrmLogViewer(QWidget* parent) : QMainWindow(parent) {
   ui::ConnectGuarded(sbtnSaveLog, &QToolButton::clicked, this, &TfrmLogViewer::sbtnSaveLogClick);
   ui::ConnectGuarded(sbtnPrint, &QToolButton::clicked, this, &TfrmLogViewer::sbtnPrintClick);
   connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::hide);
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
@@ -90,14 +97,10 @@ void TfrmLogViewer::CreatePanel() {
   Panel1 = new ui::Panel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedHeight(kPanelHeight);
-  sbtnSaveLog =
-      SpeedButton(Panel1, "sbtnSaveLog",
-                  QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
-                  QStringLiteral("Save log to a  file"));
-  sbtnPrint =
-      SpeedButton(Panel1, "sbtnPrint",
-                  QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
-                  QStringLiteral("Print log"));
+  sbtnSaveLog = SpeedButton(Panel1, "sbtnSaveLog", QIcon::fromTheme(QStringLiteral("document-save"), ui::SaveGlyph()),
+                            QStringLiteral("Save log to a  file"));
+  sbtnPrint = SpeedButton(Panel1, "sbtnPrint", QIcon::fromTheme(QStringLiteral("document-print"), ui::PrinterGlyph()),
+                          QStringLiteral("Print log"));
   btnClose = new QPushButton(QStringLiteral("&Close"), Panel1);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   auto* row = new QHBoxLayout(Panel1);
@@ -110,11 +113,42 @@ void TfrmLogViewer::CreatePanel() {
   row->addWidget(btnClose);
 }
 
-void TfrmLogViewer::ShowOrRaise() {
+void TfrmLogViewer::ShowOrRaise(const QWidget* over) {
+  if (!isVisible()) {
+    Place(over);
+    Result->ScrollToEnd();
+  }
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
+}
+
+// Moved explicitly every time, so that the desktop puts it there rather than where it
+// would place a new window. The frame counts in what must stay on screen; a desktop
+// that forgot it since the window was hidden, or never drew it, is taken to draw the
+// frame it drew last, or the one of the window it opens over.
+void TfrmLogViewer::Place(const QWidget* over) {
+  QMargins margins = ui::FrameMargins(*this);
+  if (margins.isNull()) margins = placed_ || over == nullptr ? frame_margins_ : ui::FrameMargins(*over);
+  QRect frame = geometry().marginsAdded(margins);
+  if (!placed_) {
+    placed_ = true;
+    if (over != nullptr) {
+      frame.moveTopLeft(ui::CentredOver(*over, frame.size()));
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      frame.moveCenter(screen->availableGeometry().center());
+    }
+  }
+  // The client area set, not the frame's corner: where a desktop has forgotten the frame
+  // of a hidden window, Qt would take the corner for the client area's.
+  setGeometry(ui::KeptOnScreen(frame).marginsRemoved(margins));
+}
+
+void TfrmLogViewer::hideEvent(QHideEvent* event) {
+  const QMargins margins = ui::FrameMargins(*this);
+  if (!margins.isNull()) frame_margins_ = margins;
+  QMainWindow::hideEvent(event);
 }
 
 void TfrmLogViewer::ResultDblClick() { log_.Clear(); }
@@ -147,8 +181,9 @@ void TfrmLogViewer::sbtnPrintClick() {
   if (printer.outputFileName().isEmpty() && QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
     throw Error(kNoPrinter);
   }
-  printer.setDocName(PrintJobTitle(clock_(), QLocale::system()));
-  PrintLog(log_.Lines(), Result->font(), printer);
+  const QString title = PrintJobTitle(clock_(), QLocale::system());
+  printer.setDocName(title);
+  PrintLog(log_.Lines(), Result->font(), title, printer);
 }
 
 }  // namespace kavron

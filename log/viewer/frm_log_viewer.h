@@ -20,9 +20,9 @@ class Panel;
 class LogView;
 
 // The log viewer: owns the run's log and shows its lines as they come, also while it
-// is hidden. Created hidden at start-up; Close hides it, ShowOrRaise brings it back.
-// The operator can clear the log (double-click), change the text's font, save the log
-// to a file and print it.
+// is hidden. Created hidden at start-up; Close (or Escape) hides it, ShowOrRaise brings
+// it back. The operator can clear the log (double-click), change the text's font, save
+// the log to a file and print it.
 class TfrmLogViewer : public QMainWindow {
   Q_OBJECT
 
@@ -35,8 +35,10 @@ class TfrmLogViewer : public QMainWindow {
 
   Log& log() { return log_; }
 
-  // Shows the window without making it modal; a visible viewer comes to the front.
-  void ShowOrRaise();
+  // Shows the window without making it modal; a visible viewer comes to the front. It
+  // opens centred over over (the screen when null) the first time, then where it was
+  // left, kept on screen, and at the newest line.
+  void ShowOrRaise(const QWidget* over = nullptr);
 
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
@@ -56,13 +58,19 @@ class TfrmLogViewer : public QMainWindow {
   QPushButton* btnClose;
   LogView* Result;
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void CreatePanel();
+  void Place(const QWidget* over);
 
   Log log_;
   Clock clock_ = [] { return QDateTime::currentDateTime(); };
   QFont initial_font_;                          // the text's font at creation, for Restore
   QFont font_dialog_font_{"MS Sans Serif", 8};  // the font dialog's next proposal
+  bool placed_ = false;                         // shown before: it opens where it was left
+  QMargins frame_margins_;                      // the frame's, when it was last hidden
 };
 
 }  // namespace kavron

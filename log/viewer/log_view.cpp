@@ -61,6 +61,11 @@ int LogView::RowsOf(std::size_t line) {
   return rows;
 }
 
+void LogView::ScrollToEnd() {
+  at_end_ = true;
+  Refresh();  // or when shown
+}
+
 void LogView::SelectAll() {
   if (LineCount() == 0) return;
   anchor_ = {};

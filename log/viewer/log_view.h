@@ -36,6 +36,9 @@ class LogView final : public QAbstractScrollArea, public Log::Listener {
   // Rows that line takes at the view's width.
   int RowsOf(std::size_t line);
 
+  // Shows the last line at the bottom and follows the end from there.
+  void ScrollToEnd();
+
   void SelectAll();
   QString SelectedText() const;
   // Puts the selected text on the clipboard.

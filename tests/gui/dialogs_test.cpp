@@ -2,7 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -27,7 +30,9 @@ TEST(ToQtFilter, ConvertsNamePatternPairs) {
       {"Rich Text|*.rtf", "Rich Text (*.rtf)"},
       {"Batch files|*.ccdata|All files|*.*", "Batch files (*.ccdata);;All files (*.*)"},
       {"Text|*.txt;*.log", "Text (*.txt *.log)"},
-      {"Dangling", ""},  // a name without patterns offers nothing
+      {"Test files (*.ccdata)|*.ccdata;|All Files|*.*", "Test files (*.ccdata);;All Files (*.*)"},
+      {"Text (*.txt)|*.txt;*.log", "Text (*.txt) (*.txt *.log)"},  // shows fewer patterns than it has
+      {"Dangling", ""},                                            // a name without patterns offers nothing
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -169,6 +174,29 @@ TEST(Dialogs, TheDesktopRunsAnOwnDialogModallyUntilItIsAnswered) {
   });
   EXPECT_TRUE(Dialogs::Current().Run(dialog));
   EXPECT_TRUE(was_modal);
+}
+
+// The desktop's message box: the text as given, the details behind its "Show
+// Details..." button; a box without details has no such button.
+TEST(Dialogs, TheDesktopsMessageBoxKeepsTheDetailsBehindShowDetails) {
+  for (const QString& details : {QString("URL: http://127.0.0.1:9/x\nPath: raw"), QString()}) {
+    SCOPED_TRACE(details.toStdString());
+    QString text, detailed;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      detailed = box->detailedText();
+      for (const QAbstractButton* button : box->findChildren<QAbstractButton*>()) buttons << button->text();
+      box->accept();
+    });
+    Dialogs::Current().DetailedMessage(nullptr, Dialogs::Icon::Critical, "Kavron", "Couldn't connect to server",
+                                       details);
+    EXPECT_EQ(text, "Couldn't connect to server");
+    EXPECT_EQ(detailed, details);
+    EXPECT_EQ(buttons.contains("Show Details..."), !details.isEmpty()) << buttons.join(", ").toStdString();
+  }
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 // the batch history.
 #include <gmock/gmock.h>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-
 #include "report_form_fixture.h"
 #include "sandbox/transaction_request.h"
 
@@ -35,12 +32,8 @@ class Form1FollowUp : public ReportFormTest {
   // Opens the result grid's popup menu over row and clicks item, as the operator does.
   void ChooseFromPopup(int row, QAction* item) {
     ClickRow(row);
-    ui::StringGrid* grid = form().ResultGrid;
-    const QPoint at = grid->visualRect(grid->model()->index(row - 1, 0)).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid->viewport(), &event);
-    QMenu* menu = form().PopupMenu1;
-    ASSERT_TRUE(menu->isVisible());
+    QMenu* menu = OpenContextMenu(form().ResultGrid, row);
+    ASSERT_NE(menu, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
   }
 

@@ -282,8 +282,10 @@ TEST_F(Form1ReportPeer, TerminateWhileLayingOutKeepsTheWholeRows) {
   TerminateWhen([this] { return form().ResultGrid->RowCount() > 100; });
   RunReport(kOpenBatch);
   ASSERT_TRUE(at_terminate_);
-  // The count of the split stays while laying out.
-  EXPECT_EQ(at_terminate_->status, "Calculating Number of Transactions: " + std::to_string(kManyRecords));
+  // The count of the split stays while laying out, with the share of the records
+  // whole by then (the rows but the header and the one under way).
+  EXPECT_EQ(at_terminate_->status, "Calculating Number of Transactions: " + std::to_string(kManyRecords) + " (" +
+                                       std::to_string((at_terminate_->rows - 2) * 100 / kManyRecords) + "% laid out)");
   const int listed = form().ResultGrid->RowCount() - 1;
   EXPECT_EQ(listed, at_terminate_->rows - 2);  // the rows whole when Terminate came
   EXPECT_LT(listed, kManyRecords);

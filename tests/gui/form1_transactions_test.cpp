@@ -2,6 +2,8 @@
 // the request the gateway received, the reply in the response grid, errors, the log.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+
 #include "gateway_form_fixture.h"
 #include "grid/memory_grid.h"
 #include "sandbox/transaction_request.h"
@@ -318,6 +320,56 @@ TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
     }
   }
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
+// Submit is disabled while its call runs, which passes the focus on; it gets the focus
+// back at the end, so the space bar submits again (the focus used to stay in First Name).
+TEST_F(Form1Transactions, SubmitKeepsTheFocusThroughASubmission) {
+  QApplication::setActiveWindow(&form());
+  form().SaleAmount->setText("4.00");
+  form().btnSubmit->setFocus();
+  QTest::keyClick(form().btnSubmit, Qt::Key_Space);
+  ASSERT_EQ(sandbox_.Received().size(), 1u);
+  EXPECT_EQ(QApplication::focusWidget(), form().btnSubmit);
+  QTest::keyClick(form().btnSubmit, Qt::Key_Space);
+  EXPECT_EQ(sandbox_.Received().size(), 2u);
+  EXPECT_EQ(QApplication::focusWidget(), form().btnSubmit);
+}
+
+// The error box of a refused connection keeps the transport's text; behind "Show
+// Details..." it tells the URL, the path (the typed path's built-in address included)
+// and the operation, and the system's reason.
+TEST_F(Form1Transactions, ARefusedConnectionsBoxTellsWhereTheCallWentBehindShowDetails) {
+  const int closed = ClosedLoopbackPort();
+  const std::string typed_url = std::string(build::kMainHttpsOrigin) + "/wswebservices/transact.asmx";
+  const std::string raw_url = "https://127.0.0.1:" + std::to_string(closed) + "/wswebservices/transact.asmx";
+  form().TransUrl->setText(QString::fromStdString(raw_url));
+  form().Gateway().RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                       "127.0.0.1:" + std::to_string(closed));
+  const struct {
+    bool typed;
+    std::string details;
+  } cases[] = {
+      {false, "URL: " + raw_url +
+                  "\nPath: raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text\nOperation: PostXML\n"
+                  "System error: Connection refused"},
+      {true, "URL: " + typed_url +
+                 "\nPath: typed (\"Use HTTPRIO\" checked), to the service's built-in address\nOperation: PostXML\n"
+                 "System error: Connection refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed ? "typed" : "raw");
+    UseTypedPath(c.typed);
+    const std::size_t asked = dialogs_.Asked(ScriptedDialogs::Kind::Message).size();
+    Click(form().btnSubmit);
+    const auto messages = dialogs_.Asked(ScriptedDialogs::Kind::Message);
+    ASSERT_EQ(messages.size(), asked + 1);
+    EXPECT_EQ(messages.back().icon, ui::Dialogs::Icon::Critical);
+    EXPECT_THAT(messages.back().text.toStdString(),
+                MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
+                             " after [0-9]+ ms: Couldn't connect to server"));
+    EXPECT_EQ(messages.back().details.toStdString(), c.details);
+  }
 }
 
 // --- Log lines ---------------------------------------------------------------------

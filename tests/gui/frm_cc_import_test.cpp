@@ -465,6 +465,8 @@ TEST_F(ImportWindow, ATransportFailureMidRunShowsTheErrorAndTakesTheSentRecordsO
                           "the imported file.\r\nThe 2 records handled before it were taken out of both, so that a "
                           "re-import does not send them again."));
   EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Critical);
+  EXPECT_THAT(dialogs_.Asked(Kind::Message).at(0).details.toStdString(), ::testing::HasSubstr("\nOperation: PostXML"))
+      << "where the failed call went, behind Show Details";
   EXPECT_THAT(ListLines(w), ElementsAre(Record(3), Record(4), Record(5)));
   EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
   EXPECT_EQ(ButtonsOf(w), kLoaded);

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <string>
@@ -70,6 +75,18 @@ std::string PdfInfo(const std::string& pdf, const std::string& field) {
   return info.substr(value, info.find('\n', value) - value);
 }
 
+// The text of each page of a PDF.
+std::vector<std::string> PdfPages(const std::string& pdf) {
+  const std::string text = RunTool("pdftotext", {QString::fromStdString(pdf), "-"});
+  std::vector<std::string> pages;
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\f'); end != std::string::npos; end = text.find('\f', start)) {
+    pages.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pages;
+}
+
 class LogViewerTest : public ::testing::Test {
  protected:
   LogViewerTest() {
@@ -107,6 +124,55 @@ TEST_F(LogViewerTest, HasItsCaptionMenuPanelAndHints) {
     SCOPED_TRACE(name);
     EXPECT_NE(viewer_.findChild<QObject*>(name), nullptr);
   }
+}
+
+// The share of pixels of icon at 16 by 16 that are drawn (not transparent).
+double DrawnShare(const QIcon& icon) {
+  const QImage image = icon.pixmap(16, 16).toImage();
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += qAlpha(image.pixel(x, y)) > 0;
+  return image.isNull() ? 0 : double(drawn) / (image.width() * image.height());
+}
+
+// The save and print buttons take the desktop's theme icons; where the theme has none
+// they show glyphs of their own, each drawn, neither the blank page of a plain file
+// nor the same as the other.
+TEST(LogViewerButtons, TakeTheThemesIconsOrShowWhatTheyDo) {
+  const QString theme = QIcon::themeName();
+  const QStringList paths = QIcon::themeSearchPaths();
+  testing::TempFolder folder;
+  const QString actions = QString::fromStdString((folder / "icons" / "plain" / "16x16" / "actions").string());
+  ASSERT_TRUE(QDir().mkpath(actions));
+  QFile index(QString::fromStdString((folder / "icons" / "plain" / "index.theme").string()));
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.write("[Icon Theme]\nName=plain\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+  index.close();
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(actions + "/document-print.png"));
+  QIcon::setThemeSearchPaths({QString::fromStdString((folder / "icons").string())});
+
+  QIcon::setThemeName("plain");  // has a print icon, no save icon
+  {
+    TfrmLogViewer viewer;
+    EXPECT_EQ(viewer.sbtnPrint->icon().pixmap(16, 16).toImage().pixel(8, 8), QColor(Qt::red).rgb());
+    EXPECT_GT(DrawnShare(viewer.sbtnSaveLog->icon()), 0.3);
+  }
+  QIcon::setThemeName("no-such-theme");
+  {
+    TfrmLogViewer viewer;
+    const QImage blank_page = viewer.style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage();
+    const QImage print = viewer.sbtnPrint->icon().pixmap(16, 16).toImage();
+    const QImage save = viewer.sbtnSaveLog->icon().pixmap(16, 16).toImage();
+    EXPECT_GT(DrawnShare(viewer.sbtnPrint->icon()), 0.3);
+    EXPECT_GT(DrawnShare(viewer.sbtnSaveLog->icon()), 0.3);
+    EXPECT_NE(print, blank_page);
+    EXPECT_NE(save, blank_page);
+    EXPECT_NE(print, save);
+  }
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setThemeName(theme);
 }
 
 TEST_F(LogViewerTest, StartsAt703By372WithTheButtonsAtThePanelsRightEndFivePixelsApart) {
@@ -356,14 +422,69 @@ TEST_F(LogViewerTest, PrintingToAPdfFileLaysTheLogsLinesOverPages) {
   EXPECT_THAT(dialogs_.Asked(Kind::Message), IsEmpty());
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
 
-  const std::string text = RunTool("pdftotext", {QString::fromStdString(pdf), "-"});
+  // Page 1 opens with the title; every page ends with its footer.
+  const std::string title = PrintJobTitle(kNoon, QLocale::system()).toStdString();
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(std::stoi(PdfInfo(pdf, "Pages")), static_cast<int>(pages.size()));
+  std::string body;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    std::string page = pages[i];
+    if (i == 0) {
+      ASSERT_EQ(page.substr(0, title.size() + 1), title + "\n");
+      page.erase(0, title.size());
+    }
+    const std::string footer = "Page " + std::to_string(i + 1) + " of " + std::to_string(pages.size());
+    const std::size_t at = page.rfind(footer);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(WithoutWhitespace(page.substr(at + footer.size())), "");
+    body += page.substr(0, at);
+  }
   std::string all;
   for (const std::string& line : lines) all += line;
-  EXPECT_EQ(WithoutWhitespace(text), WithoutWhitespace(all));
-  EXPECT_NE(text.find("line 1 <a>7</a>\n"), std::string::npos);
-  EXPECT_NE(text.find("last line"), std::string::npos);
-  EXPECT_GE(std::stoi(PdfInfo(pdf, "Pages")), 3);
-  EXPECT_EQ(PdfInfo(pdf, "Title"), PrintJobTitle(kNoon, QLocale::system()).toStdString());
+  EXPECT_EQ(WithoutWhitespace(body), WithoutWhitespace(all));
+  EXPECT_NE(body.find("line 1 <a>7</a>\n"), std::string::npos);
+  EXPECT_NE(body.find("last line"), std::string::npos);
+  EXPECT_EQ(PdfInfo(pdf, "Title"), title);
+}
+
+// Every word of the print lies at least 15 mm (42.5 points) inside the sheet's edges,
+// also where the printer was set up with narrower margins.
+TEST(PrintLog, KeepsMarginsOfAtLeastFifteenMillimetres) {
+  testing::TempFolder folder;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 120; ++i) lines.push_back("L" + std::to_string(i) + " " + std::string(300, 'w'));
+  const std::string pdf = (folder / "margins.pdf").string();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageMargins(QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
+  PrintLog(lines, QFont("Sans", 10), "Title", printer);
+
+  const double least = 15 / 25.4 * 72;
+  const double width = 210 / 25.4 * 72;
+  const double height = 297 / 25.4 * 72;
+  const std::string boxes = RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+  const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re");
+  int words = 0;
+  double left = width, top = height, right = 0, bottom = 0;
+  for (auto match = word.globalMatch(QString::fromStdString(boxes)); match.hasNext();) {
+    const QRegularExpressionMatch m = match.next();
+    left = std::min(left, m.captured(1).toDouble());
+    top = std::min(top, m.captured(2).toDouble());
+    right = std::max(right, m.captured(3).toDouble());
+    bottom = std::max(bottom, m.captured(4).toDouble());
+    ++words;
+  }
+  ASSERT_GT(words, 120);
+  EXPECT_GE(left, least);
+  EXPECT_GE(top, least);
+  EXPECT_LE(right, width - least);
+  EXPECT_LE(bottom, height - least);
+  // The text starts near the top margin: no blank band above it on page 1.
+  EXPECT_LT(top, least + 20);
 }
 
 TEST(PrintLog, PrintsOnlyThePagesOfTheChosenRange) {
@@ -376,7 +497,7 @@ TEST(PrintLog, PrintsOnlyThePagesOfTheChosenRange) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     printer.setFromTo(from, to);
-    PrintLog(lines, QFont("Sans", 10), printer);
+    PrintLog(lines, QFont("Sans", 10), "Title", printer);
     return std::pair(std::stoi(PdfInfo(pdf, "Pages")), RunTool("pdftotext", {QString::fromStdString(pdf), "-"}));
   };
   const auto [all_pages, all_text] = print(0, 0);
@@ -395,7 +516,7 @@ TEST(PrintLog, AnOutputFileThatCannotBeCreatedIsAnError) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName("/nonexistent-folder/log.pdf");
   try {
-    PrintLog({"line"}, QFont(), printer);
+    PrintLog({"line"}, QFont(), "Title", printer);
     ADD_FAILURE() << "no error";
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), "Cannot create file \"/nonexistent-folder/log.pdf\".");

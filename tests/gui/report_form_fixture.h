@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,6 +63,25 @@ class ReportFormTest : public GatewayFormTest {
     grid->SyncView();
     const QRect cell = grid->visualRect(grid->model()->index(row - grid->FixedRows(), 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+
+  // Opens grid's context menu over row (1: the first below the header) as a right click
+  // does; the menu shown, nullptr when none came up.
+  static QMenu* OpenContextMenu(ui::StringGrid* grid, int row) {
+    grid->SyncView();
+    const QPoint at = grid->visualRect(grid->model()->index(row - grid->FixedRows(), 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+
+  // The items a menu shows, in order, "-" for a separator.
+  static std::vector<std::string> ShownItems(const QMenu* menu) {
+    std::vector<std::string> items;
+    for (const QAction* action : menu->actions()) {
+      if (action->isVisible()) items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    }
+    return items;
   }
 
   // The header row of the result grid.

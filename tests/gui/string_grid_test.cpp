@@ -7,7 +7,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "grid/fit_grid_column.h"
 #include "ui/string_grid.h"
 
 namespace kavron::ui {
@@ -109,11 +113,72 @@ TEST(StringGrid, ColumnWidthsSurviveCountChanges) {
   grid.SyncView();
   EXPECT_EQ(grid.ColWidth(0), 40);
   EXPECT_EQ(grid.ColWidth(2), 120);
-  EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 40);
-  EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 120);
+  // The view draws each column a few pixels wider than its width.
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 40 + StringGrid::kCellPadding);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(2), 120 + StringGrid::kCellPadding);
 
   grid.horizontalHeader()->resizeSection(1, 77);  // the operator drags a column border
-  EXPECT_EQ(grid.ColWidth(1), 77);
+  EXPECT_EQ(grid.ColWidth(1), 77 - StringGrid::kCellPadding);
+}
+
+// The x of each dark pixel (text, not the light cell lines) in image's rows top to
+// bottom.
+std::vector<int> InkColumns(const QImage& image, int top, int bottom) {
+  std::vector<int> columns;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y) {
+      if (qGray(image.pixel(x, y)) < 110) {
+        columns.push_back(x);
+        break;
+      }
+    }
+  }
+  return columns;
+}
+
+// A column fitted to its widest text (FitGridColumn: the text's width plus 4 pixels)
+// shows that text whole with a few pixels between it and the lines on both sides, in
+// the header as in the body; before, the fitted texts touched the line on their right.
+TEST(StringGrid, FittedColumnsKeepTheirTextsClearOfTheCellLines) {
+  StringGrid grid;
+  grid.setFont(QFont("DejaVu Sans", 9));
+  grid.SetColCount(3);
+  grid.SetRowCount(2);
+  const char* header[] = {"responsecode", "W", "description"};
+  const char* body[] = {"54", "WWWWWWWW", "Expired Card"};
+  for (int col = 0; col < 3; ++col) {
+    grid.SetCell(col, 0, header[col]);
+    grid.SetCell(col, 1, body[col]);
+    FitGridColumn(grid, col);
+  }
+  grid.resize(600, 120);
+  grid.show();
+  QApplication::processEvents();
+  grid.SyncView();
+  QApplication::processEvents();
+
+  struct Strip {
+    const char* name;
+    QWidget* widget;
+    int top, bottom;
+  };
+  const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+  const Strip strips[] = {
+      {"header", grid.horizontalHeader(), 2, grid.horizontalHeader()->height() - 3},
+      {"body", grid.viewport(), cell.top() + 2, cell.bottom() - 2},
+  };
+  for (const Strip& strip : strips) {
+    const QImage image = strip.widget->grab().toImage();
+    for (int col = 0; col < 3; ++col) {
+      SCOPED_TRACE(std::string(strip.name) + " column " + std::to_string(col));
+      const int left = grid.columnViewportPosition(col);
+      const int right = left + grid.columnWidth(col) - 1;  // the cell line
+      std::vector<int> ink = InkColumns(image.copy(left, 0, right - left + 1, image.height()), strip.top, strip.bottom);
+      ASSERT_FALSE(ink.empty());
+      EXPECT_GE(ink.front(), 2) << "from the line on the left";
+      EXPECT_LE(ink.back(), right - left - 3) << "from the line on the right";
+    }
+  }
 }
 
 TEST(StringGrid, TextWidthUsesTheGridsFont) {

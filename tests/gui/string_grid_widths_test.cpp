@@ -32,14 +32,15 @@ class GridWindow : public ReplyHost {
   void ShowResponsePanel() override {}
 };
 
-// Every column's width, in the grid and in its header, against a fit of every cell.
+// Every column's width, in the grid and in its header (which adds the view's padding),
+// against a fit of every cell.
 void ExpectFullRefitWidths(StringGrid& grid) {
   QApplication::processEvents();
   for (int col = 0; col < grid.ColCount(); ++col) {
     int widest = 0;
     for (int row = 0; row < grid.RowCount(); ++row) widest = std::max(widest, grid.TextWidth(grid.Cell(col, row)));
     EXPECT_EQ(grid.ColWidth(col), widest + 4) << "column " << col;
-    EXPECT_EQ(grid.horizontalHeader()->sectionSize(col), widest + 4) << "column " << col;
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(col), widest + 4 + StringGrid::kCellPadding) << "column " << col;
   }
 }
 
@@ -98,7 +99,7 @@ TEST(StringGridWidths, SurviveAResetOfTheView) {
   grid.SetFixedRows(0);
   grid.SetColCount(2);
   grid.SyncView();
-  EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 90);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 90 + StringGrid::kCellPadding);
   EXPECT_EQ(grid.ColWidth(1), 90);
 }
 

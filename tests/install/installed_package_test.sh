@@ -4,8 +4,9 @@
 # --version and --help, the component package's libraries, the desktop files, and the
 # client under the offscreen platform as an installed program (its folder not
 # writable), which writes its settings file into a scratch XDG config folder, or into
-# the file --settings names. As root the client runs as nobody, since the superuser
-# may write into any folder.
+# the file --settings names, and the command-line tool, which reads its settings file
+# from that folder. As root the programs run as nobody, since the superuser may write
+# into any folder.
 set -euo pipefail
 
 deb=$(realpath "$1")
@@ -45,9 +46,25 @@ expect_help() {
 
 expect_output "kavron_sandbox $version" "$bin/kavron_sandbox" --version
 expect_output "kavron_client $version" "$bin/kavron_client" --version
+expect_output "kavron $version" "$bin/kavron" --version
 expect_help kavron_sandbox --http --https --cert-dir --version
 expect_help kavron_client --settings --version
-for program in kavron_client kavron_sandbox; do
+kavron_help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/kavron" --help) || fail "kavron --help failed"
+grep -qxF "Usage: kavron [OPTIONS] COMMAND" <<<"$kavron_help" || fail "kavron --help has no usage line: $kavron_help"
+for command in transaction close-batch report batch testdata inspect; do
+  grep -qE "^  $command " <<<"$kavron_help" || fail "kavron --help does not list $command: $kavron_help"
+done
+# Each command's own help, and the man page made from all of them.
+for command in "transaction" "close-batch" "report" "batch run" "testdata" "inspect reply" "inspect report"; do
+  # shellcheck disable=SC2086 # the command's words
+  env -u DISPLAY -u WAYLAND_DISPLAY "$bin/kavron" $command --help | grep -qF "Usage: kavron $command [OPTIONS]" ||
+    fail "kavron $command --help has no usage line"
+  zcat "$root/usr/share/man/man1/kavron.1.gz" | grep -qF "kavron $command [OPTIONS]" ||
+    fail "man kavron has no section for kavron $command"
+done
+# The command-line tool stands on the Qt-free core alone.
+! ldd "$bin/kavron" | grep -qi 'libQt' || fail "kavron links Qt: $(ldd "$bin/kavron")"
+for program in kavron_client kavron_sandbox kavron; do
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "no man page of $program"
 done
 
@@ -129,5 +146,17 @@ rm "$settings"
 run_client --settings "$chosen/shop.INI"
 grep -q '^\[KAVRON_Constants\]' "$chosen/shop.INI" 2>/dev/null || fail "--settings: no $chosen/shop.INI"
 [ ! -e "$settings" ] || fail "--settings: $settings written too"
+
+# The installed command-line tool reads kavron.INI in the user's configuration folder:
+# its transaction URL there, a closed port, gives the transport's failure (status 3).
+printf '[KAVRON_Constants]\r\nTRANSURLSSL=http://127.0.0.1:1/wswebservices/transact.asmx\r\n' \
+  >"$config/kavron/kavron.INI"
+[ "$(id -u)" -ne 0 ] || chown 65534:65534 "$config/kavron/kavron.INI"
+status=0
+env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$home/data" \
+  "${user[@]}" "$bin/kavron" close-batch --raw >"$scratch/kavron.out" 2>"$scratch/kavron.err" || status=$?
+[ "$status" -eq 3 ] || fail "kavron close-batch exited $status: $(cat "$scratch/kavron.err")"
+grep -qF "127.0.0.1 port 1" "$scratch/kavron.err" ||
+  fail "kavron did not read $config/kavron/kavron.INI: $(cat "$scratch/kavron.err")"
 
 echo "installed package: $(basename "$deb") passes"

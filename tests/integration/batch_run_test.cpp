@@ -60,6 +60,7 @@ class HeadlessBatchSession final : public BatchSession {
 class RecordingRunHost final : public BatchRunHost {
  public:
   std::vector<std::string> errors;
+  std::vector<std::string> details;  // of each error, in the same order
   std::vector<std::string> questions;
   std::deque<bool> answers;
   std::vector<std::int32_t> record_numbers;  // as shown, the start's 0 included
@@ -70,7 +71,10 @@ class RecordingRunHost final : public BatchRunHost {
   void ProcessEvents() override {
     if (on_process_events) on_process_events();
   }
-  void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowError(const std::string& message, const std::string& shown_details) override {
+    errors.push_back(message);
+    details.push_back(shown_details);
+  }
   bool AskYesNo(const std::string& question) override {
     questions.push_back(question);
     if (answers.empty()) return false;
@@ -340,6 +344,10 @@ TEST_F(BatchRun, ATransportFailureEndsTheRunThereAndTakesTheRecordsSentOutOfTheF
             "Empty reply from server\r\n\r\nThe run stopped at line 3, which stays in the list and in the imported "
             "file.\r\nThe 2 records handled before it were taken out of both, so that a re-import does not send "
             "them again.");
+  // Behind Show Details: where the failed call went.
+  EXPECT_EQ(host_.details[0], "URL: " + sandbox_.HttpTransactUrl() +
+                                  "\nPath: raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text\n"
+                                  "Operation: PostXML");
   EXPECT_FALSE(import_.Processing());
 }
 

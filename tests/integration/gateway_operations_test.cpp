@@ -11,6 +11,7 @@
 #include "tests/support/headless_host.h"
 #include "tests/support/log_echo.h"
 #include "tests/support/sandbox_runner.h"
+#include "tests/support/socket_peer.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {
@@ -121,6 +122,47 @@ TEST_F(GatewayOperations, SoapFaultEndsTheTransactionBeforeAnyReplyLine) {
   EXPECT_THROW(ProcessTransaction(Sale()), Error);
   EXPECT_FALSE(window_.grid.Visible());
   EXPECT_THAT(window_.Lines(), IsEmpty());
+}
+
+// A failed call keeps the transport's message and tells, as its details, where it went,
+// by which path and for which operation, then the system's reason when there is one.
+TEST_F(GatewayOperations, AFailedCallsDetailsSayWhereItWentAndHow) {
+  const int closed = ClosedLoopbackPort();
+  const std::string refused_url = "http://127.0.0.1:" + std::to_string(closed) + "/wswebservices/transact.asmx";
+  const std::string built_in = std::string(build::kMainHttpsOrigin) + "/wswebservices/transact.asmx";
+  const struct {
+    const char* name;
+    bool typed;
+    bool refused;  // else a SOAP fault on the typed path
+    std::string details;
+  } cases[] = {
+      {"raw, refused", false, true,
+       "URL: " + refused_url +
+           "\nPath: raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text\nOperation: PostXML\n"
+           "System error: Connection refused"},
+      {"typed, refused", true, true,
+       "URL: " + built_in +
+           "\nPath: typed (\"Use HTTPRIO\" checked), to the service's built-in address\nOperation: PostXML\n"
+           "System error: Connection refused"},
+      {"typed, fault", true, false,
+       "URL: " + built_in +
+           "\nPath: typed (\"Use HTTPRIO\" checked), to the service's built-in address\nOperation: PostXML"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.settings.use_httprio = c.typed;
+    window_.settings.trans_url = c.refused ? refused_url : sandbox_.HttpsTransactUrl();
+    gateway_.RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                 "127.0.0.1:" + std::to_string(c.refused ? closed : sandbox_.HttpsPort()));
+    if (!c.refused) sandbox_.InjectFault({.soap_fault = "Gateway busy"});
+    try {
+      ProcessTransaction(Sale());
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_THAT(error.what(), c.refused ? HasSubstr("Couldn't connect to server") : HasSubstr("Gateway busy"));
+      EXPECT_EQ(error.Details(), c.details);
+    }
+  }
 }
 
 TEST_F(GatewayOperations, BatchCloseOnBothPaths) {

@@ -69,7 +69,9 @@ TEST(ReportRecords, HeaderOfTheFirstRecordThenOneRowPerRecord) {
             (Rows{{"gateid", "transtype", "approved"}, {"100001", "Sale", "Y"}, {"100002", "Void", "N"}}));
   EXPECT_EQ(window.grid.FixedRows(), 1);
   EXPECT_THAT(window.statuses,
-              ElementsAre("Calculating Number of Transactions: 1", "Calculating Number of Transactions: 2"));
+              ElementsAre("Calculating Number of Transactions: 1", "Calculating Number of Transactions: 2",
+                          "Calculating Number of Transactions: 2 (0% laid out)",
+                          "Calculating Number of Transactions: 2 (50% laid out)"));
   EXPECT_THAT(window.errors, IsEmpty());
   // Each column as wide as its widest text plus 4 pixels.
   EXPECT_EQ(window.grid.ColWidth(0), 6 * MemoryGrid::kCharWidth + 4);
@@ -181,7 +183,8 @@ TEST(ReportRecords, EmptyReportListsNothing) {
 // --- Events and Terminate
 
 // Events run before each record is looked for (once more for the search that ends the
-// list) and before each record and each field is laid out.
+// list) and before each record and each field is laid out; the share laid out is shown
+// before the events of its record, so that they paint it.
 TEST(ReportRecords, EventsRunBeforeEachRecordAndEachField) {
   FakeWindow window;
   std::vector<std::string> seen;  // the grid's state at each event
@@ -192,9 +195,9 @@ TEST(ReportRecords, EventsRunBeforeEachRecordAndEachField) {
   SplitAndFinish(window,
                  OpenBatchReply("<openbatch><a>1</a><b>2</b></openbatch><openbatch><a>3</a><b>4</b></openbatch>"),
                  OpenBatch());
-  EXPECT_THAT(seen, ElementsAre("0//2", "1//2", "2//2",   // splitting: before each search for a record
-                                "2//2", "2//2", "2/a/2",  // the first record, its two fields
-                                "2/ab/3", "2/ab/3", "2/ab/3"));
+  EXPECT_THAT(seen, ElementsAre("0//2", "1//2", "2//2",          // splitting: before each search for a record
+                                "3//2", "3//2", "3/a/2",         // 0% laid out; the first record, its two fields
+                                "4/ab/3", "4/ab/3", "4/ab/3"));  // 50%
 }
 
 // Terminate while splitting: the records found so far are laid out only as far as the
@@ -224,6 +227,43 @@ TEST(ReportRecords, TerminateWhileLayingOut) {
   SplitReportRecords(window, OpenBatchReply(records), OpenBatch());
   EXPECT_EQ(FinishResultGrid(window.grid), 2);
   EXPECT_EQ(Cells(window.grid), (Rows{{"a", "b"}, {"0", "0"}, {"1", "1"}}));
+  // The share of the record under way when Terminate came is the last one shown.
+  EXPECT_EQ(window.statuses.back(), "Calculating Number of Transactions: 5 (40% laid out)");
+}
+
+// --- The share laid out
+
+// While laying out, the status line keeps the split's count and adds the whole
+// percentage of the records laid out before the one in hand, shown each time it
+// changes: every record of a small report, at most 100 times for a large one.
+TEST(ReportRecords, LayingOutShowsTheShareLaidOutWhenItsPercentageChanges) {
+  struct Case {
+    int records;
+    std::vector<std::string> shares;  // the laid-out captions' percentages, in order
+  };
+  std::vector<std::string> every_percent;
+  for (int p = 0; p < 100; ++p) every_percent.push_back(std::to_string(p));
+  const Case cases[] = {
+      {1, {"0"}},
+      {3, {"0", "33", "66"}},
+      {8, {"0", "12", "25", "37", "50", "62", "75", "87"}},
+      {250, every_percent},  // 2 or 3 records a percent
+      {1000, every_percent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    FakeWindow window;
+    std::string records;
+    for (int i = 0; i < c.records; ++i) records += "<openbatch><a>" + std::to_string(i) + "</a></openbatch>";
+    EXPECT_EQ(SplitAndFinish(window, OpenBatchReply(records), OpenBatch()), c.records);
+    const std::string count = "Calculating Number of Transactions: " + std::to_string(c.records);
+    ASSERT_EQ(window.statuses.size(), static_cast<std::size_t>(c.records) + c.shares.size());
+    EXPECT_EQ(window.statuses[static_cast<std::size_t>(c.records) - 1], count) << "the split's last count";
+    std::vector<std::string> laid_out(window.statuses.begin() + c.records, window.statuses.end());
+    std::vector<std::string> expected;
+    for (const std::string& share : c.shares) expected.push_back(count + " (" + share + "% laid out)");
+    EXPECT_EQ(laid_out, expected);
+  }
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ void SendDeleteWindow(WId window) {
   event.type = Atom(connection, "WM_PROTOCOLS");
   event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(connection);
+  // Checked, so that the server has handled the request before this client goes: a
+  // busy server may drop what a client that has already disconnected still had queued.
+  std::free(xcb_request_check(connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                                                                 reinterpret_cast<const char*>(&event))));
   xcb_disconnect(connection);
 }
 
@@ -64,9 +66,13 @@ TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
   SilentPeer silent;
   f.TransUrl->setText(QString::fromStdString(silent.Url("/wswebservices/transact.asmx")));
 
-  QTimer::singleShot(300, &f, [&] { SendDeleteWindow(f.winId()); });
-  // The error box is answered half a second after it shows: time enough for the close
-  // request to reach the window under it.
+  bool close_sent = false;
+  QTimer::singleShot(300, &f, [&] {
+    SendDeleteWindow(f.winId());
+    close_sent = true;
+  });
+  // The error box is answered half a second after it shows and after the close request
+  // went out: time enough for the request to reach the window under it.
   QString box_text;
   bool open_under_box = false;
   QTimer answer;
@@ -76,7 +82,7 @@ TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
     if (box == nullptr) return;
     const auto now = std::chrono::steady_clock::now();
     if (shown == std::chrono::steady_clock::time_point{}) shown = now;
-    if (now - shown < 500ms) return;
+    if (now - shown < 500ms || !close_sent) return;
     box_text = box->text();
     open_under_box = f.isVisible();
     answer.stop();

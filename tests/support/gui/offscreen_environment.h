@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdlib>
+#include <string>
 
 namespace kavron::testing {
 
@@ -18,6 +19,14 @@ inline void PrepareOffscreenEnvironment() {
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
   }
+}
+
+// The offscreen platform with the screens that config_file (the platform's JSON
+// configuration) describes, unless the caller chose a platform. Called before main(),
+// from a global's initialiser of the test: PrepareOffscreenEnvironment then keeps it.
+inline bool UseOffscreenDesktop(const char* config_file) {
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + std::string(config_file)).c_str(), 0);
+  return true;
 }
 
 }  // namespace kavron::testing

@@ -99,11 +99,17 @@ ScriptedDialogs::Answer ScriptedDialogs::Take(Kind kind) {
   return answer;
 }
 
-void ScriptedDialogs::Message(QWidget*, Icon icon, const QString& title, const QString& text) {
+void ScriptedDialogs::Message(QWidget* parent, Icon icon, const QString& title, const QString& text) {
+  DetailedMessage(parent, icon, title, text, {});
+}
+
+void ScriptedDialogs::DetailedMessage(QWidget*, Icon icon, const QString& title, const QString& text,
+                                      const QString& details) {
   Question& question = Ask(Kind::Message);
   question.icon = icon;
   question.title = title;
   question.text = text;
+  question.details = details;
 }
 
 bool ScriptedDialogs::YesNo(QWidget*, Icon icon, const QString& title, const QString& text) {

@@ -34,6 +34,7 @@ class ScriptedDialogs final : public ui::Dialogs {
     Icon icon = Icon::Information;  // Message, YesNo
     QString title;                  // Message, YesNo, SaveFile, OpenFile, Dialog
     QString text;                   // Message, YesNo
+    QString details;                // Message: behind "Show Details..."
     QString folder;                 // SaveFile, OpenFile
     QString proposed_name;          // SaveFile
     QString filter;                 // SaveFile, OpenFile ("Name|*.ext" form)
@@ -80,6 +81,8 @@ class ScriptedDialogs final : public ui::Dialogs {
   std::size_t UnusedAnswers() const { return script_.size(); }
 
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
+  void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                       const QString& details) override;
   bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& proposed_name, const QString& filter,

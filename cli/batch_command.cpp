@@ -1,0 +1,239 @@
+// kavron batch run: a batch file's records submitted one by one, as the import window's
+// Process submits them, with the same run (BatchImport).
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+
+#include "batch/batch_import.h"
+#include "batch/batch_line.h"
+#include "batch/batch_messages.h"
+#include "batch/import_definition.h"
+#include "cli/batch_run.h"
+#include "cli/cli_host.h"
+#include "cli/command_context.h"
+#include "cli/common_options.h"
+#include "cli/delimiter_option.h"
+#include "cli/exit_codes.h"
+#include "cli/gateway_session.h"
+#include "cli/interrupt.h"
+#include "cli/junit_report.h"
+#include "cli/shown.h"
+#include "cli/usage_error.h"
+#include "platform/atomic_file.h"
+#include "platform/error.h"
+
+namespace kavron::cli {
+
+namespace {
+
+struct BatchRunCommand {
+  GatewayOptions gateway;
+  OutputOptions output;
+  std::string file;
+  std::string delimiter;
+  bool quoted = false;
+  bool allow_duplicates = false;
+  std::string junit_file;
+};
+
+// "line 3: Sale 34.95, invoice 1003": the line's charge type, amount and invoice number
+// when it fits the import data definition; else "line 3".
+std::string CaseName(std::size_t index, const std::string& line, const LineFormat& format) {
+  std::string name = "line " + std::to_string(index + 1);
+  const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
+  const std::vector<std::string> fields = ReadRecordLine(line, format);
+  if (fields.size() != columns.size()) return name;
+  const auto field = [&](std::string_view column) {
+    return fields[static_cast<std::size_t>(std::ranges::find(columns, column) - columns.begin())];
+  };
+  return name + ": " + field("ChargeType") + " " + field("TransAmount") + ", invoice " + field("InvoiceNumber");
+}
+
+std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find_first_of("\r\n"))); }
+
+JUnitCase CaseOf(std::string name, const RecordOutcome& outcome) {
+  using Verdict = JUnitCase::Verdict;
+  JUnitCase c;
+  c.name = std::move(name);
+  c.output = outcome.reply;
+  c.seconds = outcome.time.count();
+  const auto set = [&](Verdict verdict, const char* type) {
+    c.verdict = verdict;
+    c.type = type;
+    c.message = FirstLine(outcome.message);
+    if (c.message != outcome.message) c.detail = TerminalText(outcome.message);
+  };
+  switch (outcome.result) {
+    case RecordResult::kAccepted:
+      break;
+    case RecordResult::kDeclined:
+      set(Verdict::kFailure, "declined");
+      break;
+    case RecordResult::kErrorAnswer:
+      set(Verdict::kFailure, "error answer");
+      break;
+    case RecordResult::kNoAnswer:
+      set(Verdict::kError, "no answer");
+      break;
+    case RecordResult::kFailed:
+      set(Verdict::kError, "failed");
+      break;
+    case RecordResult::kInvalidChargeType:
+      set(Verdict::kError, "invalid charge type");
+      break;
+    case RecordResult::kDoesNotFit:
+      set(Verdict::kError, "does not fit");
+      break;
+    case RecordResult::kNotSent:
+      set(Verdict::kSkipped, "not sent");
+      break;
+  }
+  return c;
+}
+
+// The outcome of every line: those the run handled, the one it stopped at (unless it
+// was cancelled), and the rest not sent.
+std::vector<RecordOutcome> LineOutcomes(const CliBatchRunHost& run, BatchRunEnd end, std::size_t lines) {
+  std::vector<RecordOutcome> outcomes = run.Outcomes();
+  const std::size_t stop = outcomes.size();
+  outcomes.resize(lines);
+  for (std::size_t i = stop; i < lines; ++i) outcomes[i].message = "The run ended before this record";
+  if (stop >= lines || run.Cancelled()) return outcomes;
+  if (end == BatchRunEnd::kNotStarted || end == BatchRunEnd::kStopped) {
+    outcomes[stop].result = RecordResult::kDoesNotFit;
+    outcomes[stop].message = run.ErrorAt(stop);
+  } else if (end == BatchRunEnd::kCancelled) {
+    outcomes[stop].result = RecordResult::kFailed;
+    outcomes[stop].message = run.ErrorAt(stop);
+    outcomes[stop].time = run.SinceLastRecord();
+  }
+  return outcomes;
+}
+
+std::string CancelledStatus(const std::string& file, std::int32_t handled, std::size_t left) {
+  const std::string before = "Cancelled before line " + std::to_string(handled + 1) + ": ";
+  if (handled == 0) return before + "nothing was sent and " + file + " is unchanged.";
+  return before +
+         (handled == 1 ? std::string("the record handled was")
+                       : "the " + std::to_string(handled) + " records handled were") +
+         " taken out of " + file + ", which holds the " + std::to_string(left) + (left == 1 ? " line" : " lines") +
+         " left.";
+}
+
+CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
+  GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_file);
+  BatchImport import;
+  const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
+  std::vector<std::string> lines;
+  const auto junit = [&](const std::vector<RecordOutcome>& outcomes, double seconds) {
+    std::vector<JUnitCase> cases;
+    for (std::size_t i = 0; i < lines.size(); ++i) cases.push_back(CaseOf(CaseName(i, lines[i], format), outcomes[i]));
+    WriteFileAtomically(c.junit_file, JUnitXml(c.file, cases, seconds));
+  };
+  try {
+    import.Import(c.file);
+    lines = import.Lines();
+    // Before anything is sent, so that a file that cannot be written stops the run; a
+    // run ended by a second Ctrl-C leaves it saying so.
+    if (!c.junit_file.empty()) {
+      RecordOutcome not_ended;
+      not_ended.message = "The run did not end";
+      junit(std::vector<RecordOutcome>(lines.size(), not_ended), 0);
+    }
+  } catch (const Error& error) {
+    throw UsageError(error.what());
+  }
+
+  CliHost host(session.Connection());
+  CliBatchSession batch(session.gateway(), host);
+  CliBatchRunHost run(context.console, host, import);
+  const auto start = std::chrono::steady_clock::now();
+  BatchRunEnd end = BatchRunEnd::kNotStarted;
+  {
+    const InterruptCatcher ctrl_c;
+    session.gateway().SetNetworkWait(&run);
+    try {
+      end = import.Run(batch, run, {.format = format, .allow_duplicates = c.allow_duplicates});
+    } catch (...) {
+      session.gateway().SetNetworkWait(nullptr);
+      run.Finish();
+      throw;
+    }
+    session.gateway().SetNetworkWait(nullptr);
+  }
+  run.Finish();
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+
+  const std::vector<RecordOutcome> outcomes = LineOutcomes(run, end, lines.size());
+  CommandResult result;
+  result.exit_code = kAllApproved;
+  for (const RecordOutcome& outcome : outcomes)
+    result.exit_code = std::max(result.exit_code, ExitCodeOf(outcome.result));
+  if (run.Cancelled()) {
+    result.exit_code = kInterrupted;
+    result.shown.status =
+        CancelledStatus(c.file, static_cast<std::int32_t>(run.Outcomes().size()), import.Lines().size());
+  }
+  if (run.InvalidChargeTypes() > 0) {
+    host.ShowMessage(std::string(kInvalidChargeTypesSaved) + InvalidChargeTypesFileName(import.ImportFileName()));
+  }
+  if (!c.junit_file.empty()) {
+    try {
+      junit(outcomes, seconds.count());
+    } catch (const Error& error) {
+      host.ShowMessage(error.what());
+      if (!run.Cancelled()) result.exit_code = kBadUsage;
+    }
+  }
+
+  result.shown.grid = host.ShownResponseRows();
+  result.shown.counts = {{"accepted", "Accepted", host.Accepted()},
+                         {"declined", "Declined/Error", host.Declined()},
+                         {"trans", "Trans", run.RecordNumber()},
+                         {"invalid_charge_types", "Invalid Charge Type", run.InvalidChargeTypes()}};
+  result.shown.messages = host.Messages();
+  result.log = host.LogLines();
+  return result;
+}
+
+}  // namespace
+
+void AddBatchCommand(CLI::App& app, CommandContext& context) {
+  CLI::App* batch = app.add_subcommand("batch", "Runs batch files of transactions.");
+  batch->footer("Commands: batch run FILE");
+
+  auto c = std::make_shared<BatchRunCommand>();
+  CLI::App* command =
+      batch->add_subcommand("run", "Submits every record of a batch file and prints the response grid.");
+  command->footer(
+      "Runs FILE as the import window's Process runs an imported file, by the same code: each line one credit "
+      "card transaction (Charge Type, GateID, Card Number, CVV Data, Expire Month, Expire Year, Amount, Invoice "
+      "Number), submitted in file order with the chosen profile's credentials; the file must be read with the "
+      "delimiter and quoting it was written with. A line that does not fit, or holds \"<\", \">\" or \"&\", "
+      "stops the run before it; a record whose charge type is no credit card type is not sent and goes to "
+      "FILE.Errors. Declined records and error answers do not stop the run; a failed exchange does, and then "
+      "the records handled before it are taken out of FILE (rewritten atomically), as after a cancel.\n\n"
+      "Ctrl-C is the window's confirmed Cancel: the record under way is finished, the run stops, and the "
+      "records handled are taken out of FILE so that running it again does not send them twice; the exit "
+      "status is then 130 (a second Ctrl-C ends the program at once). While the run lasts, a progress line "
+      "with the rate and the time left goes to standard error.\n\n"
+      "The response grid of the run's replies goes to standard output; the counts of the status bar and every "
+      "message to standard error, or into the output with --format json. Exit status: the highest of the "
+      "records' (0 approved, 1 declined, 2 an error answer, 3 a failed exchange or a reply without an answer, "
+      "64 a line that does not fit or an invalid charge type); 130 after Ctrl-C.");
+  command->add_option("FILE", c->file, "the batch file")->type_name("FILE")->required();
+  AddGatewayOptions(*command, c->gateway);
+  AddOutputOptions(*command, c->output);
+  AddDelimiterOption(*command, c->delimiter);
+  command->add_flag("--quoted", c->quoted, "the fields stand in quotation marks (\"Double Quoted Fields\")");
+  command->add_flag("--allow-duplicates", c->allow_duplicates,
+                    "let the gateway take duplicates (\"Allow Duplicates\")");
+  command
+      ->add_option("--junit", c->junit_file,
+                   "also write a JUnit XML report to FILE: one test case per record, an accepted one passing, a "
+                   "declined one or an error answer failing")
+      ->type_name("FILE");
+  RunsGridCommand(*command, context, c->output, [c, &context] { return RunBatch(*c, context); });
+}
+
+}  // namespace kavron::cli

@@ -1,0 +1,149 @@
+#include "cli/batch_run.h"
+
+#include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "grid/grid.h"
+
+namespace kavron::cli {
+
+namespace {
+
+constexpr const char* kCancelling =
+    "Cancelling: the record under way is finished, then the records handled leave the file.";
+
+// The row the reply parser selected (its latest reply), one "header=value" line per cell.
+std::string ReplyRow(CliHost& host) {
+  Grid& grid = host.ResponseGrid();
+  const int row = grid.RowCount() - 1;
+  std::string text;
+  for (int col = 0; col < grid.ColCount(); ++col) {
+    const std::string header = grid.Cell(col, 0);
+    const std::string value = grid.Cell(col, row);
+    if (header.empty() && value.empty()) continue;
+    text += header + "=" + value + "\n";
+  }
+  return text;
+}
+
+// "Declined 05 Do Not Honor": the cells of the reply's row under the headers "result",
+// "responsecode" and "description" (those the reply has), else its first cell.
+std::string ReplySummary(CliHost& host) {
+  Grid& grid = host.ResponseGrid();
+  const int row = grid.RowCount() - 1;
+  std::string summary;
+  for (const char* name : {"result", "responsecode", "description"}) {
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      if (grid.Cell(col, 0) != name) continue;
+      if (!summary.empty()) summary += ' ';
+      summary += grid.Cell(col, row);
+      break;
+    }
+  }
+  return summary.empty() ? grid.Cell(0, row) : summary;
+}
+
+}  // namespace
+
+int ExitCodeOf(RecordResult result) {
+  switch (result) {
+    case RecordResult::kAccepted:
+    case RecordResult::kNotSent:
+      return kAllApproved;
+    case RecordResult::kDeclined:
+      return kSomeDeclined;
+    case RecordResult::kErrorAnswer:
+      return kErrorAnswer;
+    case RecordResult::kNoAnswer:
+    case RecordResult::kFailed:
+      return kExchangeFailed;
+    case RecordResult::kInvalidChargeType:
+    case RecordResult::kDoesNotFit:
+      return kBadUsage;
+  }
+  return kBadUsage;
+}
+
+BatchCounts CliBatchSession::Counts() const {
+  return {.accepted = host_.Accepted(), .declined = host_.Declined(), .invalid_charge_types = invalid_charge_types_};
+}
+
+void CliBatchSession::StartRun() {
+  host_.SetReplyCount(0);
+  host_.ResponseGrid().SetVisible(false);
+}
+
+CliBatchRunHost::CliBatchRunHost(Console& console, CliHost& host, BatchImport& import)
+    : console_(console), host_(host), import_(import) {}
+
+void CliBatchRunHost::ProcessEvents() {
+  if (cancelled_ || !InterruptCatcher::Interrupted() || !import_.Processing()) return;
+  if (!import_.RequestCancel(*this)) return;
+  cancelled_ = true;
+  if (progress_) {
+    progress_->Message(kCancelling);
+  } else {
+    console_.err << kCancelling << '\n' << std::flush;
+  }
+}
+
+void CliBatchRunHost::ShowError(const std::string& message, const std::string& /*details*/) {
+  errors_.emplace_back(outcomes_.size(), message);
+  host_.ShowMessage(message);
+}
+
+void CliBatchRunHost::ShowRunning() {
+  progress_.emplace(console_.err, console_.err_is_terminal, "records");
+  record_start_ = std::chrono::steady_clock::now();
+}
+
+void CliBatchRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_number) {
+  record_number_ = record_number;
+  RecordOutcome outcome;
+  outcome.time = SinceLastRecord();
+  record_start_ = std::chrono::steady_clock::now();
+  if (counts.invalid_charge_types > invalid_charge_types_) {
+    outcome.result = RecordResult::kInvalidChargeType;
+    outcome.message = "Invalid Charge Type: the record was not sent";
+  } else if (host_.Accepted() > accepted_) {
+    outcome.result = RecordResult::kAccepted;
+    outcome.reply = ReplyRow(host_);
+  } else if (host_.Declined() > declined_) {
+    outcome.result = RecordResult::kDeclined;
+    outcome.message = ReplySummary(host_);
+    outcome.reply = ReplyRow(host_);
+  } else if (host_.ErrorAnswers() > error_answers_) {
+    outcome.result = RecordResult::kErrorAnswer;
+    outcome.message = host_.Messages().back();
+  } else {
+    outcome.result = RecordResult::kNoAnswer;
+    outcome.message = kNoAnswer;
+    host_.ShowMessage(kNoAnswer);
+  }
+  invalid_charge_types_ = counts.invalid_charge_types;
+  accepted_ = host_.Accepted();
+  declined_ = host_.Declined();
+  error_answers_ = host_.ErrorAnswers();
+  outcomes_.push_back(std::move(outcome));
+
+  const auto total = static_cast<std::int64_t>(import_.Lines().size());
+  progress_->Update(
+      record_number, total,
+      "Accepted " + std::to_string(counts.accepted) + "  Declined/Error " + std::to_string(counts.declined));
+}
+
+void CliBatchRunHost::Finish() {
+  if (progress_) progress_->Finish();
+}
+
+std::string CliBatchRunHost::ErrorAt(std::size_t handled) const {
+  for (const auto& [count, message] : errors_) {
+    if (count == handled) return message;
+  }
+  return {};
+}
+
+std::chrono::duration<double> CliBatchRunHost::SinceLastRecord() const {
+  return std::chrono::steady_clock::now() - record_start_;
+}
+
+}  // namespace kavron::cli

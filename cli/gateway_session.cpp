@@ -1,0 +1,61 @@
+#include "cli/gateway_session.h"
+
+#include "app/logic/settings_location.h"
+#include "cli/usage_error.h"
+#include "platform/data_protection.h"
+#include "platform/error.h"
+#include "services/soap_operation.h"
+
+namespace kavron::cli {
+
+namespace {
+
+Settings ReadSettings(const GatewayOptions& options, const std::filesystem::path& program_file) {
+  try {
+    const std::filesystem::path file = options.settings_file.empty() ? ProgramSettingsFile(program_file)
+                                                                     : std::filesystem::path(options.settings_file);
+    DataProtection protection(DataProtection::DefaultKeyFolder());
+    return LoadSettings(file, protection);
+  } catch (const Error& error) {
+    throw UsageError(error.what());
+  }
+}
+
+}  // namespace
+
+GatewaySession::GatewaySession(const GatewayOptions& options, bool log_everything,
+                               const std::filesystem::path& program_file)
+    : settings_(ReadSettings(options, program_file)), profile_index_(ProfileIndex(options.profile).value_or(0)) {
+  const GeneralSettings& general = settings_.general;
+  const BusinessProfile& profile = Profile();
+  connection_.client_id = profile.ClientID;
+  connection_.site_id = profile.SiteID;
+  connection_.price_id = profile.PriceID;
+  connection_.password = profile.Password.text;
+  connection_.version = general.Version;
+  connection_.product = general.Product;
+  connection_.key = profile.KeyID.text;
+  connection_.trans_url = general.TransUrlSsl;
+  connection_.show_request_xml = log_everything;
+  connection_.log_result_xml = log_everything;
+  connection_.use_httprio = options.typed || (general.UseHttpRio && !options.raw);
+
+  gateway_.ApplyTransport({.ca_bundle = general.CaBundle});
+  if (const std::optional<ConnectTo> connect_to = ParseConnectTo(options.connect_to)) {
+    gateway_.RedirectConnections(connect_to->host_port, connect_to->to_host_port);
+  }
+}
+
+const BusinessProfile& GatewaySession::Profile() const { return settings_.profiles.at(profile_index_); }
+
+void GatewaySession::CheckTypedValues(const services::SoapOperation& operation,
+                                      std::span<const std::string> values) const {
+  if (!connection_.use_httprio) return;
+  try {
+    services::TypedFields(operation, values);
+  } catch (const Error& error) {
+    throw UsageError(error.what());
+  }
+}
+
+}  // namespace kavron::cli

@@ -1,0 +1,81 @@
+#include "cli/kavron_command.h"
+
+#include <CLI/CLI.hpp>
+#include <ctime>
+#include <ostream>
+
+#include "build_constants.h"
+#include "cli/command_context.h"
+#include "cli/exit_codes.h"
+#include "cli/help_formatter.h"
+
+namespace kavron::cli {
+
+namespace {
+
+constexpr const char* kFooter =
+    "Exit status:\n"
+    "  0   every reply approved (a report came, with records or none; a file\n"
+    "      written)\n"
+    "  1   some reply declined\n"
+    "  2   the gateway answered with an error (\"Transaction Error: ...\")\n"
+    "  3   a transport failure, a SOAP fault, or a reply that holds no answer or no\n"
+    "      report\n"
+    "  64  bad usage: an unknown option, a file that cannot be read or written, a\n"
+    "      value the request cannot carry (a Site ID that is no whole number on the\n"
+    "      typed path, a batch line that does not fit or names no credit card\n"
+    "      charge type)\n"
+    "  130 a batch run cancelled by Ctrl-C (the records handled left the file)\n"
+    "A batch run's status is the highest of its records'.\n"
+    "\n"
+    "Files:\n"
+    "  The settings file has the desktop client's format. Without --settings it is\n"
+    "  kavron.INI beside the program when the program's folder is writable, else\n"
+    "  $XDG_CONFIG_HOME/kavron/kavron.INI (~/.config/kavron/kavron.INI); a missing\n"
+    "  file gives the defaults. The key that unprotects its passwords and keys lies\n"
+    "  in $XDG_DATA_HOME/kavron (~/.local/share/kavron). kavron never writes the\n"
+    "  settings file.\n"
+    "\n"
+    "Run kavron COMMAND --help for the options of a command.";
+
+std::tm Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  return today;
+}
+
+}  // namespace
+
+int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file) {
+  CLI::App app(
+      "Runs the Kavron card-payment gateway's transactions, batch closes, reports, batch files and test data "
+      "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
+      "layout, batch format and log masking.",
+      "kavron");
+  app.formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
+  app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
+  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+
+  CommandContext context{.console = console, .program_file = program_file, .today = Today(), .run = {}};
+  AddTransactionCommand(app, context);
+  AddCloseBatchCommand(app, context);
+  AddReportCommand(app, context);
+  AddBatchCommand(app, context);
+  AddInspectCommand(app, context);
+  AddTestDataCommand(app, context);
+  app.footer(kFooter);  // after the subcommands, which would take it over
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error, console.out, console.err);
+    return code == 0 ? kAllApproved : kBadUsage;
+  }
+  if (!context.run) {  // no command, or "inspect" alone
+    console.err << "A command is required\nRun with --help or --help-all for more information.\n";
+    return kBadUsage;
+  }
+  return context.run();
+}
+
+}  // namespace kavron::cli

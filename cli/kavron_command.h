@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+#include "cli/console.h"
+
+namespace kavron::cli {
+
+// The program kavron: reads its command line (argv[0] its name), runs the subcommand
+// it names and returns the exit status (cli/exit_codes.h). program_file is the
+// program's own file, beside which its settings file lies.
+int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file);
+
+}  // namespace kavron::cli

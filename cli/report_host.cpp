@@ -1,0 +1,89 @@
+#include "cli/report_host.h"
+
+#include "app/logic/report_records.h"
+#include "cli/grid_output.h"
+#include "platform/error.h"
+
+namespace kavron::cli {
+
+namespace {
+
+// A text that is neither an error answer nor the report asked for: a SOAP fault on the
+// raw path, a page of an HTTP server. The window shows "No data found" and no message.
+constexpr const char* kNoReport = "The reply holds no report of the gateway";
+constexpr const char* kNoDataFound = "No data found";
+constexpr const char* kErrorMarker = ">Error<";
+
+}  // namespace
+
+CliReportHost::CliReportHost(Console& console, bool log_result_xml)
+    : console_(console),
+      log_result_xml_(log_result_xml),
+      progress_(console.err, console.err_is_terminal, "records found") {
+  // As a request leaves the grid before the call: 2 rows by 1 column, 1 fixed row.
+  grid_.SetFixedRows(1);
+}
+
+void CliReportHost::ProcessEvents() {
+  if (laying_out_) {
+    progress_.Update(grid_.RowCount() - 2, found_, "");
+  } else {
+    progress_.Update(found_, 0, "");
+  }
+}
+
+void CliReportHost::ShowErrorAnswer(const std::string& message) {
+  ++error_answers_;
+  messages_.push_back(message);
+}
+
+void CliReportHost::ShowStatus(const std::string& caption) {
+  if (laying_out_) return;  // the share laid out, which the progress line shows
+  // The layout's first caption (0% of the records found) ends the split; until then
+  // each caption counts one record found.
+  if (caption == LayingOutCaption(static_cast<std::size_t>(found_), 0)) {
+    laying_out_ = true;
+    progress_.NextStage("records laid out");
+    return;
+  }
+  ++found_;
+}
+
+void CliReportHost::HandleReport(const ReportLayout& layout, const std::function<std::string()>& work) {
+  try {
+    const std::string reply = work();
+    if (reply.find(kErrorMarker) == std::string::npos && !HoldsReport(reply, layout)) {
+      ++failures_;
+      messages_.emplace_back(kNoReport);
+    }
+  } catch (const Error& error) {
+    ++failures_;
+    messages_.emplace_back(error.what());
+  }
+  if (laying_out_) progress_.Update(grid_.RowCount() - 2, found_, "");  // the last record's row is whole now
+  progress_.Finish();
+  listed_ = FinishResultGrid(grid_);
+}
+
+CommandResult CliReportHost::Result() const {
+  CommandResult result;
+  if (grid_.RowCount() > 1) {
+    result.shown.grid = VisibleRows(grid_);
+  } else {
+    result.shown.status = kNoDataFound;
+  }
+  result.shown.counts = {{"transactions", "Transactions", listed_}};
+  result.shown.messages = messages_;
+  result.log = log_.Lines();
+  result.exit_code = failures_ > 0 ? kExchangeFailed : error_answers_ > 0 ? kErrorAnswer : kAllApproved;
+  return result;
+}
+
+bool HoldsReport(std::string_view reply, const ReportLayout& layout) {
+  const std::string_view start = layout.container_start_tag;
+  const std::string close = std::string(start.substr(0, 1)) + "/" + std::string(start.substr(1));
+  const std::size_t begin = reply.find(start);
+  return begin != std::string_view::npos && reply.find(close, begin + start.size()) != std::string_view::npos;
+}
+
+}  // namespace kavron::cli

@@ -1,0 +1,15 @@
+#include "cli/response_shown.h"
+
+namespace kavron::cli {
+
+CommandResult ResponseResult(const CliHost& host) {
+  CommandResult result;
+  result.shown.grid = host.ShownResponseRows();
+  result.shown.counts = {{"accepted", "Accepted", host.Accepted()}, {"declined", "Declined/Error", host.Declined()}};
+  result.shown.messages = host.Messages();
+  result.log = host.LogLines();
+  result.exit_code = host.Outcome();
+  return result;
+}
+
+}  // namespace kavron::cli

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/cli_host.h"
+#include "cli/command_context.h"
+
+namespace kavron::cli {
+
+// How a command ends that shows the response grid: the grid as the window shows it,
+// the counts of its status bar ("Accepted", "Declined/Error"), the error messages, the
+// log, and the exit status the replies give.
+CommandResult ResponseResult(const CliHost& host);
+
+}  // namespace kavron::cli

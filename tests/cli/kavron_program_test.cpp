@@ -1,0 +1,207 @@
+// The program kavron as a user starts it: its help, its version, bad usage, the
+// settings file beside it, a transaction's exit status and output through a pipe,
+// Ctrl-C during a batch run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <pugixml.hpp>
+#include <thread>
+
+#include "build_constants.h"
+#include "tests/cli/sandbox_settings.h"
+#include "tests/support/child_process.h"
+
+namespace kavron::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Finished {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+Finished RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& variables = {},
+                    const std::string& program = KAVRON_PROGRAM) {
+  ChildProcess process(program, args, variables);
+  const int exit_code = process.Wait();
+  return {exit_code, process.Out(), process.Err()};
+}
+
+TEST(KavronProgram, EveryCommandHasItsHelp) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> commands = {
+      {{"--help"}, "Usage: kavron [OPTIONS] COMMAND"},
+      {{"transaction", "--help"}, "Usage: kavron transaction [OPTIONS]"},
+      {{"close-batch", "--help"}, "Usage: kavron close-batch [OPTIONS]"},
+      {{"report", "--help"}, "Usage: kavron report [OPTIONS] NAME"},
+      {{"batch", "--help"}, "Usage: kavron batch [OPTIONS] COMMAND"},
+      {{"batch", "run", "--help"}, "Usage: kavron batch run [OPTIONS] FILE"},
+      {{"inspect", "--help"}, "Usage: kavron inspect [OPTIONS] COMMAND"},
+      {{"inspect", "reply", "--help"}, "Usage: kavron inspect reply [OPTIONS] FILE..."},
+      {{"inspect", "report", "--help"}, "Usage: kavron inspect report [OPTIONS] N FILE"},
+      {{"testdata", "--help"}, "Usage: kavron testdata [OPTIONS]"},
+  };
+  for (const auto& [args, usage] : commands) {
+    SCOPED_TRACE(args.front());
+    const Finished help = RunProgram(args);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_THAT(help.out, HasSubstr("\n" + usage + "\n"));
+    EXPECT_EQ(help.err, "");
+  }
+  const Finished all = RunProgram({"--help-all"});
+  for (const char* heading :
+       {"\nkavron transaction [OPTIONS]:\n", "\nkavron close-batch [OPTIONS]:\n", "\nkavron report [OPTIONS] NAME:\n",
+        "\nkavron batch run [OPTIONS] FILE:\n", "\nkavron inspect reply [OPTIONS] FILE...:\n",
+        "\nkavron inspect report [OPTIONS] N FILE:\n", "\nkavron testdata [OPTIONS]:\n", "\nExit status:\n"}) {
+    EXPECT_THAT(all.out, HasSubstr(heading));
+  }
+}
+
+TEST(KavronProgram, Version) {
+  const Finished version = RunProgram({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, std::string("kavron ") + build::kVersion + "\n");
+}
+
+TEST(KavronProgram, BadUsageIsExitStatus64WithTheReasonOnStandardError) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> lines = {
+      {{}, "A command is required"},
+      {{"refund"}, "The following argument was not expected: refund"},
+      {{"inspect"}, "A command is required"},
+      {{"transaction", "--amout", "1.00"}, "The following arguments were not expected: 1.00 --amout"},
+      {{"transaction", "--format", "xml"}, "--format: tsv, csv, json or table"},
+      {{"transaction", "--typed", "--raw"}, "--typed excludes --raw"},
+      {{"transaction", "--profile", "Grocery"}, "--profile: not a business type: "},
+      {{"transaction", "--connect-to", "127.0.0.1:18443"}, "--connect-to: not HOST:PORT:TO_HOST:TO_PORT"},
+      {{"inspect", "reply"}, "FILE is required"},
+      {{"report"}, "NAME is required"},
+      {{"report", "refunds"}, "NAME: not a report: open-batch (0), "},
+      {{"report", "batch-history", "--start-date", "15.03.2031"}, "--start-date: a date as yyyy-mm-dd"},
+      {{"report", "search-transactions", "--where", "city"}, "--where: FIELD=VALUE, both given"},
+      {{"batch"}, "A command is required"},
+      {{"batch", "run"}, "FILE is required"},
+      {{"inspect", "report", "0"}, "FILE is required"},
+      {{"testdata", "--delimiter", ""}, "--delimiter: comma, tab or one character (not a line end)"},
+  };
+  for (const auto& [line, reason] : lines) {
+    SCOPED_TRACE(reason);
+    const Finished run = RunProgram(line);
+    EXPECT_EQ(run.exit_code, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, StartsWith(reason));
+    EXPECT_THAT(run.err, HasSubstr("\nRun with --help or --help-all for more information.\n"));
+  }
+}
+
+// Through a pipe the grid is TSV; the exit status tells the script how it went.
+TEST(KavronProgram, ADeclinedSaleThroughAPipe) {
+  SandboxRunner sandbox(SandboxRunner::Serve::kHttps);
+  SandboxSettings settings(sandbox);
+  const Finished run = RunProgram(
+      {"transaction", "--settings", settings.File(), "--raw", "--card", "4111111111111111", "--amount", "7.51"},
+      {"XDG_DATA_HOME=" + (settings.Folder() / "data").native()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_THAT(run.out, StartsWith("result\tresponsecode\tdescription\t"));
+  EXPECT_THAT(run.out, HasSubstr("\nDeclined\t51\tInsufficient Funds\t100001\t"));
+  EXPECT_EQ(run.err, "Accepted: 0\nDeclined/Error: 1\n");
+}
+
+// A copy of the program in a folder it may write finds kavron.INI beside itself.
+TEST(KavronProgram, TheSettingsFileBesideTheProgram) {
+  SandboxRunner sandbox(SandboxRunner::Serve::kHttps);
+  SandboxSettings settings(sandbox);
+  const std::filesystem::path copy = settings.Folder() / "kavron";
+  std::filesystem::copy_file(KAVRON_PROGRAM, copy);
+  const Finished run =
+      RunProgram({"close-batch", "--raw"}, {"XDG_DATA_HOME=" + (settings.Folder() / "data").native()}, copy.native());
+  EXPECT_EQ(run.exit_code, 2);  // the sandbox's answer: nothing to close
+  EXPECT_EQ(run.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+}
+
+// Ctrl-C during a batch run is the import window's confirmed Cancel: the record under
+// way is finished, the run stops before the next, and the records handled leave the
+// file, so that running it again does not send them twice. The program then ends as
+// SIGINT ends one, its output and files written.
+class CtrlC : public ::testing::Test {
+ protected:
+  CtrlC() {
+    WriteFileBytes(File(), std::string(kLines));
+    sandbox_.InjectFault({});                                          // the first record at once
+    sandbox_.InjectFault({.delay = std::chrono::milliseconds(1500)});  // the second waits
+  }
+
+  std::string File() const { return (settings_.Folder() / "batch.ccdata").native(); }
+  std::string JUnit() const { return (settings_.Folder() / "junit.xml").native(); }
+  std::unique_ptr<ChildProcess> Start() {
+    return std::make_unique<ChildProcess>(
+        KAVRON_PROGRAM,
+        std::vector<std::string>{"batch", "run", File(), "--settings", settings_.File(), "--raw", "--junit", JUnit()},
+        std::vector<std::string>{"XDG_DATA_HOME=" + (settings_.Folder() / "data").native()});
+  }
+  // Until the sandbox has received the second record.
+  void AwaitSecondRecord() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sandbox_.Received().size() < 2 && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(sandbox_.Received().size(), 2u);
+  }
+
+  static constexpr const char* kLines =
+      "Sale,,4111111111111111,,12,2099,10.00,1\r\n"
+      "Sale,,378282246310005,,12,2099,7.25,2\r\n"
+      "Sale,,4111111111111111,,12,2099,3.00,3\r\n"
+      "Sale,,378282246310005,,12,2099,4.00,4\r\n";
+
+  SandboxRunner sandbox_{SandboxRunner::Serve::kHttps};
+  SandboxSettings settings_{sandbox_};
+};
+
+TEST_F(CtrlC, FinishesTheRecordUnderWayAndTakesTheRecordsHandledOutOfTheFile) {
+  const std::unique_ptr<ChildProcess> run = Start();
+  AwaitSecondRecord();
+  run->Signal(SIGINT);
+  EXPECT_EQ(run->Wait(), 128 + SIGINT);
+  EXPECT_EQ(sandbox_.Received().size(), 2u);
+  EXPECT_EQ(ReadFileBytes(File()),
+            "Sale,,4111111111111111,,12,2099,3.00,3\r\n"
+            "Sale,,378282246310005,,12,2099,4.00,4\r\n");
+  EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100001\t"));
+  EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100002\t"));
+  EXPECT_THAT(run->Err(),
+              HasSubstr("Cancelling: the record under way is finished, then the records handled leave the file.\n"));
+  EXPECT_THAT(run->Err(), HasSubstr("Cancelled before line 3: the 2 records handled were taken out of " + File() +
+                                    ", which holds the 2 lines left.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+
+  pugi::xml_document junit;
+  ASSERT_TRUE(junit.load_file(JUnit().c_str()));
+  const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
+  EXPECT_EQ(std::string(suite.attribute("tests").value()), "4");
+  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
+  EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
+}
+
+// A second Ctrl-C ends the program at once, as SIGINT does: nothing is taken out of the file.
+TEST_F(CtrlC, ASecondOneEndsTheProgramAtOnce) {
+  const std::unique_ptr<ChildProcess> run = Start();
+  AwaitSecondRecord();
+  run->Signal(SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  run->Signal(SIGINT);
+  EXPECT_EQ(run->Wait(), 128 + SIGINT);
+  EXPECT_EQ(ReadFileBytes(File()), kLines);
+  EXPECT_EQ(run->Out(), "");
+  // The JUnit report written before the run says that it did not end.
+  pugi::xml_document junit;
+  ASSERT_TRUE(junit.load_file(JUnit().c_str()));
+  const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
+  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "4");
+  EXPECT_EQ(std::string(suite.child("testcase").child("skipped").attribute("message").value()), "The run did not end");
+}
+
+}  // namespace
+}  // namespace kavron::testing

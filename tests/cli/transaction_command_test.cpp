@@ -1,0 +1,254 @@
+// kavron transaction and kavron close-batch against the sandbox on both paths: the
+// grid in each format, the counts and messages, the exit status, and what is sent.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "sandbox/soap_request.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/cli/sandbox_settings.h"
+#include "tests/support/socket_peer.h"
+#include "tests/support/transact_wire.h"
+
+namespace kavron::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr const char* kSaleHeader =
+    "result\tresponsecode\tdescription\tgateid\tauthcode\ttranstype\tamount\tcardtype\tlast4\tclient_transref\t"
+    "batchnumber\t\n";
+
+class GatewayCommands : public ::testing::TestWithParam<Path> {
+ protected:
+  // kavron command --settings ... <path options> args...
+  CliRun Run(const std::string& command, std::vector<std::string> args, bool terminal = false) {
+    std::vector<std::string> line = {command};
+    for (const std::string& option : settings_.PathOptions(GetParam(), sandbox_)) line.push_back(option);
+    line.insert(line.end(), args.begin(), args.end());
+    return RunCli(line, terminal);
+  }
+  CliRun Sale(const std::string& card, const std::string& amount, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--card", card, "--amount", amount, "--exp-month", "12", "--exp-year", "2099"};
+    args.insert(args.end(), more.begin(), more.end());
+    return Run("transaction", args);
+  }
+  // The request document of the latest PostXML the sandbox received.
+  std::string LastDocument() const { return *sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("XMLData"); }
+
+  SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
+  SandboxSettings settings_{sandbox_};
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, GatewayCommands, ::testing::Values(Path::kTyped, Path::kRaw), PathName);
+
+TEST_P(GatewayCommands, AnApprovedSalePrintsTheResponseGrid) {
+  const CliRun run = Sale("4111111111111111", "10.00");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out,
+            std::string(kSaleHeader) + "Approved\t0\tApproved\t100001\t907919\tSale\t10.00\tVISA\t1111\t\t1\t\n");
+  EXPECT_EQ(run.err, "Accepted: 1\nDeclined/Error: 0\n");
+}
+
+TEST_P(GatewayCommands, ExitStatusSaysHowTheGatewayAnswered) {
+  const CliRun declined = Sale("5555555555554444", "10.05");
+  EXPECT_EQ(declined.exit_code, 1);
+  EXPECT_EQ(declined.out,
+            std::string(kSaleHeader) + "Declined\t05\tDo Not Honor\t100001\t\tSale\t10.05\tMC\t4444\t\t1\t\n");
+  EXPECT_EQ(declined.err, "Accepted: 0\nDeclined/Error: 1\n");
+
+  const CliRun error = Sale("4111111111111112", "10.00");
+  EXPECT_EQ(error.exit_code, 2);
+  EXPECT_EQ(error.out, "");
+  EXPECT_EQ(error.err, "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 0\n");
+}
+
+// The typed path raises the fault's text; the raw path hands the fault envelope to the
+// parser, which finds no reply in it: both fail the exchange.
+TEST_P(GatewayCommands, ASoapFaultFailsTheExchange) {
+  sandbox_.InjectFault({.soap_fault = "Gateway busy"});
+  const CliRun run = Sale("4111111111111111", "10.00");
+  EXPECT_EQ(run.exit_code, 3);
+  const std::string message = GetParam() == Path::kTyped ? "Gateway busy" : "The reply holds no answer of the gateway";
+  EXPECT_EQ(run.err, message + "\nAccepted: 0\nDeclined/Error: 0\n");
+}
+
+TEST_P(GatewayCommands, ATransportFailureFailsTheExchange) {
+  const int closed = ClosedLoopbackPort();
+  const std::string closed_url = "https://127.0.0.1:" + std::to_string(closed) + "/wswebservices/transact.asmx";
+  SandboxSettings nowhere(sandbox_, "TRANSURLSSL=" + closed_url + "\r\n");
+  std::vector<std::string> line = {"transaction", "--settings", nowhere.File(), "--amount", "1.00"};
+  if (GetParam() == Path::kRaw) {
+    line.push_back("--raw");
+  } else {
+    line.insert(line.end(), {"--typed", "--connect-to",
+                             std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort) +
+                                 ":127.0.0.1:" + std::to_string(closed)});
+  }
+  const CliRun run = RunCli(line);
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.err, HasSubstr("Failed to connect to 127.0.0.1 port " + std::to_string(closed)));
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
+// Every input of the submission has its option, and goes where the request document
+// puts it; the list items are cut to their codes as the Submit button cuts them.
+TEST_P(GatewayCommands, EveryInputReachesTheRequestDocument) {
+  Run("transaction", {"--payment-method",
+                      "Gift Card",
+                      "--type",
+                      "Credit",
+                      "--gate-id",
+                      "100077",
+                      "--amount",
+                      "3.50",
+                      "--card",
+                      "4111111111111111",
+                      "--cvv2",
+                      "123",
+                      "--exp-month",
+                      "04",
+                      "--exp-year",
+                      "2031",
+                      "--reference",
+                      "INV-9",
+                      "--auth-code",
+                      "A1",
+                      "--first-name",
+                      "Ann",
+                      "--last-name",
+                      "Lee",
+                      "--address",
+                      "1 Road",
+                      "--city",
+                      "Ottawa",
+                      "--state",
+                      "ON>Ontario",
+                      "--zip",
+                      "K1A",
+                      "--country",
+                      "CA>Canada",
+                      "--phone",
+                      "555",
+                      "--email",
+                      "a@b.test",
+                      "--stay-duration",
+                      "3",
+                      "--card-present",
+                      "--business-card",
+                      "--allow-duplicates",
+                      "--cvv2-illegible"});
+  EXPECT_EQ(LastDocument(),
+            "<request><transtype>Credit</transtype><amount>3.50</amount><cardnumber>4111111111111111</cardnumber>"
+            "<expmonth>04</expmonth><expyear>2031</expyear><cardpresent>yes</cardpresent>"
+            "<corporatecard>yes</corporatecard><gateid>100077</gateid><allow_duplicates>yes</allow_duplicates>"
+            "<client_transref>INV-9</client_transref><authcode>A1</authcode><first_name>Ann</first_name>"
+            "<last_name>Lee</last_name><address>1 Road</address><city>Ottawa</city><state>ON</state><zip>K1A</zip>"
+            "<country>CA</country><phone>555</phone><email>a@b.test</email><stayduration>3</stayduration>"
+            "</request>");
+
+  Run("transaction",
+      {"--track-data", ";4111111111111111=2912?", "--card", "5555555555554444", "--amount", "2.00", "--country", ""});
+  EXPECT_EQ(LastDocument(),
+            "<request><transtype>Sale</transtype><amount>2.00</amount><trackdata>;4111111111111111=2912?</trackdata>"
+            "<cardpresent>no</cardpresent><corporatecard>no</corporatecard><allow_duplicates>no</allow_duplicates>"
+            "</request>");
+}
+
+TEST_P(GatewayCommands, AllowDuplicatesFollowsTheSettingsUnlessAnOptionSays) {
+  SandboxSettings allowing(sandbox_, "ALLOWDUPLICATES=1\r\n");
+  const auto allow_duplicates = [&](std::vector<std::string> more) {
+    std::vector<std::string> line = {"transaction", "--settings", allowing.File(), "--raw", "--amount", "1.00"};
+    line.insert(line.end(), more.begin(), more.end());
+    RunCli(line);
+    return ElementText(LastDocument(), "allow_duplicates");
+  };
+  EXPECT_EQ(allow_duplicates({}), "yes");
+  EXPECT_EQ(allow_duplicates({"--no-allow-duplicates"}), "no");
+  EXPECT_EQ(Sale("4111111111111111", "1.00", {"--allow-duplicates"}).exit_code, 0);
+  EXPECT_EQ(ElementText(LastDocument(), "allow_duplicates"), "yes");
+}
+
+TEST_P(GatewayCommands, TheProfileChoosesTheCredentials) {
+  Sale("4111111111111111", "1.00", {"--profile", "hotel"});
+  const sandbox::SoapRequest hotel = sandbox::ReadSoapRequest(sandbox_.LastReceived().body);
+  EXPECT_EQ(*hotel.Field("clientid"), "1036");
+  EXPECT_EQ(*hotel.Field("siteid"), "500664807");
+  EXPECT_EQ(*hotel.Field("priceid"), "78");
+
+  Sale("4111111111111111", "1.00", {"--profile", "0"});
+  const sandbox::SoapRequest retail = sandbox::ReadSoapRequest(sandbox_.LastReceived().body);
+  EXPECT_EQ(*retail.Field("siteid"), "228226448");
+  EXPECT_EQ(*retail.Field("password"), "pw&1");
+  EXPECT_EQ(*retail.Field("key"), "key-9");
+}
+
+// On the typed path a Site ID that is no whole number stops the call before anything
+// is sent, with the conversion's message; the raw path sends it as text.
+TEST_P(GatewayCommands, ASiteIdThatIsNoNumber) {
+  SandboxSettings bad_site(sandbox_, "", "[Hotel]\r\nSiteID=12ab\r\n");
+  std::vector<std::string> line = bad_site.PathOptions(GetParam(), sandbox_);
+  line.insert(line.begin(), "transaction");
+  line.insert(line.end(), {"--profile", "Hotel", "--card", "4111111111111111", "--amount", "1.00"});
+  const CliRun run = RunCli(line);
+  if (GetParam() == Path::kTyped) {
+    EXPECT_EQ(run.exit_code, 64);
+    EXPECT_EQ(run.err, "'12ab' is not a valid integer value\n");
+    EXPECT_THAT(sandbox_.Received(), IsEmpty());
+  } else {
+    EXPECT_EQ(run.exit_code, 3);  // the sandbox answers a SOAP fault
+    EXPECT_EQ(*sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("siteid"), "12ab");
+  }
+}
+
+TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
+  ASSERT_EQ(Sale("4111111111111111", "10.00").exit_code, 0);
+  const CliRun closed = Run("close-batch", {});
+  EXPECT_EQ(closed.exit_code, 0);
+  EXPECT_EQ(closed.out,
+            "result\tresponsecode\tdescription\tdatablock\t\n"
+            "Approved\t0\tBatch Closed\t<batchnumber>1\t\n");
+  EXPECT_EQ(*sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("BatchNumber"), "");
+
+  const CliRun empty = Run("close-batch", {});
+  EXPECT_EQ(empty.exit_code, 2);
+  EXPECT_EQ(empty.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+}
+
+TEST_P(GatewayCommands, OutputFormats) {
+  ASSERT_EQ(Sale("4111111111111111", "10.00", {"--reference", "a,\"b\""}).exit_code, 0);
+  const CliRun csv = Sale("4111111111111111", "10.00", {"--reference", "a,\"b\"", "--format", "csv"});
+  EXPECT_EQ(csv.out,
+            "result,responsecode,description,gateid,authcode,transtype,amount,cardtype,last4,client_transref,"
+            "batchnumber,\r\n"
+            "Declined,94,Duplicate Transaction,100002,,Sale,10.00,VISA,1111,\"a,\"\"b\"\"\",1,\r\n");
+
+  const CliRun json = Sale("5555555555554444", "10.00", {"--format", "json"});
+  EXPECT_EQ(json.out,
+            "{\"grid\":[[\"result\",\"responsecode\",\"description\",\"gateid\",\"authcode\",\"transtype\","
+            "\"amount\",\"cardtype\",\"last4\",\"client_transref\",\"batchnumber\",\"\"],"
+            "[\"Approved\",\"0\",\"Approved\",\"100003\",\"923757\",\"Sale\",\"10.00\",\"MC\",\"4444\",\"\",\"1\","
+            "\"\"]],\"accepted\":1,\"declined\":0,\"errors\":[]}\n");
+  EXPECT_EQ(json.err, "");
+
+  const CliRun error = Sale("4111111111111112", "10.00", {"--format", "json"});
+  EXPECT_EQ(error.out,
+            "{\"grid\":[],\"accepted\":0,\"declined\":0,\"errors\":[\"Transaction Error: 12 response: Invalid "
+            "Card\"]}\n");
+
+  const CliRun table =
+      Run("transaction", {"--card", "378282246310005", "--amount", "7.25", "--exp-month", "12", "--exp-year", "2099"},
+          true);
+  EXPECT_EQ(
+      table.out,
+      "result    responsecode  description  gateid  authcode  transtype  amount  cardtype  last4  "
+      "client_transref  batchnumber\n"
+      "--------  ------------  -----------  ------  --------  ---------  ------  --------  -----  "
+      "---------------  -----------\n"
+      "Approved  0             Approved     100004  931676    Sale       7.25    AMEX      0005                    "
+      "1\n");
+}
+
+}  // namespace
+}  // namespace kavron::testing
