@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
+#include <utility>
 
 #include "ui/string_grid_model.h"
 
@@ -19,11 +20,22 @@ constexpr std::size_t kRememberedTextLength = 64;
 
 // The strip at the rows' left where the operator resizes rows. Its width is fixed, so
 // its size hint needs no measuring of every section shown (which a header otherwise does
-// whenever rows are added).
+// whenever rows are added). Its sections are not highlighted, so the current row and the
+// selection change nothing in its picture: a header repaints the sections concerned
+// anyway, finding each one's place by a walk over every row once rows were added, which
+// made each row a reply selects cost as much as all the rows before it.
 class RowHandles final : public QHeaderView {
  public:
   explicit RowHandles(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
   QSize sizeHint() const override { return {kRowHandleWidth, defaultSectionSize()}; }
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (highlightSections()) QHeaderView::currentChanged(current, previous);
+  }
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+    if (highlightSections()) QHeaderView::selectionChanged(selected, deselected);
+  }
 };
 
 }  // namespace
@@ -132,7 +144,64 @@ void StringGrid::SelectRow(int row) {
   SyncView();
   const int view_row = row - model_->FixedRows();
   if (view_row < 0 || view_row >= model_->rowCount()) return;
+  selecting_ = true;
   selectRow(view_row);
+  selecting_ = false;
+}
+
+// A reply parsed per record selects a row per record: scrolling to it lays out the view
+// and moves its picture every time, which costs more than the record itself. The
+// operator sees the view only when the event loop paints it, so SelectRow's changes
+// reach the view together, before that paint.
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (!selecting_) {
+    QTableView::currentChanged(current, previous);
+    // With SelectRow's changes still to be shown, the cell current before them is
+    // repainted with them.
+    if (!current_pending_) shown_current_ = current;
+    return;
+  }
+  if (!current_pending_) shown_current_ = previous;
+  current_pending_ = true;
+  QueueShowSelection();
+}
+
+void StringGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  if (!selecting_) {
+    QTableView::selectionChanged(selected, deselected);
+    return;
+  }
+  if (!selection_pending_) {
+    // The selection before this change.
+    shown_selection_ = selectionModel()->selection();
+    shown_selection_.merge(deselected, QItemSelectionModel::Select);
+    shown_selection_.merge(selected, QItemSelectionModel::Deselect);
+  }
+  selection_pending_ = true;
+  QueueShowSelection();
+}
+
+void StringGrid::QueueShowSelection() {
+  if (show_queued_) return;
+  show_queued_ = true;
+  QMetaObject::invokeMethod(this, &StringGrid::ShowSelection, Qt::QueuedConnection);
+}
+
+void StringGrid::ShowSelection() {
+  show_queued_ = false;
+  if (selection_pending_) {
+    selection_pending_ = false;
+    const QItemSelection selection = selectionModel()->selection();
+    QItemSelection deselected = std::exchange(shown_selection_, {});
+    deselected.merge(selection, QItemSelectionModel::Deselect);
+    QTableView::selectionChanged(selection, deselected);
+  }
+  if (current_pending_) {
+    current_pending_ = false;
+    const QModelIndex current = currentIndex();
+    QTableView::currentChanged(current, shown_current_);
+    shown_current_ = current;
+  }
 }
 
 void StringGrid::SetPopupMenu(QMenu* menu) { popup_menu_ = menu; }

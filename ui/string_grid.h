@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
 #include <string>
@@ -21,7 +22,9 @@ class StringGridModel;
 // fast with 100,000 rows: cells sit in one row-major store and count changes reach
 // the view once per batch (see StringGridModel); every column's widest text is kept
 // as cells change, each distinct text measured once, and column widths reach the
-// header together, only those that changed.
+// header together, only those that changed. A row made current by SelectRow is
+// scrolled into view and repainted at the next turn of the event loop, once for all the
+// rows selected meanwhile; the selection and SelectCell follow at once.
 //
 // The view draws every column kCellPadding pixels wider than its ColWidth, so that a
 // column fitted to its widest text (FitGridColumn) keeps that text clear of the cell
@@ -75,6 +78,8 @@ class StringGrid : public QTableView, public Grid {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
  private:
   struct Hash {
@@ -87,6 +92,11 @@ class StringGrid : public QTableView, public Grid {
   // Columns whose width differs from what their header section shows.
   void MarkWidthPending(int col);
   void ApplyPendingWidths();
+  // The view's own part of the changes SelectRow made since the last turn of the event
+  // loop: the old and the new current cell and selection repainted, the new current
+  // cell scrolled into view.
+  void QueueShowSelection();
+  void ShowSelection();
   void ShowContextMenu(const QPoint& pos);
 
   StringGridModel* model_;
@@ -94,6 +104,13 @@ class StringGrid : public QTableView, public Grid {
   std::vector<char> width_pending_;  // per column: listed in pending_widths_
   std::vector<int> pending_widths_;
   bool apply_queued_ = false;
+  bool selecting_ = false;  // SelectRow is making a row current
+  bool show_queued_ = false;
+  bool current_pending_ = false;
+  bool selection_pending_ = false;
+  // The current cell and the selection as the view last showed them.
+  QPersistentModelIndex shown_current_;
+  QItemSelection shown_selection_;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
   QMenu* popup_menu_ = nullptr;
   QMenu* context_menu_ = nullptr;  // made anew from popup_menu_ and the actions at each right click

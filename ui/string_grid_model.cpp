@@ -52,14 +52,22 @@ void StringGridModel::ClearCells() {
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, shown_cols_ - 1), {Qt::DisplayRole});
 }
 
+// One queued sync at a time, also when Sync is called at once meanwhile: a loop that
+// syncs at every step (SelectRow) then posts one event per turn of the event loop, not
+// one per step.
 void StringGridModel::ScheduleSync() {
   if (sync_queued_) return;
   sync_queued_ = true;
-  QMetaObject::invokeMethod(this, &StringGridModel::Sync, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        sync_queued_ = false;
+        Sync();
+      },
+      Qt::QueuedConnection);
 }
 
 void StringGridModel::Sync() {
-  sync_queued_ = false;
   if (col_count_ == shown_cols_ && row_count_ == shown_rows_ && fixed_rows_ == shown_fixed_) return;
   if (fixed_rows_ != shown_fixed_) {
     beginResetModel();

@@ -60,7 +60,7 @@ class StringGridModel : public QAbstractTableModel {
   int shown_cols_ = 1;
   int shown_rows_ = 2;
   int shown_fixed_ = 1;
-  bool sync_queued_ = false;
+  bool sync_queued_ = false;  // a queued Sync is on its way
 };
 
 }  // namespace kavron::ui

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -149,6 +150,12 @@ void TfrmccImport::BuildStatusBar() {
                                  {"Invalid Charge Type", 110, kRight},
                                  {"", 50, Qt::AlignLeft}});
   StatusBar->setObjectName("StatusBar");
+  ProgressBar = Named<QProgressBar>("ProgressBar");
+  // Panel 6 has the number; without a text of its own the bar's value costs next to
+  // nothing per record (a shown percentage is measured at every change).
+  ProgressBar->setTextVisible(false);
+  ProgressBar->hide();
+  StatusBar->addPermanentWidget(ProgressBar, 1);
   setStatusBar(StatusBar);
 }
 

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace kavron {
@@ -60,6 +61,9 @@ class TfrmccImport : public QMainWindow {
   QWidget* Panel2;
   QListWidget* lbCCDataIn;
   ui::StatusBar* StatusBar;
+  // Right of the status bar's panels while a run is going: the records handled over the
+  // records loaded when it began. Hidden otherwise.
+  QProgressBar* ProgressBar;
   // The open dialog's set-up.
   struct {
     QString InitialDir;

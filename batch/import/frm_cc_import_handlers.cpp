@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <algorithm>
@@ -98,6 +99,11 @@ void TfrmccImport::btnProcessClick() {
   const std::optional<LineFormat> format = DoImportSetup();
   if (!format) return;
   ImportRunHost run_host(*this);
+  // The progress bar, shown while sending, goes however the run ends.
+  const struct HideProgress {
+    QProgressBar* bar;
+    ~HideProgress() { bar->hide(); }
+  } hide_progress{ProgressBar};
   switch (import_.Run(host_, run_host, {.format = *format, .allow_duplicates = cbkAllowDuplicates->isChecked()})) {
     case BatchRunEnd::kNotStarted:
       return;

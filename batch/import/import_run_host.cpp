@@ -1,5 +1,7 @@
 #include "batch/import/import_run_host.h"
 
+#include <QProgressBar>
+
 #include "batch/import/frm_cc_import.h"
 #include "ui/dialogs.h"
 #include "ui/pump.h"
@@ -19,7 +21,13 @@ bool ImportRunHost::AskYesNo(const std::string& question) {
                                       QString::fromStdString(question));
 }
 
-void ImportRunHost::ShowRunning() { window_.SetButtons(false, true, false, false); }
+void ImportRunHost::ShowRunning() {
+  window_.SetButtons(false, true, false, false);
+  QProgressBar& progress = *window_.ProgressBar;
+  progress.setRange(0, static_cast<int>(window_.Import().Lines().size()));
+  progress.setValue(0);
+  progress.show();
+}
 
 void ImportRunHost::ShowRecordNumber(std::int32_t record_number) {
   window_.StatusBar->SetPanelText(TfrmccImport::kRecordPanel, QString::number(record_number));
@@ -31,6 +39,7 @@ void ImportRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_
   bar.SetPanelText(TfrmccImport::kDeclinedPanel, QString::number(counts.declined));
   bar.SetPanelText(TfrmccImport::kRecordPanel, QString::number(record_number));
   bar.SetPanelText(TfrmccImport::kInvalidChargeTypePanel, QString::number(counts.invalid_charge_types));
+  window_.ProgressBar->setValue(record_number);
   // The GUI thread is busy until the next record, so the counts are painted now, as
   // often as the pump lets events run: a repaint costs more than a fast record (about
   // 80 us offscreen against 200 us), and a text not painted yet is by the next pump.

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 
 #include "import_window_fixture.h"
@@ -216,6 +217,51 @@ TEST_F(ImportWindow, ThreeLinesAreSentInOrderWithTheirNumbersShownAndTheListEmpt
   // The replies in the main window's response grid, under one header.
   EXPECT_EQ(form().ResponseGrid->Cell(0, 0), "result");
   EXPECT_EQ(form().ResponseGrid->Cell(0, 3), "Approved");
+}
+
+// What the progress bar shows at one moment.
+struct Progress {
+  bool shown;
+  int value, maximum;
+  std::string record_panel;
+  bool operator==(const Progress&) const = default;
+};
+
+inline void PrintTo(const Progress& p, std::ostream* out) {
+  *out << "{shown " << p.shown << ", " << p.value << " of " << p.maximum << ", panel 6 \"" << p.record_panel << "\"}";
+}
+
+Progress ProgressOf(const TfrmccImport& w) {
+  return {w.ProgressBar->isVisible(), w.ProgressBar->value(), w.ProgressBar->maximum(),
+          w.StatusBar->PanelText(TfrmccImport::kRecordPanel).toStdString()};
+}
+
+TEST_F(ImportWindow, AProgressBarShowsTheRecordsHandledOverThoseLoadedWhileARunGoes) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto file = WriteBatch(Records(5));
+  ImportFile(w, file);
+  EXPECT_FALSE(w.ProgressBar->isVisible()) << "no run yet";
+  EXPECT_EQ(w.ProgressBar->parentWidget(), w.StatusBar);
+  const QLabel* last_panel = w.StatusBar->findChild<QLabel*>(QStringLiteral("Panel8"));
+  std::vector<Progress> at_replies;
+  dialogs_.AnswerYes();
+  AtEachReply([&](int reply) {
+    at_replies.push_back(ProgressOf(w));
+    EXPECT_GT(w.ProgressBar->x(), last_panel->geometry().right()) << "right of the panels";
+    if (reply == 3) Click(w.btnCancel);
+  });
+
+  Click(w.btnProcess);  // cancelled during the third record: two lines are left
+
+  EXPECT_THAT(at_replies, ElementsAre(Progress{true, 0, 5, "0"}, Progress{true, 1, 5, "1"}, Progress{true, 2, 5, "2"}));
+  EXPECT_EQ(ProgressOf(w), (Progress{false, 3, 5, "3"}));
+
+  at_replies.clear();
+  Click(w.btnProcess);  // the two lines left, sent to the end
+
+  EXPECT_THAT(at_replies, ElementsAre(Progress{true, 0, 2, "0"}, Progress{true, 1, 2, "1"}));
+  EXPECT_EQ(ProgressOf(w), (Progress{false, 2, 2, "2"})) << "reached the lines loaded, then hidden";
+  EXPECT_EQ(w.lbCCDataIn->count(), 0);
 }
 
 TEST_F(ImportWindow, EachRunStartsTheResponseGridAfresh) {

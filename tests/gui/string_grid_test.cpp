@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <algorithm>
 #include <string>
@@ -197,6 +199,54 @@ TEST(StringGrid, SelectRowSelectsTheWholeRowAndReportsTheCell) {
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 1) << "grid row 2 is the view's second body row";
   EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 3);
+}
+
+// What the window shows of a grid's body row right of its texts (in column 1, not the
+// current cell's column 0): the picture in the window's backing store, as last painted.
+QRgb ShownColour(const StringGrid& grid, int view_row) {
+  const QRect cell = grid.visualRect(grid.model()->index(view_row, 1));
+  const QPoint at = grid.viewport()->mapTo(grid.window(), QPoint(cell.right() - 3, cell.center().y()));
+  const QImage picture = grid.screen()->grabWindow(grid.window()->winId()).toImage();
+  return picture.pixel(at);
+}
+
+// SelectRow's scrolling and repainting wait for the event loop; what the operator sees
+// when it has run is the last row selected, in view, and no trace of those before.
+TEST(StringGrid, RowsSelectedOneAfterAnotherAreShownAtTheNextPaint) {
+  StringGrid grid;
+  grid.SetColCount(2);
+  grid.SetColWidth(0, 120);
+  grid.SetColWidth(1, 120);
+  grid.SetRowCount(201);
+  for (int row = 1; row <= 200; ++row) grid.SetCell(0, row, std::to_string(row));
+  grid.resize(300, 200);
+  grid.show();
+  QApplication::processEvents();
+  const QRgb plain = ShownColour(grid, 5);
+
+  grid.SelectRow(2);
+  QApplication::processEvents();
+  EXPECT_NE(ShownColour(grid, 1), plain) << "grid row 2 is shown selected";
+  grid.SelectRow(4);  // in view: nothing scrolls
+  QApplication::processEvents();
+  EXPECT_NE(ShownColour(grid, 3), plain);
+  EXPECT_EQ(ShownColour(grid, 1), plain) << "grid row 2 is no longer shown selected";
+
+  QSignalSpy selected(&grid, &StringGrid::SelectCell);
+  for (int row = 5; row <= 150; ++row) grid.SelectRow(row);
+  EXPECT_EQ(selected.count(), 146) << "each selection is reported at once";
+  ASSERT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(grid.selectionModel()->selectedRows()[0].row(), 149);
+
+  QApplication::processEvents();
+  const QRect last = grid.visualRect(grid.model()->index(149, 0));
+  EXPECT_TRUE(grid.viewport()->rect().contains(last)) << "scrolled into view";
+  EXPECT_NE(ShownColour(grid, 149), plain);
+  EXPECT_EQ(ShownColour(grid, 148), plain) << "the row before is not shown selected";
+
+  grid.verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  EXPECT_EQ(ShownColour(grid, 1), plain) << "nor is the first row selected";
 }
 
 TEST(StringGrid, VisibleIsTheGridsOwnFlag) {
