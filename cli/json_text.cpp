@@ -22,19 +22,10 @@ std::string JsonString(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (const char byte : AsUtf8(text)) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x80) {
-      const std::size_t length = Utf8SequenceLength(text.substr(i));
-      if (length == 0) {
-        // U+0080 to U+00FF in UTF-8: two bytes.
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-        ++i;
-      } else {
-        out.append(text.substr(i, length));
-        i += length;
-      }
+      out += byte;
       continue;
     }
     switch (c) {
@@ -60,7 +51,6 @@ std::string JsonString(std::string_view text) {
           out += static_cast<char>(c);
         }
     }
-    ++i;
   }
   out += '"';
   return out;

@@ -13,18 +13,10 @@ namespace {
 std::string XmlText(std::string_view text, bool attribute) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (const char byte : AsUtf8(text)) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x80) {
-      const std::size_t length = Utf8SequenceLength(text.substr(i));
-      if (length == 0) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-        ++i;
-      } else {
-        out.append(text.substr(i, length));
-        i += length;
-      }
+      out += byte;
       continue;
     }
     switch (c) {
@@ -52,7 +44,6 @@ std::string XmlText(std::string_view text, bool attribute) {
       default:
         out += c < 0x20 ? ' ' : static_cast<char>(c);
     }
-    ++i;
   }
   return out;
 }
