@@ -55,12 +55,14 @@ for command in transaction close-batch report batch testdata inspect; do
   grep -qE "^  $command " <<<"$kavron_help" || fail "kavron --help does not list $command: $kavron_help"
 done
 # Each command's own help, and the man page made from all of them.
+# (Read whole before grep: grep -q stops at the first match, and under pipefail the
+# writer's broken pipe would fail the check.)
+man_page=$(zcat "$root/usr/share/man/man1/kavron.1.gz")
 for command in "transaction" "close-batch" "report" "batch run" "testdata" "inspect reply" "inspect report"; do
   # shellcheck disable=SC2086 # the command's words
-  env -u DISPLAY -u WAYLAND_DISPLAY "$bin/kavron" $command --help | grep -qF "Usage: kavron $command [OPTIONS]" ||
-    fail "kavron $command --help has no usage line"
-  zcat "$root/usr/share/man/man1/kavron.1.gz" | grep -qF "kavron $command [OPTIONS]" ||
-    fail "man kavron has no section for kavron $command"
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/kavron" $command --help) || fail "kavron $command --help failed"
+  grep -qF "Usage: kavron $command [OPTIONS]" <<<"$help" || fail "kavron $command --help has no usage line"
+  grep -qF "kavron $command [OPTIONS]" <<<"$man_page" || fail "man kavron has no section for kavron $command"
 done
 # The command-line tool stands on the Qt-free core alone.
 ! ldd "$bin/kavron" | grep -qi 'libQt' || fail "kavron links Qt: $(ldd "$bin/kavron")"
