@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace kavron::testing {
 
@@ -22,10 +23,14 @@ inline void PrepareOffscreenEnvironment() {
 }
 
 // The offscreen platform with the screens that config_file (the platform's JSON
-// configuration) describes, unless the caller chose a platform. Called before main(),
-// from a global's initialiser of the test: PrepareOffscreenEnvironment then keeps it.
+// configuration) describes, unless the caller chose another platform (a plain
+// "offscreen", as scripts/test sets for every test, gets the screens too). Called
+// before main(), from a global's initialiser of the test: PrepareOffscreenEnvironment
+// then keeps it.
 inline bool UseOffscreenDesktop(const char* config_file) {
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + std::string(config_file)).c_str(), 0);
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  if (chosen == nullptr || std::string_view(chosen) == "offscreen")
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + std::string(config_file)).c_str(), 1);
   return true;
 }
 
