@@ -53,7 +53,7 @@ void FormGatewayHost::ShowResponsePanel() {
 Grid& FormGatewayHost::ResultGrid() { return *form_.ResultGrid; }
 bool FormGatewayHost::StopRequested() const { return form_.StopRequested; }
 
-// Painted at the next pumped events, at most ui::kPumpIntervalMs on: a repaint for every
+// Painted at the next pumped events, at most a pump interval on: a repaint for every
 // record would cost more than the splitting itself.
 void FormGatewayHost::ShowStatus(const std::string& caption) {
   form_.Panel2->SetCaption(QString::fromStdString(caption));

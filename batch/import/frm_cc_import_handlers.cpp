@@ -18,6 +18,7 @@
 #include "batch/import/import_window_host.h"
 #include "ui/dialogs.h"
 #include "ui/guarded.h"
+#include "ui/pump.h"
 
 namespace kavron {
 namespace {
@@ -99,6 +100,7 @@ void TfrmccImport::btnProcessClick() {
   const std::optional<LineFormat> format = DoImportSetup();
   if (!format) return;
   ImportRunHost run_host(*this);
+  const ui::PumpIntervalScope batch_pace(ui::kBatchPumpIntervalMs);
   // The progress bar, shown while sending, goes however the run ends.
   const struct HideProgress {
     QProgressBar* bar;

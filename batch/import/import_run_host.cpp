@@ -44,7 +44,7 @@ void ImportRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_
   // often as the pump lets events run: a repaint costs more than a fast record (about
   // 80 us offscreen against 200 us), and a text not painted yet is by the next pump.
   const auto now = std::chrono::steady_clock::now();
-  if (now - last_repaint_ < std::chrono::milliseconds(ui::kPumpIntervalMs)) return;
+  if (now - last_repaint_ < std::chrono::milliseconds(ui::PumpIntervalMs())) return;
   last_repaint_ = now;
   bar.repaint();
 }
