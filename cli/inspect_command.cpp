@@ -90,9 +90,7 @@ void AddInspectReportCommand(CLI::App& inspect, CommandContext& context) {
   command->add_option("N", c->report, "the report, by name or number")
       ->type_name("N")
       ->required()
-      ->check([](const std::string& name) {
-        return ReportNamed(name) ? std::string() : "not a report: " + ReportNameList();
-      });
+      ->check(ReportNameRefusal);
   command->add_option("FILE", c->file, "a saved report")->type_name("FILE")->required();
   AddFormatOption(*command, c->output);
   RunsGridCommand(*command, context, c->output, [c, &context] { return RunInspectReport(*c, context.console); });

@@ -163,9 +163,7 @@ void AddReportCommand(CLI::App& app, CommandContext& context) {
       "found\" and the number of records (\"Transactions\") to standard error, or into the output with --format "
       "json.\n\nExit status: 0 when the report came (with records or none), 2 for the gateway's error answer, 3 for a "
       "failed exchange or a reply that holds no report.");
-  command->add_option("NAME", c->name, "the report")->type_name("NAME")->required()->check([](const std::string& name) {
-    return ReportNamed(name) ? std::string() : "not a report: " + ReportNameList();
-  });
+  command->add_option("NAME", c->name, "the report")->type_name("NAME")->required()->check(ReportNameRefusal);
   AddGatewayOptions(*command, c->gateway);
   CLI::Option* non_ssl =
       command->add_flag("--non-ssl", c->non_ssl, "send the request to REPORTURL (\"NON-SSL\"), not REPORTURLSSL");

@@ -29,4 +29,8 @@ std::string ReportNameList() {
   return list;
 }
 
+std::string ReportNameRefusal(const std::string& name) {
+  return ReportNamed(name) ? std::string() : "not a report: " + ReportNameList();
+}
+
 }  // namespace kavron::cli

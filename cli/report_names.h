@@ -19,4 +19,8 @@ std::optional<Report> ReportNamed(std::string_view name);
 // The command names, with their index, for the help: "open-batch (0), ...".
 std::string ReportNameList();
 
+// The check of a NAME argument: empty when it names a report, else the refusal that
+// lists the names.
+std::string ReportNameRefusal(const std::string& name);
+
 }  // namespace kavron::cli
