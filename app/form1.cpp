@@ -17,6 +17,7 @@
 
 #include "app/form1_import_host.h"
 #include "app/logic/settings_location.h"
+#include "batch/batch_journal.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "platform/data_protection.h"
 #include "ui/combo_box.h"
@@ -49,6 +50,7 @@ FormEnvironment FormEnvironment::ForProgram(std::filesystem::path settings_file)
   environment.settings_file =
       settings_file.empty() ? ProgramSettingsFile(environment.program_file) : std::move(settings_file);
   environment.key_folder = DataProtection::DefaultKeyFolder();
+  environment.journal_folder = JournalPlace::Default().folder;
   return environment;
 }
 

@@ -49,12 +49,13 @@ class StringGrid;
 // Where the main window finds its settings and its clock. The program uses
 // ForProgram(); tests point the files elsewhere and fix the date.
 struct FormEnvironment {
-  std::filesystem::path settings_file;  // the INI file
-  std::filesystem::path key_folder;     // folder of the per-user protection key
-  std::filesystem::path program_file;   // the program, whose folder starts the file dialogs
+  std::filesystem::path settings_file;   // the INI file
+  std::filesystem::path key_folder;      // folder of the per-user protection key
+  std::filesystem::path journal_folder;  // the batch runs' journals
+  std::filesystem::path program_file;    // the program, whose folder starts the file dialogs
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-  // The running program's file, the user's key folder, and settings_file, or the
+  // The running program's file, the user's key and journal folders, and settings_file, or the
   // program's own settings file (ProgramSettingsFile) when it is empty.
   static FormEnvironment ForProgram(std::filesystem::path settings_file = {});
 };
@@ -75,6 +76,8 @@ class TForm1 : public QMainWindow {
 
   // The run's log, held by the log viewer.
   Log& log();
+
+  const FormEnvironment& Environment() const { return environment_; }
 
   // The window's side of the gateway: its components and operations.
   GatewayClient& Gateway() { return gateway_; }

@@ -23,6 +23,7 @@ class Form1Test : public ::testing::Test {
     environment_.program_file = Path("kavron_client");
     environment_.settings_file = Path("kavron_client.INI");
     environment_.key_folder = Path("keys");
+    environment_.journal_folder = Path("journals");
     environment_.now = [] { return QDateTime(QDate(2031, 3, 15), QTime(9, 30)); };
   }
 

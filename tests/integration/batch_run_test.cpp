@@ -41,6 +41,8 @@ class HeadlessBatchSession final : public BatchSession {
   HeadlessHost window;
   GatewayClient gateway;
   std::int32_t invalid_charge_types = 0;
+  std::string reports_url;
+  JournalPlace journals;
 
   GatewayClient& Gateway() override { return gateway; }
   GatewayHost& TransactionHost() override { return window; }
@@ -53,6 +55,15 @@ class HeadlessBatchSession final : public BatchSession {
     invalid_charge_types = 0;
   }
   void RaiseInvalidChargeTypeCount() override { ++invalid_charge_types; }
+  ReportAccess Reports() override {
+    ReportAccess access;
+    access.inputs.user_name = window.settings.client_id;
+    access.inputs.password = window.settings.password;
+    access.inputs.site_id = window.settings.site_id;
+    access.options = ReportCallOptions(window.settings, reports_url);
+    return access;
+  }
+  JournalPlace Journals() const override { return journals; }
 };
 
 // A front end that records what the run showed and answers its questions from a script
@@ -88,6 +99,10 @@ class RecordingRunHost final : public BatchRunHost {
     progress.push_back(counts);
     record_numbers.push_back(record_number);
   }
+  std::vector<std::int32_t> skipped;
+  void ShowSkipped(std::int32_t record_number, const LineRecord& /*record*/) override {
+    skipped.push_back(record_number);
+  }
 };
 
 // Record p of a test data file: a sale of 34.95 on p's test card, expiry p's month of 2099.
@@ -106,13 +121,15 @@ class BatchRun : public ::testing::Test {
   void SetUp() override {
     session_.window.settings = TestConnectionSettings();
     session_.window.settings.trans_url = sandbox_.HttpTransactUrl();
+    session_.reports_url = sandbox_.HttpReportsUrl();
+    session_.journals = {folder_ / "journals", folder_ / "keys"};
   }
 
   // Writes the batch file (each line followed by CR LF) and imports it.
   void Import(const std::vector<std::string>& lines) { ImportContent(JoinBatchLines(lines)); }
   void ImportContent(const std::string& content) {
     WriteFileBytes(file_, content);
-    import_.Import(file_.string());
+    import_.Import(file_.string(), session_.journals);
   }
   std::string FileContent() const { return ReadFileBytes(file_); }
 
@@ -217,13 +234,20 @@ TEST_F(BatchRun, ARunStartsItsCountsAndTheResponseGridAfresh) {
   EXPECT_EQ(session_.window.grid.Cell(0, 0), "result");
 }
 
+// The box's text as the window has always shown it, and the line it is about below it.
+std::string Mismatch(const char* line) {
+  return "Imported Data does not match Import Data Definition\r\nData can not be processed...\r\n\r\n"
+         "Select or Create a definition that matches the import file.\r\n\r\n" +
+         std::string(line);
+}
+
 TEST_F(BatchRun, AFirstLineOfNineFieldsSendsNothing) {
   Import({Record(1) + ",,", Record(2)});  // two trailing delimiters: nine fields
 
   EXPECT_EQ(Run(), BatchRunEnd::kNotStarted);
 
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 1 has 9 fields; the definition has 8.")));
   EXPECT_EQ(host_.running_shown, 0);
   EXPECT_EQ(import_.Lines().size(), 2u);
 }
@@ -236,7 +260,7 @@ TEST_F(BatchRun, AThirdLineOfSevenFieldsStopsTheRunAfterTwoAndKeepsEveryLine) {
   EXPECT_EQ(Run(), BatchRunEnd::kStopped);
 
   EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 3 has 7 fields; the definition has 8.")));
   EXPECT_THAT(import_.Lines(), ElementsAreArray(lines));
   EXPECT_EQ(FileContent(), before);
   EXPECT_FALSE(import_.Processing());
@@ -248,7 +272,7 @@ TEST_F(BatchRun, ALastEmptyLineIsSentNothingAndStopsTheRun) {
   EXPECT_EQ(Run(), BatchRunEnd::kStopped);
 
   EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 3 has 1 field; the definition has 8.")));
   EXPECT_EQ(import_.Lines().size(), 3u);
 }
 
@@ -387,22 +411,45 @@ TEST_F(BatchRun, AFileThatCannotBeRewrittenIsSaidSoAndTheLinesSentLeaveTheList) 
 
 // --- Markup -------------------------------------------------------------------
 
-TEST_F(BatchRun, ALineHoldingMarkupStopsTheRunBeforeIt) {
-  for (const char* line :
-       {"Sale,<x,4444333322221020,123,2,2099,34.95,1002", "Sale,,4444333322221020,1>2,2,2099,34.95,1002",
-        "Sale,,4444333322221020,123,2,2099,34.95,A&B"}) {
-    SCOPED_TRACE(line);
+// Only what reaches the request can change it: markup in a field that is not sent (the
+// invoice number, the CVV data, the gate id of a sale, a line not sent for its type)
+// goes through as it stands.
+TEST_F(BatchRun, MarkupInAFieldTheRequestCarriesStopsTheRunBeforeItsLine) {
+  const struct {
+    const char* line;
+    bool stops;
+  } cases[] = {
+      {"Sale,,4444333322221020,123,2,2099,34<95,1002", true},
+      {"Sale,,4444333322221020,123,2&,2099,34.95,1002", true},
+      {"Sale,,4444333322221020,123,2,20>99,34.95,1002", true},
+      {"Void,1<2,4444333322221020,123,2,2099,,1002", true},  // a void sends its gate id
+      {"Sale,,4444333322221020,123,2,2099,34.95,A&B", false},
+      {"Sale,,4444333322221020,1>2,2,2099,34.95,1002", false},
+      {"Sale,<x,4444333322221020,123,2,2099,34.95,1002", false},
+      {"Refund,,4444333322221020,<,2,2099,<,1002", false},  // flagged, not sent
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
     sandbox_.ClearReceived();
     host_.errors.clear();
-    Import({Record(1), line, Record(3)});
+    Import({Record(1), c.line, Record(3)});
+    import_.ChooseResume(ResumeChoice::kSendAll);  // the file was run by the case before
 
-    EXPECT_EQ(Run(), BatchRunEnd::kStopped);
+    EXPECT_EQ(Run({.format = {}, .allow_duplicates = true}), c.stops ? BatchRunEnd::kStopped : BatchRunEnd::kAllSent);
 
-    EXPECT_EQ(SentCards(), std::vector<std::string>{"4444333322221012"});
-    EXPECT_THAT(host_.errors, ElementsAre("Line 2 holds \"<\", \">\" or \"&\", which a transaction request cannot "
-                                          "carry as they stand.\r\nThe run stops before this line.\r\n\r\nTake "
-                                          "these characters out of the file and import it again."));
-    EXPECT_EQ(import_.Lines().size(), 3u);
+    if (c.stops) {
+      EXPECT_EQ(SentCards(), std::vector<std::string>{"4444333322221012"});
+      EXPECT_THAT(host_.errors, ElementsAre("Line 2 holds \"<\", \">\" or \"&\", which a transaction request cannot "
+                                            "carry as they stand.\r\nThe run stops before this line.\r\n\r\nTake "
+                                            "these characters out of the file and import it again."));
+      EXPECT_EQ(import_.Lines().size(), 3u);
+    } else {
+      EXPECT_THAT(host_.errors, IsEmpty());
+      for (const sandbox::ReceivedRequest& request : sandbox_.Received()) {
+        EXPECT_THAT(request.body, Not(HasSubstr("A&B")));
+        EXPECT_THAT(request.body, Not(HasSubstr("1>2")));
+      }
+    }
   }
 }
 
@@ -462,7 +509,7 @@ TEST_F(BatchRun, NoErrorsFileWithoutFlaggedLines) {
 
 TEST_F(BatchRun, AFileThatCannotBeReadKeepsWhatWasImported) {
   Import(Records(2));
-  EXPECT_THROW(import_.Import((folder_ / "missing.ccdata").string()), Error);
+  EXPECT_THROW(import_.Import((folder_ / "missing.ccdata").string(), session_.journals), Error);
   EXPECT_EQ(import_.ImportFileName(), file_.string());
   EXPECT_EQ(import_.Lines().size(), 2u);
 }
