@@ -97,6 +97,7 @@ void BatchJournal::ReadFile() {
   struct stat info {};
   if (::stat(journal_file_.c_str(), &info) != 0 && errno == ENOENT) return;
   exists_ = true;
+  expected_size_ = static_cast<std::size_t>(info.st_size);
   try {
     text = ReadRegularFile(journal_file_);
   } catch (const Error& error) {

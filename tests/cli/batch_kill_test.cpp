@@ -6,8 +6,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <sstream>
@@ -59,8 +59,7 @@ std::vector<std::pair<std::string, std::string>> OpenBatch(const SandboxSettings
   std::getline(rows, row);
   std::vector<std::string> header = Cells(row);
   const auto column = [&](const std::string& name) {
-    const auto found =
-        std::ranges::find_if(header, [&](const std::string& cell) { return text::Trim(cell) == name; });
+    const auto found = std::ranges::find_if(header, [&](const std::string& cell) { return text::Trim(cell) == name; });
     return static_cast<std::size_t>(found - header.begin());
   };
   const std::size_t amount = column("amount");
