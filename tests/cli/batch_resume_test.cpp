@@ -89,9 +89,10 @@ TEST_F(BatchResume, AFileRunBeforeIsRefusedUntilResumeOrResendSaysWhatToDo) {
 
 TEST_F(BatchResume, TheDecisionsAreOptionsThatGoTogetherOnly) {
   WriteBatch({kFirst});
-  for (const std::vector<std::string>& options :
-       {std::vector<std::string>{"--resume", "--resend"}, {"--skip-in-doubt"}, {"--resend-in-doubt"},
-        {"--resume", "--skip-in-doubt", "--resend-in-doubt"}}) {
+  for (const std::vector<std::string>& options : {std::vector<std::string>{"--resume", "--resend"},
+                                                  {"--skip-in-doubt"},
+                                                  {"--resend-in-doubt"},
+                                                  {"--resume", "--skip-in-doubt", "--resend-in-doubt"}}) {
     SCOPED_TRACE(options.back());
     const CliRun run = Run(options);
     EXPECT_EQ(run.exit_code, 64);

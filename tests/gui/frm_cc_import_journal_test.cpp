@@ -126,8 +126,7 @@ TEST_F(ImportWindowJournal, ALineInDoubtIsLookedForAndAskedAboutWhenTheReportsSe
     sandbox_.InjectFault({.drop_connection = true});
     Click(w.btnProcess);  // line 2 failed: the file holds lines 2 and 3
     ASSERT_THAT(ListLines(w), ElementsAre(Record(2), Record(3)));
-    form().ReportUrlSsl =
-        c.service_up ? sandbox_.HttpsReportsUrl() : "https://127.0.0.1:1/wswebservices/reports.asmx";
+    form().ReportUrlSsl = c.service_up ? sandbox_.HttpsReportsUrl() : "https://127.0.0.1:1/wswebservices/reports.asmx";
     sandbox_.ClearReceived();
     const std::size_t choices = Choices().size();
 
