@@ -84,6 +84,7 @@ void BatchJournal::Load(const JournalPlace& place, const std::string& path, cons
   line_digests_.reserve(lines.size());
   for (const std::string& line : lines) line_digests_.push_back(Digest(line));
   file_digest_ = Digest(JoinBatchLines(lines));
+  if (lines.empty()) return;  // nothing for the journal to say, nor a run to write it
   ReadFile();
   review_ =
       ReviewJournal(problem_.empty() ? parsed_.entries : std::vector<JournalEntry>{}, line_digests_, file_digest_);

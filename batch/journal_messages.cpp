@@ -15,7 +15,8 @@ std::string HowItEnded(const JournalReview& review) {
   if (review.last_end == kEndStopped) return "stopped" + at + ", which does not fit or holds markup";
   if (review.last_end == kEndCancelled) return "was cancelled";
   if (review.last_end == kEndFailed) return "stopped" + at + " when a call failed";
-  return "did not end: the program was ended during it";
+  return "did not end: the program was ended during it (had the computer lost its power, the records of the run's "
+         "last tenth of a second may have reached the gateway unrecorded: compare the open batch)";
 }
 
 }  // namespace
