@@ -19,7 +19,7 @@ class FormImportHost final : public ImportWindowHost {
   BatchCounts Counts() const override;
   void StartRun() override;
   void RaiseInvalidChargeTypeCount() override;
-  QString ProgramFolder() const override;
+  QString FileFolder() const override;
 
  private:
   TForm1& form_;

@@ -47,7 +47,7 @@ std::tm Today() {
 
 }  // namespace
 
-int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file) {
+int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy) {
   CLI::App app(
       "Runs the Kavron card-payment gateway's transactions, batch closes, reports, batch files and test data "
       "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
@@ -57,7 +57,7 @@ int RunKavron(int argc, const char* const* argv, Console& console, const std::fi
   app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
   app.set_help_all_flag("--help-all", "Print the help of every command and exit");
 
-  CommandContext context{.console = console, .program_file = program_file, .today = Today(), .run = {}};
+  CommandContext context{.console = console, .program_copy = copy, .today = Today(), .run = {}};
   AddTransactionCommand(app, context);
   AddCloseBatchCommand(app, context);
   AddReportCommand(app, context);
