@@ -35,6 +35,6 @@ JournalPlace FormImportHost::Journals() const {
   return {.folder = form_.Environment().journal_folder, .key_folder = form_.Environment().key_folder};
 }
 
-QString FormImportHost::ProgramFolder() const { return form_.ProgramFolder; }
+QString FormImportHost::FileFolder() const { return form_.SaveDialog.InitialDir; }
 
 }  // namespace kavron

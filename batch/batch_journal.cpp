@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
 #include "batch/batch_file.h"
@@ -14,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/file_error.h"
 #include "platform/read_file.h"
+#include "platform/user_folders.h"
 
 namespace kavron {
 namespace {
@@ -44,21 +44,7 @@ void MakeFolders(const std::filesystem::path& path) {
 
 }  // namespace
 
-JournalPlace JournalPlace::Default() {
-  JournalPlace place;
-  const char* state_home = std::getenv("XDG_STATE_HOME");
-  if (state_home != nullptr && state_home[0] == '/') {
-    place.folder = std::filesystem::path(state_home) / "kavron" / "journals";
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
-      throw Error("Cannot find the user's state folder: neither XDG_STATE_HOME nor HOME is set");
-    }
-    place.folder = std::filesystem::path(home) / ".local" / "state" / "kavron" / "journals";
-  }
-  place.key_folder = DataProtection::DefaultKeyFolder();
-  return place;
-}
+JournalPlace JournalPlace::Default() { return {UserStateFolder() / "journals", UserDataFolder()}; }
 
 void BatchJournal::Load(const JournalPlace& place, const std::string& path, const std::vector<std::string>& lines) {
   appender_.reset();

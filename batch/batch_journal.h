@@ -20,9 +20,9 @@ struct JournalPlace {
   std::filesystem::path folder;      // the journals
   std::filesystem::path key_folder;  // the user's key (DataProtection)
 
-  // $XDG_STATE_HOME/kavron/journals (~/.local/state/kavron/journals when XDG_STATE_HOME
-  // is not set), and DataProtection's key folder. Throws kavron::Error when HOME is
-  // not set either.
+  // UserStateFolder()/journals ($XDG_STATE_HOME/kavron/journals, or
+  // ~/.local/state/kavron/journals), and the user's key folder (UserDataFolder()).
+  // Throws kavron::Error when the user's folders cannot be found.
   static JournalPlace Default();
 };
 

@@ -166,7 +166,7 @@ void Decide(const BatchRunCommand& c, BatchImport& import, BatchSession& session
 }
 
 CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
-  GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_file);
+  GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
   BatchImport import;
   const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
   std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ void TfrmccImport::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmccImport::FormShow() {
-  OpenDialog.InitialDir = host_.ProgramFolder();
+  OpenDialog.InitialDir = host_.FileFolder();
   setWindowTitle(kCaption);
   Label2->setText("0");
   SetButtons(false, false, true, true);
@@ -71,6 +72,7 @@ void TfrmccImport::btnImportClick() {
     Label2->setText("0");
     return;
   }
+  OpenDialog.InitialDir = QFileInfo(*file).absolutePath();
   TellInvalidChargeTypesSaved();
   import_.Import(QFile::encodeName(*file).toStdString(), host_.Journals());
   ShowLines();

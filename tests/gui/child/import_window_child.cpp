@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
   DefaultAnswers dialogs(QString::fromLocal8Bit(argv[2]));
 
   kavron::FormEnvironment environment;
-  environment.program_file = folder / "kavron_client";
   environment.settings_file = folder / "kavron_client.INI";
   environment.key_folder = folder / "keys";
   environment.journal_folder = folder / "journals";
