@@ -143,9 +143,11 @@ class GridWindow : public BenchHost {
     grid.SetVisible(false);
     panel.hide();
   }
-  // Lets the events run until the grid's view is up to date and drawn.
+  // Lets the events run until the grid's view is up to date (the column widths it
+  // applies over several turns of the event loop included) and drawn.
   void Settle() {
     QApplication::processEvents();
+    grid.SyncView();
     if (panel.isVisible()) panel.repaint();
   }
 

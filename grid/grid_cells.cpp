@@ -50,6 +50,7 @@ GridCells::Entry* GridCells::Find(Row& row, int col) {
   std::vector<Entry>& cells = row.cells;
   const auto c = static_cast<std::size_t>(col);
   if (c < cells.size() && cells[c].col == col) return &cells[c];
+  if (cells.empty() || cells.back().col < col) return nullptr;  // past the last: a row growing
   const auto at = std::lower_bound(cells.begin(), cells.end(), col, BeforeColumn);
   return at != cells.end() && at->col == col ? &*at : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,8 +22,9 @@ class StringGridModel;
 // columns resizable by the operator. Starts with one column and two rows. Stays
 // fast with 100,000 rows: cells sit in one row-major store and count changes reach
 // the view once per batch (see StringGridModel); every column's widest text is kept
-// as cells change, each distinct text measured once, and column widths reach the
-// header together, only those that changed. A row made current by SelectRow is
+// as cells change, each distinct text measured once and only when it may be its
+// column's widest, and column widths reach the header together, only those that
+// changed. A row made current by SelectRow is
 // scrolled into view and repainted at the next turn of the event loop, once for all the
 // rows selected meanwhile; the selection and SelectCell follow at once.
 //
@@ -78,6 +80,8 @@ class StringGrid : public QTableView, public Grid {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
@@ -89,9 +93,14 @@ class StringGrid : public QTableView, public Grid {
 
   // TextWidth of a cell's text, remembered for the texts short enough to repeat.
   int MeasureCell(std::string_view text);
+  // At least TextWidth of text, far cheaper: the characters' count times the widest
+  // advance of the font's printable ASCII characters; no limit for a text holding
+  // any other character, which may come from another font.
+  int WidthBound(std::string_view text) const;
   // Columns whose width differs from what their header section shows.
   void MarkWidthPending(int col);
-  void ApplyPendingWidths();
+  void QueueApplyWidths();
+  void ApplyPendingWidths(std::size_t most = std::numeric_limits<std::size_t>::max());
   // The view's own part of the changes SelectRow made since the last turn of the event
   // loop: the old and the new current cell and selection repainted, the new current
   // cell scrolled into view.
@@ -112,6 +121,7 @@ class StringGrid : public QTableView, public Grid {
   QPersistentModelIndex shown_current_;
   QItemSelection shown_selection_;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
+  int widest_ascii_advance_ = 0;
   QMenu* popup_menu_ = nullptr;
   QMenu* context_menu_ = nullptr;  // made anew from popup_menu_ and the actions at each right click
 };
