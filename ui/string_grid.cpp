@@ -1,15 +1,13 @@
 #include "ui/string_grid.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <utility>
 
+#include "ui/ascii_metrics.h"
 #include "ui/string_grid_model.h"
 
 namespace kavron::ui {
@@ -50,22 +48,13 @@ class RowHandles final : public QHeaderView {
   }
 };
 
-// The widest advance of the font's printable ASCII characters, rounded up, and a pixel
-// more for what kerning and the rounding of a text's width may add to a character.
-int WidestAsciiAdvance(const QFont& font) {
-  const QFontMetricsF metrics(font);
-  qreal widest = 0;
-  for (char c = ' '; c <= '~'; ++c) widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
-  return static_cast<int>(std::ceil(widest)) + 1;
-}
-
 }  // namespace
 
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent),
       model_(new StringGridModel([this](std::string_view text) { return MeasureCell(text); },
                                  [this](std::string_view text) { return WidthBound(text); }, this)) {
-  widest_ascii_advance_ = WidestAsciiAdvance(font());
+  ascii_metrics_ = &AsciiMetrics::For(font());
   setModel(model_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);  // several rows, for Copy
@@ -156,25 +145,21 @@ int StringGrid::WidestText(int col) const { return model_->WidestText(col); }
 
 int StringGrid::MeasureCell(std::string_view text) {
   if (text.size() > kRememberedTextLength) return TextWidth(text);
-  const auto known = measured_.find(text);
+  ascii_metrics_->SameWidthKey(text, width_key_);
+  const auto known = measured_.find(std::string_view(width_key_));
   if (known != measured_.end()) return known->second;
   const int width = TextWidth(text);
   if (measured_.size() >= kRememberedTexts) measured_.clear();
-  measured_.emplace(text, width);
+  measured_.emplace(width_key_, width);
   return width;
 }
 
-int StringGrid::WidthBound(std::string_view text) const {
-  for (const char c : text) {
-    if (c < ' ' || c > '~') return std::numeric_limits<int>::max();
-  }
-  return static_cast<int>(text.size()) * widest_ascii_advance_;
-}
+int StringGrid::WidthBound(std::string_view text) const { return ascii_metrics_->Bound(text); }
 
 void StringGrid::changeEvent(QEvent* event) {
   QTableView::changeEvent(event);
   if (event->type() != QEvent::FontChange) return;
-  widest_ascii_advance_ = WidestAsciiAdvance(font());
+  ascii_metrics_ = &AsciiMetrics::For(font());
   measured_.clear();
   model_->Remeasure();
 }

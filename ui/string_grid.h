@@ -16,6 +16,7 @@ class QMenu;
 namespace kavron::ui {
 
 class StringGridModel;
+class AsciiMetrics;
 
 // A string grid: cells addressed (column, row), row 0 the fixed header row drawn as
 // the table's header, no fixed column, whole rows selected, lines drawn, rows and
@@ -91,11 +92,10 @@ class StringGrid : public QTableView, public Grid {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
-  // TextWidth of a cell's text, remembered for the texts short enough to repeat.
+  // TextWidth of a cell's text, remembered for the texts short enough to repeat: for
+  // all texts of the same width key (AsciiMetrics::SameWidthKey).
   int MeasureCell(std::string_view text);
-  // At least TextWidth of text, far cheaper: the characters' count times the widest
-  // advance of the font's printable ASCII characters; no limit for a text holding
-  // any other character, which may come from another font.
+  // At least TextWidth of text, far cheaper (AsciiMetrics::Bound).
   int WidthBound(std::string_view text) const;
   // Columns whose width differs from what their header section shows.
   void MarkWidthPending(int col);
@@ -121,7 +121,8 @@ class StringGrid : public QTableView, public Grid {
   QPersistentModelIndex shown_current_;
   QItemSelection shown_selection_;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
-  int widest_ascii_advance_ = 0;
+  const AsciiMetrics* ascii_metrics_ = nullptr;  // of the grid's font
+  std::string width_key_;                        // kept to reuse its storage
   QMenu* popup_menu_ = nullptr;
   QMenu* context_menu_ = nullptr;  // made anew from popup_menu_ and the actions at each right click
 };
