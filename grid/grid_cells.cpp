@@ -76,6 +76,8 @@ bool GridCells::SetCell(int col, int row, std::string text) {
   if (r >= rows_.size()) rows_.resize(r + 1);
   if (static_cast<std::size_t>(col) >= columns_.size()) columns_.resize(static_cast<std::size_t>(col) + 1);
   Row& cells = rows_[r];
+  // Rows of a grid tend to be alike: a new one gets room for as many cells as the one above.
+  if (cells.cells.empty() && r > 0) cells.cells.reserve(rows_[r - 1].cells.size());
   Entry& entry = FindOrInsert(cells, col);
   const bool had_text = !entry.text.empty();
   const int old_width = entry.width;
