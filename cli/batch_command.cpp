@@ -243,7 +243,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
     }
   }
 
-  result.shown.grid = host.ShownResponseRows();
+  result.shown.grid = host.TakeShownResponseGrid();
   result.shown.counts = {{"accepted", "Accepted", host.Accepted()},
                          {"declined", "Declined/Error", host.Declined()},
                          {"trans", "Trans", run.RecordNumber()},
