@@ -58,6 +58,8 @@ constexpr std::string_view kChooseFirst =
 }  // namespace
 
 void BatchImport::Import(const std::string& path, const JournalPlace& place) {
+  // What a rewrite killed halfway left beside the file holds lines of it: it goes.
+  RemoveStaleTemporaryFiles(path);
   std::vector<std::string> lines = ReadBatchFile(path);
   import_file_name_ = path;
   place_ = place;

@@ -47,9 +47,10 @@ struct UnsettledLine {
 // sent twice without the operator's decision.
 class BatchImport {
  public:
-  // Reads every line of the file at path (line ends as SplitBatchLines takes them) in
-  // place of the lines imported before, and forgets the lines flagged for the file
-  // imported before (save them first). No line is examined. Then reads the file's run
+  // Removes the temporary files that rewrites of the file killed halfway left beside it
+  // (RemoveStaleTemporaryFiles). Reads every line of the file at path (line ends as
+  // SplitBatchLines takes them) in place of the lines imported before, and forgets the
+  // lines flagged for the file imported before (save them first). No line is examined. Then reads the file's run
   // journal in place (what it says is in Journal(); it never throws). Throws the file's
   // errors (ReadBatchFile); what was imported before then stays.
   void Import(const std::string& path, const JournalPlace& place);
