@@ -206,18 +206,18 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   CliBatchRunHost run(context.console, host, import);
   const auto start = std::chrono::steady_clock::now();
   BatchRunEnd end = BatchRunEnd::kNotStarted;
-  {
-    const InterruptCatcher ctrl_c;
-    session.gateway().SetNetworkWait(&run);
-    try {
-      end = import.Run(batch, run, {.format = format, .allow_duplicates = c.allow_duplicates});
-    } catch (...) {
-      session.gateway().SetNetworkWait(nullptr);
-      run.Finish();
-      throw;
-    }
+  // Ctrl-C, SIGTERM and SIGHUP cancel the run; caught until the JUnit report is written,
+  // so that the file and the report both tell what was sent.
+  const InterruptCatcher stop_signals;
+  session.gateway().SetNetworkWait(&run);
+  try {
+    end = import.Run(batch, run, {.format = format, .allow_duplicates = c.allow_duplicates});
+  } catch (...) {
     session.gateway().SetNetworkWait(nullptr);
+    run.Finish();
+    throw;
   }
+  session.gateway().SetNetworkWait(nullptr);
   run.Finish();
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
@@ -227,7 +227,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   for (const RecordOutcome& outcome : outcomes)
     result.exit_code = std::max(result.exit_code, ExitCodeOf(outcome.result));
   if (run.Cancelled()) {
-    result.exit_code = kInterrupted;
+    result.exit_code = StoppedStatus(InterruptCatcher::Signal());
     result.shown.status =
         CancelledStatus(c.file, static_cast<std::int32_t>(run.Outcomes().size()), import.Lines().size());
   }
@@ -284,13 +284,14 @@ void AddBatchCommand(CLI::App& app, CommandContext& context) {
       "the exit status is 64, naming the line, unless --resend-in-doubt or --skip-in-doubt says what to do.\n\n"
       "Ctrl-C is the window's confirmed Cancel: the record under way is finished, the run stops, and the "
       "records handled are taken out of FILE so that running it again does not send them twice; the exit "
-      "status is then 130 (a second Ctrl-C ends the program at once). While the run lasts, a progress line "
-      "with the rate and the time left goes to standard error.\n\n"
+      "status is then 130 (a second Ctrl-C ends the program at once). SIGTERM (from timeout, a CI runner or a "
+      "shutdown) and SIGHUP do the same, with the exit status 143 and 129. While the run lasts, a progress "
+      "line with the rate and the time left goes to standard error.\n\n"
       "The response grid of the run's replies goes to standard output; the counts of the status bar and every "
       "message to standard error, or into the output with --format json. Exit status: the highest of the "
       "records' (0 approved or skipped, 1 declined, 2 an error answer, 3 a failed exchange or a reply without an "
       "answer, 64 a line that does not fit or an invalid charge type); 64 when the journal needs a decision; 130 "
-      "after Ctrl-C.");
+      "after Ctrl-C, 143 after SIGTERM, 129 after SIGHUP.");
   command->add_option("FILE", c->file, "the batch file")->type_name("FILE")->required();
   AddGatewayOptions(*command, c->gateway);
   AddOutputOptions(*command, c->output);

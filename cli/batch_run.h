@@ -69,9 +69,9 @@ class CliBatchSession final : public BatchSession {
   std::int32_t invalid_charge_types_ = 0;
 };
 
-// The command line as a batch run sees it: Ctrl-C is a confirmed Cancel (while an
-// InterruptCatcher lives), seen between records and, as the network wait of the run's
-// gateway object, while a record waits for its reply; the error boxes are messages kept
+// The command line as a batch run sees it: Ctrl-C, SIGTERM or SIGHUP is a confirmed
+// Cancel (while an InterruptCatcher lives), seen between records and, as the network
+// wait of the run's gateway object, while a record waits for its reply; the error boxes are messages kept
 // with the host's, the status bar is a progress line on standard error, and each
 // record's outcome is noted as it is handled.
 class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
@@ -81,7 +81,7 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
   void ProcessEvents() override;
   // The message alone: the command's own options tell where it posts and by which path.
   void ShowError(const std::string& message, const std::string& details) override;
-  // Asked only by the cancel, which Ctrl-C asks for: that is the operator's Yes.
+  // Asked only by the cancel, which a stop signal asks for: that is the operator's Yes.
   bool AskYesNo(const std::string& /*question*/) override { return true; }
   void ShowRunning() override;
   void ShowRecordNumber(std::int32_t record_number) override { record_number_ = record_number; }
@@ -96,7 +96,7 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
 
   // The outcomes of the records handled, in order (record 1 first).
   const std::vector<RecordOutcome>& Outcomes() const { return outcomes_; }
-  // Whether Ctrl-C cancelled the run.
+  // Whether a stop signal cancelled the run.
   bool Cancelled() const { return cancelled_; }
   // The first error box shown once handled records had been handled: what stopped the
   // run at the next one. "" for none.
