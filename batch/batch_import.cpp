@@ -319,8 +319,13 @@ std::string BatchImport::RemoveHandledLines(bool& rewritten) {
 bool BatchImport::RequestCancel(BatchRunHost& host) {
   if (!processing_ || cancel_requested_) return false;
   if (!host.AskYesNo(std::string(kCancelQuestion))) return false;
-  cancel_requested_ = processing_;
-  return cancel_requested_;
+  return Cancel();
+}
+
+bool BatchImport::Cancel() {
+  if (!processing_ || cancel_requested_) return false;
+  cancel_requested_ = true;
+  return true;
 }
 
 std::string BatchImport::SaveInvalidChargeTypeLines() {

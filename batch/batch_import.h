@@ -108,6 +108,8 @@ class BatchImport {
   // During a run with no cancel pending: asks kCancelQuestion, and on Yes the run stops
   // before its next record. True when a cancel was confirmed.
   bool RequestCancel(BatchRunHost& host);
+  // The same cancel, confirmed without the question (the program is asked to stop).
+  bool Cancel();
 
   // Adds the flagged lines not saved yet to the ".Errors" file of ImportFileName, after
   // the lines it holds, atomically. Returns that file's name, or "" when no line has

@@ -83,6 +83,11 @@ class TfrmccImport : public QMainWindow {
   void FormClose();
   void FormResize();
 
+  // The program is asked to stop (a stop signal): a run under way stops as after a
+  // confirmed cancel, without the question, and a Process waiting for an answer sends
+  // nothing.
+  void StopRun();
+
   // The run's line format from the delimiter and quoting boxes: TAB when "Tab
   // Delimited" is ticked, else the first character of the other delimiter when "Other
   // Delimited" is, else the comma. With "Other Delimited" ticked and nothing typed the
@@ -118,6 +123,7 @@ class TfrmccImport : public QMainWindow {
 
   ImportWindowHost& host_;
   BatchImport import_;
+  bool stopping_ = false;  // StopRun() was called
 };
 
 }  // namespace kavron

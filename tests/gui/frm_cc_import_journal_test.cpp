@@ -101,6 +101,17 @@ TEST_F(ImportWindowJournal, CancelAtImportAsksAgainAtProcessWhereCancelSendsNoth
   EXPECT_EQ(ButtonsOf(w), kDone);
 }
 
+// Asked to stop while the question is up, Process sends nothing whatever the answer.
+TEST_F(ImportWindowJournal, AStopAskedWhileTheQuestionIsUpSendsNothing) {
+  TfrmccImport& w = RunOnce({Record(1), Record(2)});
+  ImportAnswering(w, 2);
+  w.StopRun();
+  dialogs_.AnswerChoice(1);
+  Click(w.btnProcess);
+  EXPECT_EQ(Choices().size(), 2u);
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
 // A failed call leaves its line first in the file, in doubt: the search finds it when
 // the gateway received it; when the reports service cannot tell, the window asks.
 TEST_F(ImportWindowJournal, ALineInDoubtIsLookedForAndAskedAboutWhenTheReportsServiceCannotTell) {
