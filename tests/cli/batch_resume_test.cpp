@@ -126,9 +126,9 @@ TEST_F(BatchResume, ALineInDoubtThatTheReportsServiceCannotSettleIsNamedUntilAnO
 
   const CliRun refused = Run({"--resume"});
   EXPECT_EQ(refused.exit_code, 64);
-  EXPECT_THAT(refused.err, StartsWith("Line 1 was being sent on "));
-  EXPECT_THAT(refused.err, HasSubstr(" when that run ended, and whether the gateway received it cannot be told: the "
-                                     "reports service could not be asked ("));
+  EXPECT_THAT(refused.err, StartsWith("Line 1 may have been sent on "));
+  EXPECT_THAT(refused.err, HasSubstr(" by a run that ended before the answer came, and whether the gateway received "
+                                     "it cannot be told: the reports service could not be asked ("));
   EXPECT_THAT(refused.err, EndsWith(".\nLook for it in the open batch.\nNothing was sent. Run the command again with "
                                     "--resume and --skip-in-doubt if the gateway received it, or --resend-in-doubt "
                                     "if it did not.\n"));
