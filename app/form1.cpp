@@ -155,8 +155,8 @@ QWidget* TForm1::BuildResultPanel() {
 
 QWidget* TForm1::BuildResponsePanel() {
   Panel1 = Named<ui::Panel>("Panel1");
+  // No follow-up items here: they act on the result grid's transactions.
   ResponseGrid = Named<ui::StringGrid>("ResponseGrid");
-  ResponseGrid->SetPopupMenu(PopupMenu1);
   auto* layout = new QVBoxLayout(Panel1);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(ResponseGrid);

@@ -206,7 +206,7 @@ class TForm1 : public QMainWindow {
   int AcceptedCount = 0;
   int DeclinedCount = 0;
   int InvalidChargeTypeCount = 0;  // batch records not sent for their charge type
-  int SelectedRow = 0;
+  int SelectedRow = 0;             // the row last selected in the result grid
   bool CloseBatchMode = false;
   bool StopRequested = false;
   int ReportOverride = -1;
@@ -325,6 +325,7 @@ class TForm1 : public QMainWindow {
  public slots:
   void btnSubmitClick();
   void btnCloseBatchClick();
+  // The result grid's select-cell handler: SelectedRow := row.
   void ResultGridSelectCell(int col, int row);
 
  private:
@@ -358,9 +359,12 @@ class TForm1 : public QMainWindow {
   // taken away, columns fitted, the grid or "No data found" shown, the count, Request
   // enabled.
   void FinishReportRequest();
-  // The transaction action submits for the selected row when its approval flag is set;
-  // a void or a force runs the report again.
+  // The transaction action submits for the row the operator selected when its approval
+  // flag is set and the operator confirms it; a void or a force runs the report again.
   void RunFollowUpAction(const GateIdType& action);
+  // SelectedRow while the operator has it selected in the result grid, else 0 (the header
+  // row).
+  int OperatorSelectedRow();
 };
 
 }  // namespace kavron

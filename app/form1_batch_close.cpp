@@ -23,6 +23,7 @@ void TForm1::DoCloseBatch() {
   Panel2->SetCaption("Waiting for requested data...");
   Panel2->repaint();
   ResultGrid->ClearCells();
+  ResultGrid->clearSelection();  // the transaction selected is no longer listed
   ResultGrid->SetRowCount(2);
   ResultGrid->SetColCount(1);
   ResultGrid->SetFixedRows(1);

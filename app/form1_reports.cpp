@@ -60,6 +60,7 @@ void TForm1::btnRequestClick() {
   btnRequest->setEnabled(false);
 
   ResultGrid->ClearCells();
+  ResultGrid->clearSelection();  // the transaction selected is no longer listed
   ResultGrid->SetRowCount(2);
   ResultGrid->SetColCount(1);
   ResultGrid->SetFixedRows(1);

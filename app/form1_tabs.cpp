@@ -174,6 +174,7 @@ void TForm1::HideResponseGrid() {
 void TForm1::HideAndEmptyResultGrid() {
   ResultGrid->SetVisible(false);
   ResultGrid->ClearCells();
+  ResultGrid->clearSelection();  // the transaction selected is no longer listed
 }
 
 }  // namespace kavron

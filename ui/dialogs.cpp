@@ -39,8 +39,10 @@ class QtDialogs final : public Dialogs {
     box.exec();
   }
 
-  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override {
+  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text, Default default_button) override {
     QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(default_button == Default::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
 

@@ -18,7 +18,7 @@ void ImportRunHost::ShowError(const std::string& message, const std::string& det
 
 bool ImportRunHost::AskYesNo(const std::string& question) {
   return ui::Dialogs::Current().YesNo(&window_, ui::Dialogs::Icon::Warning, QStringLiteral("Warning"),
-                                      QString::fromStdString(question));
+                                      QString::fromStdString(question), ui::Dialogs::Default::Yes);
 }
 
 void ImportRunHost::ShowRunning() {

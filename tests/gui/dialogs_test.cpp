@@ -199,5 +199,32 @@ TEST(Dialogs, TheDesktopsMessageBoxKeepsTheDetailsBehindShowDetails) {
   }
 }
 
+// The desktop's Yes and No box: Enter presses the default button the caller names, and
+// Escape answers No whatever the default.
+TEST(Dialogs, TheDesktopsYesNoBoxHasTheDefaultButtonAskedFor) {
+  const struct {
+    Dialogs::Default default_button;
+    Qt::Key key;
+    bool answer;
+  } cases[] = {
+      {Dialogs::Default::No, Qt::Key_Return, false},
+      {Dialogs::Default::Yes, Qt::Key_Return, true},
+      {Dialogs::Default::Yes, Qt::Key_Escape, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key == Qt::Key_Return ? "Enter" : "Escape");
+    QString default_text;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      default_text = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+      QTest::keyClick(box, c.key);
+    });
+    EXPECT_EQ(Dialogs::Current().YesNo(nullptr, Dialogs::Icon::Warning, "Credit", "Send a Credit?", c.default_button),
+              c.answer);
+    EXPECT_EQ(default_text, c.default_button == Dialogs::Default::No ? "&No" : "&Yes");
+  }
+}
+
 }  // namespace
 }  // namespace kavron::ui

@@ -129,19 +129,16 @@ TEST_F(Form1GridExport, ResultGridMenuHoldsTheReportsItemsThenCopyAndExport) {
   EXPECT_THAT(NewMessages(), IsEmpty());
 }
 
-// The response grid shares the popup menu: all five items before the first report, then
-// those the last report left.
-TEST_F(Form1GridExport, ResponseGridMenuHoldsThePopupItemsThenCopyAndExport) {
+// The response grid offers no follow-up item (they act on the result grid's rows), before
+// a report and after one alike: only Copy and Export CSV….
+TEST_F(Form1GridExport, ResponseGridMenuHoldsOnlyCopyAndExport) {
   Transact("Sale", "4111111111111111", "10.00");
   TForm1& f = form();
   ASSERT_TRUE(f.ResponseGrid->Visible());
-  EXPECT_EQ(ContextMenuItems(f.ResponseGrid, 1),
-            (std::vector<std::string>{"Void", "Credit", "Force", "Reversal", "Get Closed Batch Transactions", "-",
-                                      "Copy", "Export CSV\u2026"}));
+  EXPECT_EQ(ContextMenuItems(f.ResponseGrid, 1), (std::vector<std::string>{"Copy", "Export CSV\u2026"}));
   RunReport(kOpenAuths);
   Transact("Sale", "4111111111111111", "11.00");
-  EXPECT_EQ(ContextMenuItems(f.ResponseGrid, 1),
-            (std::vector<std::string>{"Force", "Reversal", "-", "Copy", "Export CSV\u2026"}));
+  EXPECT_EQ(ContextMenuItems(f.ResponseGrid, 1), (std::vector<std::string>{"Copy", "Export CSV\u2026"}));
 }
 
 TEST_F(Form1GridExport, ResultGridCopiesTheSelectedRowsAndExportsEveryRow) {

@@ -116,8 +116,9 @@ TEST_F(Form1Start, PanelsGridsAndMenuAtStart) {
     EXPECT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->FixedRows(), 1);
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(grid->PopupMenu(), f.PopupMenu1);
   }
+  EXPECT_EQ(f.ResultGrid->PopupMenu(), f.PopupMenu1);
+  EXPECT_EQ(f.ResponseGrid->PopupMenu(), nullptr);  // the follow-up items act on the result grid's rows
   QStringList popup;
   for (const QAction* action : f.PopupMenu1->actions()) popup << action->text();
   EXPECT_THAT(Std(popup), ElementsAre("Void", "Credit", "Force", "Reversal", "Get Closed Batch Transactions"));

@@ -31,16 +31,17 @@ class ScriptedDialogs final : public ui::Dialogs {
   // One question the program asked, with what it showed.
   struct Question {
     Kind kind = Kind::Message;
-    Icon icon = Icon::Information;  // Message, YesNo
-    QString title;                  // Message, YesNo, SaveFile, OpenFile, Dialog
-    QString text;                   // Message, YesNo
-    QString details;                // Message: behind "Show Details..."
-    QString folder;                 // SaveFile, OpenFile
-    QString proposed_name;          // SaveFile
-    QString filter;                 // SaveFile, OpenFile ("Name|*.ext" form)
-    QString default_suffix;         // SaveFile
-    QFont font;                     // Font: the first proposal
-    bool unexpected = false;        // the script held no fitting answer: it was cancelled
+    Icon icon = Icon::Information;          // Message, YesNo
+    Default default_button = Default::Yes;  // YesNo: the button Enter presses
+    QString title;                          // Message, YesNo, SaveFile, OpenFile, Dialog
+    QString text;                           // Message, YesNo
+    QString details;                        // Message: behind "Show Details..."
+    QString folder;                         // SaveFile, OpenFile
+    QString proposed_name;                  // SaveFile
+    QString filter;                         // SaveFile, OpenFile ("Name|*.ext" form)
+    QString default_suffix;                 // SaveFile
+    QFont font;                             // Font: the first proposal
+    bool unexpected = false;                // the script held no fitting answer: it was cancelled
   };
 
   ScriptedDialogs();
@@ -83,7 +84,7 @@ class ScriptedDialogs final : public ui::Dialogs {
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
   void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
                        const QString& details) override;
-  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
+  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text, Default default_button) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& proposed_name, const QString& filter,
                                       const QString& default_suffix) override;
