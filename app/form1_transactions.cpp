@@ -33,6 +33,7 @@ void TForm1::btnSubmitClick() {
   in.cvv2_illegible = cbCVV2Illegible->isChecked();
   in.allow_duplicates = cbSaleDuplicates->isChecked();
   in.amount = Text(SaleAmount);
+  SaleAmount->SelectAllAsEntered();  // the next amount typed replaces this one
   in.state = ListItemCode(Text(cbState));
   in.country = ListItemCode(Text(cbCountry));
   if (in.cvv2_illegible) txtCVV2->setText("N/A");

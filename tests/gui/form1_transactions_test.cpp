@@ -96,7 +96,7 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
   EXPECT_TRUE(form().Panel1->isVisibleTo(&form()));
   EXPECT_TRUE(form().btnSubmit->isEnabled());
   EXPECT_EQ(form().ReplyCount, 1);
-  EXPECT_EQ(form().SelectedRow, 1);  // the parse selects the grid's last row
+  EXPECT_EQ(form().ResponseGrid->SelectedRows(), std::vector<int>{1});  // the parse selects the last row
 }
 
 TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) {
@@ -198,7 +198,7 @@ TEST_F(Form1Transactions, SecondReplyAddsARowUnderTheFirstOnesHeader) {
   EXPECT_EQ(form().ReplyCount, 2);
   EXPECT_EQ(form().AcceptedCount, 1);
   EXPECT_EQ(form().DeclinedCount, 1);
-  EXPECT_EQ(form().SelectedRow, 2);
+  EXPECT_EQ(form().ResponseGrid->SelectedRows(), std::vector<int>{2});
 }
 
 TEST_F(Form1Transactions, PageChangeStartsAFreshGrid) {
@@ -444,16 +444,19 @@ TEST_F(Form1Transactions, NoPasswordOrKeyEverReachesTheLog) {
   }
 }
 
-TEST_F(Form1Transactions, SelectingACellOfEitherGridSetsSelectedRow) {
+// SelectedRow is the result grid's, which the follow-up actions read; the response grid's
+// selection is its own.
+TEST_F(Form1Transactions, SelectingARowOfTheResultGridSetsSelectedRowAndOfTheResponseGridNot) {
   form().SaleAmount->setText("1.00");
   Click(form().btnSubmit);
   form().SaleAmount->setText("2.00");
   Click(form().btnSubmit);
-  form().ResponseGrid->SelectRow(1);
-  EXPECT_EQ(form().SelectedRow, 1);
   form().ResultGrid->SetRowCount(5);
   form().ResultGrid->SelectRow(4);
   EXPECT_EQ(form().SelectedRow, 4);
+  form().ResponseGrid->SelectRow(1);
+  EXPECT_EQ(form().SelectedRow, 4);
+  EXPECT_EQ(form().ResponseGrid->SelectedRows(), std::vector<int>{1});
 }
 
 }  // namespace
