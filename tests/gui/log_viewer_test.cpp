@@ -220,20 +220,37 @@ TEST_F(LogViewerTest, LinesAppendedWhileHiddenAreThereWhenItOpens) {
   EXPECT_EQ(Shown(viewer_), Joined(lines) + "\nafter");
 }
 
-TEST_F(LogViewerTest, DoubleClickClearsTheLogAndLaterLinesAppendToTheEmptyLog) {
+// A double click asks before it empties the log, No by default: No keeps every line as it
+// was, Yes empties it and later lines go to the empty log. An empty log asks nothing.
+TEST_F(LogViewerTest, DoubleClickAsksThenClearsTheLogAndLaterLinesAppendToTheEmptyLog) {
   viewer_.ShowOrRaise();
-  viewer_.log().Append("one");
-  viewer_.log().Append("two");
-  EXPECT_EQ(Shown(viewer_), "one\ntwo");
-  viewer_.log().Append("pending when clicked");
   QTest::mouseDClick(viewer_.Result->viewport(), Qt::LeftButton);
+  EXPECT_THAT(dialogs_.Questions(), IsEmpty());
+  viewer_.log().Append("one");
+  viewer_.log().Append("");
+  viewer_.log().Append("<gateid>100001</gateid>");
+  EXPECT_EQ(Shown(viewer_), "one\n\n<gateid>100001</gateid>");
+
+  dialogs_.AnswerNo();
+  QTest::mouseDClick(viewer_.Result->viewport(), Qt::LeftButton);
+  ASSERT_EQ(dialogs_.Asked(Kind::YesNo).size(), 1u);
+  const testing::ScriptedDialogs::Question asked = dialogs_.Asked(Kind::YesNo).at(0);
+  EXPECT_EQ(asked.text, "Empty the log? Its 3 lines are removed.");
+  EXPECT_EQ(asked.default_button, ui::Dialogs::Default::No);
+  EXPECT_THAT(viewer_.log().Lines(), ElementsAre("one", "", "<gateid>100001</gateid>"));
+  EXPECT_EQ(Shown(viewer_), "one\n\n<gateid>100001</gateid>");
+
+  viewer_.log().Append("pending when clicked");
+  dialogs_.AnswerYes();
+  QTest::mouseDClick(viewer_.Result->viewport(), Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Asked(Kind::YesNo).at(1).text, "Empty the log? Its 4 lines are removed.");
   EXPECT_THAT(viewer_.log().Lines(), IsEmpty());
   EXPECT_EQ(Shown(viewer_), "");
   viewer_.log().Append("");
   viewer_.log().Append("three");
   EXPECT_THAT(viewer_.log().Lines(), ElementsAre("", "three"));
   EXPECT_EQ(Shown(viewer_), "\nthree");
-  EXPECT_THAT(dialogs_.Questions(), IsEmpty());
+  EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
 }
 
 TEST_F(LogViewerTest, AHugeLineIsShortenedOnDisplayOnlyAndTheViewStaysUsable) {
@@ -413,6 +430,7 @@ TEST_F(LogViewerTest, PrintingToAPdfFileLaysTheLogsLinesOverPages) {
   lines.push_back(std::string(3000, 'z'));  // no blank to wrap at
   lines.push_back("last line");
   for (const std::string& line : lines) viewer_.log().Append(line);
+  dialogs_.AnswerYes();
   viewer_.ResultDblClick();  // the display shows none of them: printing reads the log
   for (const std::string& line : lines) viewer_.log().Append(line);
 
