@@ -228,11 +228,12 @@ void AddBatchCommand(CLI::App& app, CommandContext& context) {
   command->add_flag("--quoted", c->quoted, "the fields stand in quotation marks (\"Double Quoted Fields\")");
   command->add_flag("--allow-duplicates", c->allow_duplicates,
                     "let the gateway take duplicates (\"Allow Duplicates\")");
-  command
-      ->add_option("--junit", c->junit_file,
-                   "also write a JUnit XML report to FILE: one test case per record, an accepted one passing, a "
-                   "declined one or an error answer failing")
-      ->type_name("FILE");
+  NamesSomething(command
+                     ->add_option("--junit", c->junit_file,
+                                  "also write a JUnit XML report to FILE: one test case per record, an accepted one "
+                                  "passing, a declined one or an error answer failing")
+                     ->type_name("FILE"),
+                 "file");
   RunsGridCommand(*command, context, c->output, [c, &context] { return RunBatch(*c, context); });
 }
 

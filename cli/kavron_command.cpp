@@ -1,11 +1,14 @@
 #include "cli/kavron_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ctime>
 #include <ostream>
+#include <span>
 
 #include "build_constants.h"
 #include "cli/command_context.h"
+#include "cli/empty_values.h"
 #include "cli/exit_codes.h"
 #include "cli/help_formatter.h"
 
@@ -47,28 +50,35 @@ std::tm Today() {
 
 }  // namespace
 
-int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file) {
-  CLI::App app(
+std::unique_ptr<CLI::App> KavronCommandLine(CommandContext& context) {
+  auto app = std::make_unique<CLI::App>(
       "Runs the Kavron card-payment gateway's transactions, batch closes, reports, batch files and test data "
       "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
       "layout, batch format and log masking.",
       "kavron");
-  app.formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
-  app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
-  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+  app->formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
+  app->set_version_flag("--version", std::string("kavron ") + build::kVersion);
+  app->set_help_all_flag("--help-all", "Print the help of every command and exit");
+  AddTransactionCommand(*app, context);
+  AddCloseBatchCommand(*app, context);
+  AddReportCommand(*app, context);
+  AddBatchCommand(*app, context);
+  AddInspectCommand(*app, context);
+  AddTestDataCommand(*app, context);
+  app->footer(kFooter);  // after the subcommands, which would take it over
+  return app;
+}
 
+int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file) {
   CommandContext context{.console = console, .program_file = program_file, .today = Today(), .run = {}};
-  AddTransactionCommand(app, context);
-  AddCloseBatchCommand(app, context);
-  AddReportCommand(app, context);
-  AddBatchCommand(app, context);
-  AddInspectCommand(app, context);
-  AddTestDataCommand(app, context);
-  app.footer(kFooter);  // after the subcommands, which would take it over
+  const std::unique_ptr<CLI::App> app = KavronCommandLine(context);
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args =
+        WithEmptyValuesSeparated(*app, std::span(argv, static_cast<std::size_t>(std::max(argc, 1))).subspan(1));
+    std::reverse(args.begin(), args.end());  // as the parser reads them
+    app->parse(std::move(args));
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, console.out, console.err);
+    const int code = app->exit(error, console.out, console.err);
     return code == 0 ? kAllApproved : kBadUsage;
   }
   if (!context.run) {  // no command, or "inspect" alone

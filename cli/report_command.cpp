@@ -167,7 +167,7 @@ void AddReportCommand(CLI::App& app, CommandContext& context) {
   AddGatewayOptions(*command, c->gateway);
   CLI::Option* non_ssl =
       command->add_flag("--non-ssl", c->non_ssl, "send the request to REPORTURL (\"NON-SSL\"), not REPORTURLSSL");
-  command->add_option("--url", c->url, "send the request to URL (the Report URL field)")
+  NamesSomething(command->add_option("--url", c->url, "send the request to URL (the Report URL field)"), "URL")
       ->type_name("URL")
       ->excludes(non_ssl);
   AddOutputOptions(*command, c->output);

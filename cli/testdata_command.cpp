@@ -6,6 +6,7 @@
 #include "batch/batch_file.h"
 #include "batch/test_data.h"
 #include "cli/command_context.h"
+#include "cli/common_options.h"
 #include "cli/delimiter_option.h"
 #include "cli/exit_codes.h"
 #include "platform/error.h"
@@ -59,8 +60,10 @@ void AddTestDataCommand(CLI::App& app, CommandContext& context) {
   command->add_option("--cvv2", c->cvv2, "the CVV2 of every record")->type_name("TEXT");
   command->add_option("--exp-year", c->expiry_year, "the expiry year of every record (default: this year)")
       ->type_name("TEXT");
-  command->add_option("--output", c->output, "the file to write (replaced); default: standard output")
-      ->type_name("FILE");
+  NamesSomething(
+      command->add_option("--output", c->output, "the file to write (replaced); default: standard output")
+          ->type_name("FILE"),
+      "file");
   command->callback([c, &context] { context.run = [c, &context] { return RunTestData(*c, context.console); }; });
 }
 
