@@ -49,9 +49,8 @@ std::optional<std::string> TakeHostPort(std::string_view& text) {
 }  // namespace
 
 CLI::Option* NamesSomething(CLI::Option* option, const std::string& what) {
-  return option->check([what](const std::string& value) {
-    return value.empty() ? "an empty value names no " + what : std::string();
-  });
+  return option->check(
+      [what](const std::string& value) { return value.empty() ? "an empty value names no " + what : std::string(); });
 }
 
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options) {

@@ -70,8 +70,9 @@ std::vector<std::string> WithEmptyValuesSeparated(const CLI::App& app, std::span
     } else if (equals + 1 < arg.size()) {
       out.emplace_back(arg);
     } else if (option->get_items_expected_max() == 0) {
-      throw CLI::ArgumentMismatch("--" + std::string(name) + "= gives an empty value to a flag, which takes none: write --" +
-                                  std::string(name) + " alone, or leave it out");
+      throw CLI::ArgumentMismatch("--" + std::string(name) +
+                                  "= gives an empty value to a flag, which takes none: write --" + std::string(name) +
+                                  " alone, or leave it out");
     } else {
       out.emplace_back(arg.substr(0, equals));
       out.emplace_back();

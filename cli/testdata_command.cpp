@@ -60,10 +60,9 @@ void AddTestDataCommand(CLI::App& app, CommandContext& context) {
   command->add_option("--cvv2", c->cvv2, "the CVV2 of every record")->type_name("TEXT");
   command->add_option("--exp-year", c->expiry_year, "the expiry year of every record (default: this year)")
       ->type_name("TEXT");
-  NamesSomething(
-      command->add_option("--output", c->output, "the file to write (replaced); default: standard output")
-          ->type_name("FILE"),
-      "file");
+  NamesSomething(command->add_option("--output", c->output, "the file to write (replaced); default: standard output")
+                     ->type_name("FILE"),
+                 "file");
   command->callback([c, &context] { context.run = [c, &context] { return RunTestData(*c, context.console); }; });
 }
 

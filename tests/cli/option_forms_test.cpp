@@ -44,8 +44,8 @@ struct Outcome {
 };
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  os << "exit " << o.exit_code << "\nout: " << o.out << "\nerr: " << o.err << "\n" << o.requests.size()
-     << " requests, " << o.files.size() << " files";
+  os << "exit " << o.exit_code << "\nout: " << o.out << "\nerr: " << o.err << "\n"
+     << o.requests.size() << " requests, " << o.files.size() << " files";
   return os;
 }
 
@@ -67,9 +67,7 @@ class OptionForms : public ::testing::Test {
  public:  // the table of options uses them
   std::string Settings() const { return settings_.native(); }
   std::string Out(const char* name) const { return (out_ / name).native(); }
-  std::string ConnectToClosedPort() const {
-    return "127.0.0.1:18443:127.0.0.1:" + std::to_string(closed_port_);
-  }
+  std::string ConnectToClosedPort() const { return "127.0.0.1:18443:127.0.0.1:" + std::to_string(closed_port_); }
 
  protected:
   // The arguments before the option of a case, for the command the case belongs to: the
@@ -146,8 +144,7 @@ class OptionForms : public ::testing::Test {
   TempFolder folder_;
   ScopedEnv data_home_;
   RecordingPeer transactions_{CannedHttpReply(200, "OK", "text/xml; charset=utf-8", Fixture("replies/sale_raw.xml"))};
-  RecordingPeer reports_{
-      CannedHttpReply(200, "OK", "text/xml; charset=utf-8", Fixture("reports/open_batch_raw.xml"))};
+  RecordingPeer reports_{CannedHttpReply(200, "OK", "text/xml; charset=utf-8", Fixture("reports/open_batch_raw.xml"))};
   const int closed_port_ = ClosedLoopbackPort();
   const std::filesystem::path settings_ = folder_ / "kavron.INI";
   const std::filesystem::path batch_file_ = folder_ / "sales.ccdata";
@@ -164,7 +161,8 @@ std::map<std::string, std::vector<OptionCase>> EveryOption(const OptionForms& t)
                                            {"typed", ""},
                                            {"raw", ""},
                                            {"connect-to", t.ConnectToClosedPort()}};
-  const std::vector<OptionCase> output = {{"format", "json"}, {"log", t.Out("log.txt")}, {"help", ""}, {"help-all", ""}};
+  const std::vector<OptionCase> output = {
+      {"format", "json"}, {"log", t.Out("log.txt")}, {"help", ""}, {"help-all", ""}};
   const auto joined = [](std::vector<OptionCase> a, const std::vector<OptionCase>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -208,20 +206,20 @@ std::map<std::string, std::vector<OptionCase>> EveryOption(const OptionForms& t)
                                                   {"record-count-only", ""},
                                                   {"where", "lastname=Lee"},
                                                   {"type", "SALE"}})},
-      {"batch run", joined(joined(gateway, output), {{"delimiter", "comma"},
-                                                     {"quoted", ""},
-                                                     {"allow-duplicates", ""},
-                                                     {"junit", t.Out("junit.xml")}})},
+      {"batch run",
+       joined(joined(gateway, output),
+              {{"delimiter", "comma"}, {"quoted", ""}, {"allow-duplicates", ""}, {"junit", t.Out("junit.xml")}})},
       {"inspect reply", joined(output, {{"close-batch", ""}})},
       {"inspect report", {{"format", "json"}, {"help", ""}, {"help-all", ""}}},
-      {"testdata", {{"count", "2"},
-                    {"delimiter", "tab"},
-                    {"quoted", ""},
-                    {"cvv2", "123"},
-                    {"exp-year", "2031"},
-                    {"output", t.Out("test.ccdata")},
-                    {"help", ""},
-                    {"help-all", ""}}},
+      {"testdata",
+       {{"count", "2"},
+        {"delimiter", "tab"},
+        {"quoted", ""},
+        {"cvv2", "123"},
+        {"exp-year", "2031"},
+        {"output", t.Out("test.ccdata")},
+        {"help", ""},
+        {"help-all", ""}}},
   };
 }
 
@@ -288,8 +286,9 @@ TEST_F(OptionForms, EveryOptionReadsItsValueAlikeInEachFormAndAnEmptyOneAsEmpty)
 // kavron transaction on the program itself: the document an empty value sends, and the
 // option after it taking effect.
 TEST_F(OptionForms, AnEmptyMoneyMovingValueIsSentEmptyAndTheNextOptionCounts) {
-  const std::string card = "<cardnumber>4111111111111111</cardnumber><expmonth>12</expmonth><expyear>2030</expyear>"
-                           "<cardpresent>no</cardpresent><corporatecard>no</corporatecard>";
+  const std::string card =
+      "<cardnumber>4111111111111111</cardnumber><expmonth>12</expmonth><expyear>2030</expyear>"
+      "<cardpresent>no</cardpresent><corporatecard>no</corporatecard>";
   const struct {
     std::vector<std::string> options;
     std::string document;
@@ -299,7 +298,8 @@ TEST_F(OptionForms, AnEmptyMoneyMovingValueIsSentEmptyAndTheNextOptionCounts) {
        "<request><transtype>Credit</transtype><amount>10.00</amount>" + card +
            "<gateid>123</gateid><allow_duplicates>no</allow_duplicates><country>US</country></request>"},
       {{"--type=", "--amount=5.00"},
-       "<request><transtype></transtype><amount>5.00</amount>" + card + "<allow_duplicates>no</allow_duplicates><country>US</country></request>"},
+       "<request><transtype></transtype><amount>5.00</amount>" + card +
+           "<allow_duplicates>no</allow_duplicates><country>US</country></request>"},
       {{"--amount=", "--type=Void", "--gate-id=100001"},
        "<request><transtype>Void</transtype><amount></amount>" + card +
            "<gateid>100001</gateid><allow_duplicates>no</allow_duplicates><country>US</country></request>"},
@@ -309,8 +309,9 @@ TEST_F(OptionForms, AnEmptyMoneyMovingValueIsSentEmptyAndTheNextOptionCounts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options.front() + " " + c.options.at(1));
-    std::vector<std::string> args = {"transaction",  "--raw",         "--settings", Settings(), "--card=4111111111111111",
-                                     "--exp-month=12", "--exp-year=2030"};
+    std::vector<std::string> args = {
+        "transaction",    "--raw",          "--settings", Settings(), "--card=4111111111111111",
+        "--exp-month=12", "--exp-year=2030"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const std::size_t before = transactions_.Requests().size();
     ChildProcess program(KAVRON_PROGRAM, args);
