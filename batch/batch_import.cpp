@@ -54,6 +54,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   bool failed = false;
   std::string failure;
   std::string failure_details;  // where the failed call went, for the box's details
+  Delivery failure_delivery = Delivery::kUntold;
   std::size_t index = 0;
   for (; index < lines_.size(); ++index) {
     host.ProcessEvents();
@@ -78,6 +79,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
         failed = true;
         failure = error.what();
         failure_details = error.Details();
+        failure_delivery = error.RequestDelivery();
         break;
       } catch (const std::exception& error) {
         failed = true;
@@ -98,7 +100,8 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     const std::int32_t handled = processed_count_;
     const std::string write_error = RemoveHandledLines();
     if (failed) {
-      host.ShowError(RunFailedMessage(failure, handled + 1, write_error.empty() ? handled : 0), failure_details);
+      host.ShowError(RunFailedMessage(failure, failure_delivery, handled + 1, write_error.empty() ? handled : 0),
+                     failure_details);
     }
     if (!write_error.empty()) host.ShowError(write_error, {});
     return BatchRunEnd::kCancelled;

@@ -20,8 +20,24 @@ constexpr std::string_view kTyped = "typed (\"Use HTTPRIO\" checked)";
 constexpr std::string_view kTypedBuiltIn = "typed (\"Use HTTPRIO\" checked), to the service's built-in address";
 constexpr std::string_view kRaw = "raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text";
 
-// Runs post, one call of operation to url; a failure travels on with its message, and
-// with the url and the path taken before the details it had (the system's reason).
+// What a failed transaction or batch close tells of the request, after the transport's
+// own message.
+std::string DeliveryNote(Delivery delivery) {
+  switch (delivery) {
+    case Delivery::kMaybeReceived:
+      return std::string(kMaybeReceivedNote);
+    case Delivery::kNothingSent:
+      return std::string(kNothingSentNote);
+    case Delivery::kUntold:
+      break;
+  }
+  return {};
+}
+
+// Runs post, one call of operation to url; a failure travels on with its message (for
+// an operation of the transaction service followed by whether the gateway may have the
+// request), and with the url and the path taken before the details it had (the
+// system's reason).
 std::string Posted(const services::SoapOperation& operation, const std::string& url, std::string_view path,
                    const std::function<std::string()>& post) {
   try {
@@ -29,7 +45,10 @@ std::string Posted(const services::SoapOperation& operation, const std::string& 
   } catch (const Error& error) {
     std::string details = CallDetails(operation.name, url, path);
     if (!error.Details().empty()) details += "\n" + error.Details();
-    throw Error(error.what(), std::move(details));
+    std::string message = error.what();
+    const std::string note = DeliveryNote(error.RequestDelivery());
+    if (operation.service->id == services::ServiceId::kTransact && !note.empty()) message += "\r\n\r\n" + note;
+    throw Error(message, std::move(details), error.RequestDelivery());
   }
 }
 

@@ -154,7 +154,8 @@ TEST_F(Form1BatchClose, TransportErrorEnablesTheButtonAgain) {
   Click(form().btnCloseBatch);
   EXPECT_THAT(Messages(dialogs_),
               ElementsAre(MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
-                                       " after [0-9]+ ms: Couldn't connect to server")));
+                                       " after [0-9]+ ms: Couldn't connect to server\r\n\r\nThe connection failed "
+                                       "before the request went out: nothing was sent to the gateway\\.")));
   EXPECT_TRUE(form().btnCloseBatch->isEnabled());
   EXPECT_THAT(LogLines(), ElementsAre(""));  // appended before the post
 }

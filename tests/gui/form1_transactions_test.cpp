@@ -274,7 +274,9 @@ TEST_F(Form1Transactions, TheCaBundleEditDecidesWhichCertificatesTheNextCallTrus
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);
-    EXPECT_EQ(observer.Messages()[0].text, "SSL certificate problem: unable to get local issuer certificate");
+    EXPECT_EQ(observer.Messages()[0].text,
+              "SSL certificate problem: unable to get local issuer certificate\r\n\r\nThe connection failed before "
+              "the request went out: nothing was sent to the gateway.");
     form().CaBundle->setText(QString::fromStdString(SandboxRunner::CaFile().string()));
     form().SaleAmount->setText(typed ? "2.00" : "3.00");
     Click(form().btnSubmit);
@@ -293,7 +295,8 @@ TEST_F(Form1Transactions, RawPathSendsIdentifiersAsText) {
 TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
   const int closed = ClosedLoopbackPort();
   const std::string refused = "Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
-                              " after [0-9]+ ms: Couldn't connect to server";
+                              " after [0-9]+ ms: Couldn't connect to server\r\n\r\nThe connection failed before "
+                              "the request went out: nothing was sent to the gateway\\.";
   for (const bool typed : {false, true}) {
     SCOPED_TRACE(typed ? "typed" : "raw");
     UseTypedPath(typed);
@@ -367,7 +370,8 @@ TEST_F(Form1Transactions, ARefusedConnectionsBoxTellsWhereTheCallWentBehindShowD
     EXPECT_EQ(messages.back().icon, ui::Dialogs::Icon::Critical);
     EXPECT_THAT(messages.back().text.toStdString(),
                 MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
-                             " after [0-9]+ ms: Couldn't connect to server"));
+                             " after [0-9]+ ms: Couldn't connect to server\r\n\r\nThe connection failed before "
+                             "the request went out: nothing was sent to the gateway\\."));
     EXPECT_EQ(messages.back().details.toStdString(), c.details);
   }
 }

@@ -463,10 +463,10 @@ TEST_F(ImportWindow, ATransportFailureMidRunShowsTheErrorAndTakesTheSentRecordsO
   EXPECT_THAT(
       Messages(dialogs_),
       ElementsAre(
-          "Empty reply from server\r\n\r\nThe run stopped at line 3, which stays in the list and in "
-          "the imported file.\r\nThe gateway may have received it all the same: look for it in the open batch before "
-          "the file is run again.\r\nThe 2 records handled before it were taken out of both, so that a "
-          "re-import does not send them again."));
+          "Empty reply from server\r\n\r\nThe request had gone out when the connection failed: the gateway may have "
+          "received it. Look for it in Open Batch before you send it again.\r\n\r\nThe run stopped at line 3, which "
+          "stays in the list and in the imported file.\r\nThe 2 records handled before it were taken out of both, so "
+          "that a re-import does not send them again."));
   EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Critical);
   EXPECT_THAT(dialogs_.Asked(Kind::Message).at(0).details.toStdString(), ::testing::HasSubstr("\nOperation: PostXML"))
       << "where the failed call went, behind Show Details";
