@@ -66,7 +66,7 @@ void CheckInputsTaken(const ReportCommand& c, Report report) {
   for (const auto& [field, option] : c.field_options) {
     if (option->count() == 0) continue;
     const bool taken = std::ranges::any_of(
-        operation.fields, [field](const services::SoapOperationField& f) { return f.element == field; });
+        operation.fields, [&field = field](const services::SoapOperationField& f) { return f.element == field; });
     if (!taken) {
       throw UsageError(option->get_name() + ": not an input of " + std::string(kReportNames.at(report)));
     }
