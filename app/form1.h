@@ -231,6 +231,12 @@ class TForm1 : public QMainWindow {
   // starts the grid afresh (a page change, a change of business type, a batch run).
   void HideResponseGrid();
 
+  // The shown profile's password, and its key when key_sent, as a request is about to
+  // send them: one that the settings file held protected and that could not be
+  // unprotected (its edit left empty) is asked for again, and kept as "&Update" keeps
+  // it. Cancel ends the request with an error before anything is sent.
+  void AskForUnreadableSecrets(bool key_sent);
+
   // ReportUser, ReportPass and ReportSite := the edits ClientID, PasswordID and SiteID
   // (done when a profile is shown, and at the start of every report request and batch
   // close; only showing a profile also fills the Reports tab's display edits).

@@ -31,7 +31,7 @@ void TForm1::DoCloseBatch() {
   CopyReportCredentials();
   ReplyCount = 1;  // the reply is the first of a fresh response grid
 
-  FormGatewayHost host(*this);
+  FormGatewayHost host(*this, FormGatewayHost::Sends::kPassword);
   gateway_.RequestBatchClose(host);
   btnCloseBatch->setEnabled(true);
 }

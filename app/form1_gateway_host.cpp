@@ -13,6 +13,7 @@
 namespace kavron {
 
 ConnectionSettings FormGatewayHost::Connection() const {
+  form_.AskForUnreadableSecrets(sends_ == Sends::kPasswordAndKey);
   ConnectionSettings s;
   s.client_id = Text(form_.ClientID);
   s.site_id = Text(form_.SiteID);

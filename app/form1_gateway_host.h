@@ -13,7 +13,13 @@ class TForm1;
 // each read at the moment it is asked for.
 class FormGatewayHost final : public GatewayHost, public ReportRunHost {
  public:
-  explicit FormGatewayHost(TForm1& form) : form_(form) {}
+  // What the host's calls send of the shown profile's secrets besides its password.
+  enum class Sends { kPassword, kPasswordAndKey };
+
+  FormGatewayHost(TForm1& form, Sends sends) : form_(form), sends_(sends) {}
+
+  // The tab as it stands, once an unreadable password or key that the calls send has
+  // been typed again (TForm1::AskForUnreadableSecrets).
 
   ConnectionSettings Connection() const override;
   Log& log() override;
@@ -37,6 +43,7 @@ class FormGatewayHost final : public GatewayHost, public ReportRunHost {
 
  private:
   TForm1& form_;
+  Sends sends_;
 };
 
 }  // namespace kavron

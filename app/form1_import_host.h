@@ -12,7 +12,8 @@ class TForm1;
 // ReplyCount and the response grid, which a run starts afresh), and the program's folder.
 class FormImportHost final : public ImportWindowHost {
  public:
-  explicit FormImportHost(TForm1& form) : form_(form), transaction_host_(form) {}
+  explicit FormImportHost(TForm1& form)
+      : form_(form), transaction_host_(form, FormGatewayHost::Sends::kPasswordAndKey) {}
 
   GatewayClient& Gateway() override;
   GatewayHost& TransactionHost() override { return transaction_host_; }

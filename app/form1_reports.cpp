@@ -65,25 +65,25 @@ void TForm1::btnRequestClick() {
   ResultGrid->SetColCount(1);
   ResultGrid->SetFixedRows(1);
 
-  CopyReportCredentials();
-  ReportInputs inputs;
-  inputs.user_name = ReportUser;
-  inputs.password = ReportPass;
-  inputs.site_id = ReportSite;
-  inputs.start_date = PickerValue(StartDate);
-  inputs.end_date = PickerValue(EndDate);
-  inputs.batch_id = Text(BatchID);
-  inputs.gateway_id = Text(GatewayID);
-  inputs.max_records = Text(MaxRecords);
-  inputs.record_count_only = rgRecCountOnly->ItemIndex() == 0;  // "Yes"
-  inputs.search_document = SearchXml();
-
   const auto sent = ReportOverride != -1 ? static_cast<Report>(ReportOverride) : selected;
   ReportOverride = -1;
 
-  FormGatewayHost host(*this);
-  const CallOptions options = ReportCallOptions(host.Connection(), Text(RequestUrl));
+  FormGatewayHost host(*this, FormGatewayHost::Sends::kPassword);
   try {
+    // The connection settings first: a password asked for again there goes into the inputs.
+    const CallOptions options = ReportCallOptions(host.Connection(), Text(RequestUrl));
+    CopyReportCredentials();
+    ReportInputs inputs;
+    inputs.user_name = ReportUser;
+    inputs.password = ReportPass;
+    inputs.site_id = ReportSite;
+    inputs.start_date = PickerValue(StartDate);
+    inputs.end_date = PickerValue(EndDate);
+    inputs.batch_id = Text(BatchID);
+    inputs.gateway_id = Text(GatewayID);
+    inputs.max_records = Text(MaxRecords);
+    inputs.record_count_only = rgRecCountOnly->ItemIndex() == 0;  // "Yes"
+    inputs.search_document = SearchXml();
     gateway_.RequestReport(host, selected, sent, inputs, options);
   } catch (...) {
     FinishReportRequest();

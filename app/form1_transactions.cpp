@@ -61,7 +61,7 @@ void TForm1::btnSubmitClick() {
 }
 
 void TForm1::process_Transaction(const TransactionInputs& inputs) {
-  FormGatewayHost host(*this);
+  FormGatewayHost host(*this, FormGatewayHost::Sends::kPasswordAndKey);
   gateway_.ProcessTransaction(host, inputs);
   btnSubmit->setEnabled(true);
 }

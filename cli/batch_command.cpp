@@ -122,6 +122,7 @@ std::string CancelledStatus(const std::string& file, std::int32_t handled, std::
 
 CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_file);
+  session.RequireReadableSecrets(true);
   BatchImport import;
   const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
   std::vector<std::string> lines;

@@ -1,5 +1,7 @@
 #include "cli/gateway_session.h"
 
+#include <tuple>
+
 #include "app/logic/settings_location.h"
 #include "cli/usage_error.h"
 #include "platform/data_protection.h"
@@ -56,6 +58,19 @@ void GatewaySession::CheckTypedValues(const services::SoapOperation& operation,
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
+}
+
+void GatewaySession::RequireReadableSecrets(bool key_sent) const {
+  const BusinessProfile& profile = Profile();
+  std::string message;
+  for (const auto& [setting, secret, sent] :
+       {std::tuple{kPasswordSetting, &profile.Password, true}, std::tuple{kKeySetting, &profile.KeyID, key_sent}}) {
+    if (sent && secret->IsUnreadable()) message += UnreadableSecretMessage(profile_index_, setting, *secret) + "\n";
+  }
+  if (message.empty()) return;
+  throw UsageError(message +
+                   "Nothing was sent. Type it again in the desktop client (Connection Configuration, then "
+                   "\"&Update\"), which stores it protected with this key file.");
 }
 
 }  // namespace kavron::cli

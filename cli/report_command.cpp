@@ -77,6 +77,7 @@ CommandResult RunReport(const ReportCommand& c, CommandContext& context) {
   const Report report = *ReportNamed(c.name);
   CheckInputsTaken(c, report);
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_file);
+  session.RequireReadableSecrets(false);
   const ConnectionSettings& connection = session.Connection();
 
   ReportInputs inputs;
