@@ -15,7 +15,7 @@ SecretPrompt::SecretPrompt(const QString& reason, const QString& caption, QWidge
   setObjectName("SecretPrompt");
   setWindowTitle(caption);
   lblReason = ui::Named<QLabel>(
-      "lblReason", reason + QStringLiteral("\n\nType it again to send the request with it. It is kept as \"&Update\" "
+      "lblReason", reason + QStringLiteral("\n\nType it again to send the request with it. It is kept as \"Update\" "
                                            "keeps it, and saved protected when the window closes."));
   lblReason->setWordWrap(true);
   lblReason->setTextFormat(Qt::PlainText);

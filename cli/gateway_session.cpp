@@ -70,7 +70,7 @@ void GatewaySession::RequireReadableSecrets(bool key_sent) const {
   if (message.empty()) return;
   throw UsageError(message +
                    "Nothing was sent. Type it again in the desktop client (Connection Configuration, then "
-                   "\"&Update\"), which stores it protected with this key file.");
+                   "\"Update\"), which stores it protected with this key file.");
 }
 
 }  // namespace kavron::cli

@@ -53,7 +53,7 @@ class UnreadableSecret : public ::testing::Test {
   }
 
   static constexpr const char* kNothingSent =
-      "Nothing was sent. Type it again in the desktop client (Connection Configuration, then \"&Update\"), which "
+      "Nothing was sent. Type it again in the desktop client (Connection Configuration, then \"Update\"), which "
       "stores it protected with this key file.\n";
 
   TempFolder folder_;

@@ -82,7 +82,7 @@ class Form1UnreadableSecret : public Form1Test {
   }
 
   static constexpr const char* kTypeItAgain =
-      "\n\nType it again to send the request with it. It is kept as \"&Update\" keeps it, and saved protected when "
+      "\n\nType it again to send the request with it. It is kept as \"Update\" keeps it, and saved protected when "
       "the window closes.";
 
   SandboxRunner sandbox_{SandboxRunner::Serve::kHttps};
