@@ -21,6 +21,6 @@ void FormImportHost::StartRun() {
 
 void FormImportHost::RaiseInvalidChargeTypeCount() { ++form_.InvalidChargeTypeCount; }
 
-QString FormImportHost::ProgramFolder() const { return form_.ProgramFolder; }
+QString FormImportHost::FileFolder() const { return form_.SaveDialog.InitialDir; }
 
 }  // namespace kavron

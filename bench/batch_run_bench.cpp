@@ -60,7 +60,6 @@ struct Program {
 
   Program() {
     FormEnvironment environment;
-    environment.program_file = (folder.path() + "/kavron_client").toStdString();
     environment.settings_file = (folder.path() + "/kavron_client.INI").toStdString();
     environment.key_folder = (folder.path() + "/keys").toStdString();
     windows = CreateWindows(environment);

@@ -121,7 +121,7 @@ std::string CancelledStatus(const std::string& file, std::int32_t handled, std::
 }
 
 CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
-  GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_file);
+  GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
   session.RequireReadableSecrets(true);
   BatchImport import;
   const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
@@ -187,7 +187,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
     }
   }
 
-  result.shown.grid = host.ShownResponseRows();
+  result.shown.grid = host.TakeShownResponseGrid();
   result.shown.counts = {{"accepted", "Accepted", host.Accepted()},
                          {"declined", "Declined/Error", host.Declined()},
                          {"trans", "Trans", run.RecordNumber()},

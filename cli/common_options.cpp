@@ -56,8 +56,8 @@ CLI::Option* NamesSomething(CLI::Option* option, const std::string& what) {
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options) {
   NamesSomething(command
                      .add_option("--settings", options.settings_file,
-                                 "the settings file, in the desktop client's format (default: kavron.INI beside the "
-                                 "program, or in ~/.config/kavron)")
+                                 "the settings file, in the desktop client's format, which must exist (default: the "
+                                 "desktop client's own, kavron_client.INI: see Files)")
                      ->type_name("FILE"),
                  "file");
   command

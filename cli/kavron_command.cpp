@@ -32,12 +32,22 @@ constexpr const char* kFooter =
     "A batch run's status is the highest of its records'.\n"
     "\n"
     "Files:\n"
-    "  The settings file has the desktop client's format. Without --settings it is\n"
-    "  kavron.INI beside the program when the program's folder is writable, else\n"
-    "  $XDG_CONFIG_HOME/kavron/kavron.INI (~/.config/kavron/kavron.INI); a missing\n"
-    "  file gives the defaults. The key that unprotects its passwords and keys lies\n"
-    "  in $XDG_DATA_HOME/kavron (~/.local/share/kavron). kavron never writes the\n"
-    "  settings file.\n"
+    "  kavron reads the desktop client's settings file and never writes it:\n"
+    "  without --settings, for the installed program\n"
+    "  ~/.config/kavron/kavron_client.INI (in $XDG_CONFIG_HOME/kavron when that is\n"
+    "  set), and for a copy built to run from its build folder the\n"
+    "  kavron_client.INI beside that folder's client. While the client has not\n"
+    "  written it, the defaults apply. A file --settings names must exist and be\n"
+    "  readable (else status 64). The key that unprotects its passwords and keys\n"
+    "  lies in ~/.local/share/kavron (in $XDG_DATA_HOME/kavron when that is set).\n"
+    "\n"
+    "  HTTPS always verifies the server's certificate against the system's\n"
+    "  certificate authorities and the file CABUNDLE names. While CABUNDLE is\n"
+    "  empty, connections to 127.0.0.1, [::1] and localhost also trust the CA\n"
+    "  that kavron_sandbox makes, ~/.local/share/kavron/sandbox/ca.pem (in\n"
+    "  $XDG_DATA_HOME/kavron/sandbox when that is set), so a local sandbox\n"
+    "  answers over HTTPS with nothing set. Every other host is checked against\n"
+    "  the system's authorities and CABUNDLE alone.\n"
     "\n"
     "Run kavron COMMAND --help for the options of a command.";
 
@@ -69,8 +79,8 @@ std::unique_ptr<CLI::App> KavronCommandLine(CommandContext& context) {
   return app;
 }
 
-int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file) {
-  CommandContext context{.console = console, .program_file = program_file, .today = Today(), .run = {}};
+int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy) {
+  CommandContext context{.console = console, .program_copy = copy, .today = Today(), .run = {}};
   const std::unique_ptr<CLI::App> app = KavronCommandLine(context);
   try {
     std::vector<std::string> args =

@@ -63,10 +63,10 @@ void CliReportHost::HandleReport(const ReportLayout& layout, const std::function
   listed_ = FinishResultGrid(grid_);
 }
 
-CommandResult CliReportHost::Result() const {
+CommandResult CliReportHost::Result() {
   CommandResult result;
   if (grid_.RowCount() > 1) {
-    result.shown.grid = VisibleRows(grid_);
+    result.shown.grid = std::move(grid_);
   } else {
     result.shown.status = kNoDataFound;
   }

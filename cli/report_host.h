@@ -41,8 +41,8 @@ class CliReportHost final : public ReportRunHost {
 
   // The result grid while the window would show it, "No data found" while it would
   // not, the count of Label45 ("Transactions"), the messages, the log and the exit
-  // status.
-  CommandResult Result() const;
+  // status. The grid is taken out of the host.
+  CommandResult Result();
 
  private:
   bool log_result_xml_;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,16 +34,6 @@ std::string MakeFolders(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-std::filesystem::path DataProtection::DefaultKeyFolder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return std::filesystem::path(data_home) / "kavron";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "kavron";
-  }
-  throw Error("Cannot find the user's data folder: neither XDG_DATA_HOME nor HOME is set");
-}
 
 DataProtection::DataProtection(std::filesystem::path key_folder) : key_folder_(std::move(key_folder)) {
   if (sodium_init() < 0) throw Error("The encryption library could not be initialised");

@@ -21,12 +21,8 @@ class DataProtection {
  public:
   static constexpr std::string_view kPrefix = "kvp1:";
 
-  // The user's key folder: $XDG_DATA_HOME/kavron, or ~/.local/share/kavron when
-  // XDG_DATA_HOME is unset, empty or not absolute. Throws kavron::Error when neither
-  // it nor HOME is usable.
-  static std::filesystem::path DefaultKeyFolder();
-
-  // Tests pass a folder of their own; the program passes DefaultKeyFolder().
+  // Tests pass a folder of their own; the programs pass UserDataFolder()
+  // (platform/user_folders.h).
   explicit DataProtection(std::filesystem::path key_folder);
   ~DataProtection();
   DataProtection(const DataProtection&) = delete;

@@ -55,6 +55,10 @@ class QtDialogs final : public Dialogs {
     // An existing file is replaced without a question, as the program's save dialogs do.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(default_suffix);
+    // A bare name gets the suffix of the file type chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+      if (const QString suffix = FilterSuffix(chosen); !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    });
     if (!proposed_name.isEmpty()) dialog.selectFile(proposed_name);
     return ChosenFile(dialog);
   }

@@ -79,6 +79,7 @@ void GatewayClient::ForEachHttp(const std::function<void(HttpClient&)>& apply) {
 void GatewayClient::ApplyTransport(const TransportSettings& transport) {
   ForEachHttp([&transport](HttpClient& http) {
     http.SetExtraCaBundle(transport.ca_bundle);
+    http.SetLoopbackCaBundle(transport.loopback_ca_bundle);
     http.SetConnectTimeout(transport.connect_timeout);
     http.SetReceiveTimeout(transport.receive_timeout);
     http.SetCallLimit(transport.call_limit);

@@ -33,6 +33,9 @@ inline constexpr std::string_view kNothingSentNote =
 // at every call.
 struct TransportSettings {
   std::string ca_bundle;  // a PEM file of CA certificates trusted besides the system's; "" for none
+  // While ca_bundle is empty, the sandbox's own CA, trusted besides the system's for the
+  // loopback addresses only (HttpClient::SetLoopbackCaBundle); "" for none.
+  std::string loopback_ca_bundle{};
   std::chrono::milliseconds connect_timeout = HttpClient::kDefaultConnectTimeout;
   std::chrono::seconds receive_timeout = HttpClient::kDefaultReceiveTimeout;
   std::chrono::seconds call_limit = HttpClient::kDefaultCallLimit;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ void TfrmccImport::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmccImport::FormShow() {
-  OpenDialog.InitialDir = host_.ProgramFolder();
+  OpenDialog.InitialDir = host_.FileFolder();
   setWindowTitle(kCaption);
   Label2->setText("0");
   SetButtons(false, false, true, true);
@@ -70,6 +71,7 @@ void TfrmccImport::btnImportClick() {
     Label2->setText("0");
     return;
   }
+  OpenDialog.InitialDir = QFileInfo(*file).absolutePath();
   TellInvalidChargeTypesSaved();
   import_.Import(QFile::encodeName(*file).toStdString());
   ShowLines();

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/data_protection.h"
+#include "platform/user_folders.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/scoped_env.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 class UnreadableSecret : public ::testing::Test {
  protected:
   UnreadableSecret() : data_home_("XDG_DATA_HOME", (folder_ / "data").c_str()) {
-    DataProtection protection(DataProtection::DefaultKeyFolder());
+    DataProtection protection(UserDataFolder());
     key_file_ = protection.KeyFile();
     key_bytes_ = ReadFileBytes((protection.Protect("made"), key_file_));
     password_ = protection.Protect("pw&1");

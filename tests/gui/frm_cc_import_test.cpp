@@ -166,7 +166,7 @@ TEST_F(ImportWindow, ImportingLoadsEveryLineAndEnablesProcess) {
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
   const auto asked = dialogs_.Asked(Kind::OpenFile).at(0);
   EXPECT_EQ(asked.filter, "Test Files (*.ccdata)|*.ccdata|All Files|*.*");
-  EXPECT_EQ(asked.folder, form().ProgramFolder);
+  EXPECT_EQ(asked.folder.toStdString(), Documents().native());
   EXPECT_THAT(ListLines(w), ElementsAre("a,b", "c", "d", "e"));
   EXPECT_EQ(w.Label2->text(), "4");
   EXPECT_EQ(w.Import().ImportFileName(), (folder_ / "mixed.ccdata").string());
