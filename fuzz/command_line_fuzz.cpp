@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out;
   std::ostringstream err;
   kavron::cli::Console console{.out = out, .err = err, .out_is_terminal = false, .err_is_terminal = false};
-  kavron::cli::CommandContext context{
-      .console = console, .program_copy = {}, .today = {}, .run = {}};
+  kavron::cli::CommandContext context{.console = console, .program_copy = {}, .today = {}, .run = {}};
   const std::unique_ptr<CLI::App> app = kavron::cli::KavronCommandLine(context);
   std::vector<std::string> rewritten;
   try {
