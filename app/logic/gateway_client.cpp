@@ -124,13 +124,14 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
   return Posted(operation, http_req_resp_.URL(), kRaw, [&] { return http_req_resp_.Execute(envelope); });
 }
 
-void GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
+std::string GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
   host.SetReplyCount(host.ReplyCount() + 1);
   const std::string document = BuildRequestDocument(inputs);
   const ConnectionSettings settings = host.Connection();
-  const std::string reply =
+  std::string reply =
       Call(services::kPostXML, PostXMLValues(settings, document), TransactCallOptions(settings), host.log());
   HandReplyOn(host, reply, inputs.show_reply || !settings.use_httprio);
+  return reply;
 }
 
 void GatewayClient::RequestBatchClose(GatewayHost& host) {

@@ -97,8 +97,8 @@ class GatewayClient {
   // posts PostXML with the settings as they are now (TransactCallOptions). The reply is
   // parsed (on the typed path only with the show-reply flag), then appended to the log
   // while "Log Result XML" is checked. Errors travel on; nothing is parsed or logged
-  // after one.
-  void ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs);
+  // after one. Returns the reply text.
+  std::string ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs);
 
   // The request of a batch close: CloseBatch with the settings as they are now and an
   // empty batch number; the reply parsed, then logged while "Log Result XML" is

@@ -54,7 +54,9 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 // built-in address to a closed port.
 class OptionForms : public ::testing::Test {
  protected:
-  OptionForms() : data_home_("XDG_DATA_HOME", (folder_ / "data").c_str()) {
+  OptionForms()
+      : data_home_("XDG_DATA_HOME", (folder_ / "data").c_str()),
+        state_home_("XDG_STATE_HOME", (folder_ / "state").c_str()) {
     WriteFileBytes(settings_, "[KAVRON_Constants]\r\nTRANSURLSSL=" + transactions_.Url("/wswebservices/transact.asmx") +
                                   "\r\nREPORTURLSSL=" + reports_.Url("/wswebservices/reports.asmx") +
                                   "\r\nREPORTURL=" + reports_.Url("/wswebservices/reports.asmx") +
@@ -89,6 +91,7 @@ class OptionForms : public ::testing::Test {
       options = gateway;
     } else if (command == "batch run") {
       args = {"batch", "run", batch_file_.native()};
+      if (option == "resend-in-doubt" || option == "skip-in-doubt") args.push_back("--resume");  // they need it
       options = gateway;
     } else if (command == "inspect reply") {
       args = {"inspect", "reply", reply_file_.native()};
@@ -118,6 +121,7 @@ class OptionForms : public ::testing::Test {
   // kavron args, from fresh files; what it left.
   Outcome Run(const std::vector<std::string>& args) {
     WriteFileBytes(batch_file_, "Sale,,4111111111111111,,12,2030,1.00,1\r\n");
+    std::filesystem::remove_all(folder_ / "state");
     const std::size_t transactions_before = transactions_.Requests().size();
     const std::size_t reports_before = reports_.Requests().size();
     const CliRun run = RunCli(args);
@@ -143,6 +147,7 @@ class OptionForms : public ::testing::Test {
 
   TempFolder folder_;
   ScopedEnv data_home_;
+  ScopedEnv state_home_;  // the batch runs' journals: none left from one run to the next
   RecordingPeer transactions_{CannedHttpReply(200, "OK", "text/xml; charset=utf-8", Fixture("replies/sale_raw.xml"))};
   RecordingPeer reports_{CannedHttpReply(200, "OK", "text/xml; charset=utf-8", Fixture("reports/open_batch_raw.xml"))};
   const int closed_port_ = ClosedLoopbackPort();
@@ -206,9 +211,14 @@ std::map<std::string, std::vector<OptionCase>> EveryOption(const OptionForms& t)
                                                   {"record-count-only", ""},
                                                   {"where", "lastname=Lee"},
                                                   {"type", "SALE"}})},
-      {"batch run",
-       joined(joined(gateway, output),
-              {{"delimiter", "comma"}, {"quoted", ""}, {"allow-duplicates", ""}, {"junit", t.Out("junit.xml")}})},
+      {"batch run", joined(joined(gateway, output), {{"delimiter", "comma"},
+                                                     {"quoted", ""},
+                                                     {"allow-duplicates", ""},
+                                                     {"junit", t.Out("junit.xml")},
+                                                     {"resume", ""},
+                                                     {"resend", ""},
+                                                     {"resend-in-doubt", ""},
+                                                     {"skip-in-doubt", ""}})},
       {"inspect reply", joined(output, {{"close-batch", ""}})},
       {"inspect report", {{"format", "json"}, {"help", ""}, {"help-all", ""}}},
       {"testdata",

@@ -227,7 +227,7 @@ TEST_F(Form1FollowUp, ACreditAsksWithTheRowsGateIdAndAmountAndSendsThemOnlyAfter
   const ScriptedDialogs::Question asked = Questions().at(0);
   EXPECT_EQ(asked.title, "Credit");
   EXPECT_EQ(asked.text, "Send a Credit to the gateway?\r\n\r\nGate id: 100002\r\nAmount: 20.00");
-  EXPECT_EQ(asked.default_button, ui::Dialogs::Default::No);
+  EXPECT_EQ(asked.yes_no_default, ui::Dialogs::Default::No);
   EXPECT_EQ(asked.icon, ui::Dialogs::Icon::Warning);
   EXPECT_EQ(SentDocuments().size(), sent);
 

@@ -246,7 +246,7 @@ TEST_F(LogViewerTest, DoubleClickAsksThenClearsTheLogAndLaterLinesAppendToTheEmp
   ASSERT_EQ(dialogs_.Asked(Kind::YesNo).size(), 1u);
   const testing::ScriptedDialogs::Question asked = dialogs_.Asked(Kind::YesNo).at(0);
   EXPECT_EQ(asked.text, "Empty the log? Its 3 lines are removed.");
-  EXPECT_EQ(asked.default_button, ui::Dialogs::Default::No);
+  EXPECT_EQ(asked.yes_no_default, ui::Dialogs::Default::No);
   EXPECT_THAT(viewer_.log().Lines(), ElementsAre("one", "", "<gateid>100001</gateid>"));
   EXPECT_EQ(Shown(viewer_), "one\n\n<gateid>100001</gateid>");
 
