@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 
+#include "build_constants.h"
 #include "sandbox/soap_request.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/child_process.h"
@@ -69,7 +70,10 @@ class OptionForms : public ::testing::Test {
  public:  // the table of options uses them
   std::string Settings() const { return settings_.native(); }
   std::string Out(const char* name) const { return (out_ / name).native(); }
-  std::string ConnectToClosedPort() const { return "127.0.0.1:18443:127.0.0.1:" + std::to_string(closed_port_); }
+  std::string ConnectToClosedPort() const {
+    return std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort) +
+           ":127.0.0.1:" + std::to_string(closed_port_);
+  }
 
  protected:
   // The arguments before the option of a case, for the command the case belongs to: the
