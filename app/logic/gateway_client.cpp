@@ -10,6 +10,7 @@
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/report_operations.h"
+#include "services/soap_reply.h"
 #include "services/soap_rewrite.h"
 
 namespace kavron {
@@ -101,7 +102,11 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
   }
   http_req_resp_.SetURL(options.address);
   http_req_resp_.SetUseUTF8(true);
-  return Posted(operation, http_req_resp_.URL(), kRaw, [&] { return http_req_resp_.Execute(envelope); });
+  return Posted(operation, http_req_resp_.URL(), kRaw, [&] {
+    std::string reply = http_req_resp_.Execute(envelope);
+    services::ThrowIfSoapFault(reply);  // a fault is a failure on this path too, whatever its status
+    return reply;
+  });
 }
 
 void GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {

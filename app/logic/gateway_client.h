@@ -73,8 +73,9 @@ class GatewayClient {
   // "End   REQUEST XML" and an empty line, with "Log Result XML" "Start: " and the
   // action, go to log before the post (on the typed path too with
   // log_envelope_on_typed_path, before the fields are converted); the whole reply body
-  // comes back. Transport and HTTP failures, and on the typed path SOAP faults, throw
-  // kavron::Error with their own message and the URL, path and operation as its details
+  // comes back. Transport and HTTP failures and SOAP faults (on the raw path a reply
+  // envelope whose Body holds a Fault, whatever its status) throw kavron::Error with
+  // their own message (a fault's text) and the URL, path and operation as its details
   // (CallDetails).
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
