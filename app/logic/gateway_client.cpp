@@ -7,6 +7,7 @@
 #include "app/logic/report_request.h"
 #include "app/logic/request_document.h"
 #include "app/logic/transact_calls.h"
+#include "build_constants.h"
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/report_operations.h"
@@ -46,6 +47,7 @@ void HandReplyOn(GatewayHost& host, const std::string& reply, bool parse) {
 void GatewayHost::AppendLog(std::string line) { log().Append(std::move(line)); }
 
 GatewayClient::GatewayClient() {
+  ForEachHttp([](HttpClient& http) { http.SetUserAgentProduct(std::string("kavron/") + build::kVersion); });
   for (services::SoapClient& component : typed_) {
     component.SetOnBeforeExecute([this](std::string_view method_name, std::string& request) {
       services::RewriteSoapRequest(method_name, request, *echo_log_, echo_requests_);

@@ -48,7 +48,8 @@ struct CallOptions {
 // components (TransHTT, ReportsHTT, their before-execute hooks bound to the rewrite that
 // echoes to the call's log) and the raw path's HTTP component (HTTPReqResp1), and runs
 // each operation on the path a call's options select. Components live as long as the
-// object, so their connections stay alive between calls. Not for use from two threads.
+// object, so their connections stay alive between calls; every request they send says
+// "User-Agent: kavron/<version> libcurl/<version>". Not for use from two threads.
 class GatewayClient {
  public:
   GatewayClient();

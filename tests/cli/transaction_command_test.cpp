@@ -209,6 +209,7 @@ TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
             "result\tresponsecode\tdescription\tdatablock\t\n"
             "Approved\t0\tBatch Closed\t<batchnumber>1\t\n");
   EXPECT_EQ(*sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("BatchNumber"), "");
+  EXPECT_EQ(sandbox_.LastReceived().Header("User-Agent"), ClientUserAgent());
 
   const CliRun empty = Run("close-batch", {});
   EXPECT_EQ(empty.exit_code, 2);
