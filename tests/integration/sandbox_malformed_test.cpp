@@ -62,7 +62,7 @@ TEST_F(SandboxMalformed, AnswersEachBrokenRequestWithAFaultSayingWhy) {
     std::string fault;
     bool soap12;
   } cases[] = {
-      {"empty body", "", "The request is not XML: No document element found at offset 0", false},
+      {"empty body", "", "The request has no body: POST a SOAP envelope", false},
       {"plain text", "not xml at all", "The request is not XML: No document element found at offset 14", false},
       {"mismatched tags", "<a><b></a>", "The request is not XML: Start-end tags mismatch at offset 8", false},
       {"cut short", RawSale().substr(0, 200), "The request is not XML: Error parsing element attribute at offset 168",

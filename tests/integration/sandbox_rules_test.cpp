@@ -338,11 +338,10 @@ TEST(SandboxOperations, ReadsEnvelopesWhateverTheirPrefixes) {
   EXPECT_EQ(ElementText(ElementText(response.body, "CloseBatchResult"), "description"), "No Open Batch");
 }
 
-TEST(SandboxOperations, AnswersEveryOtherPathAndMethodWith404) {
+TEST(SandboxOperations, AnswersEveryOtherPathWith404) {
   SandboxRunner sandbox;
   httplib::Client client(sandbox.HttpOrigin());
   const std::string elsewhere = "/elsewhere";
-  const std::string transact(services::kTransactEndpointPath);
   const struct {
     const char* name;
     httplib::Result result;
@@ -354,8 +353,8 @@ TEST(SandboxOperations, AnswersEveryOtherPathAndMethodWith404) {
       {"PATCH", client.Patch(elsewhere, "x", "text/plain"), elsewhere},
       {"DELETE", client.Delete(elsewhere), elsewhere},
       {"OPTIONS", client.Options(elsewhere), elsewhere},
-      {"GET of the service", client.Get(transact), transact},
-      {"DELETE of the service", client.Delete(transact), transact},
+      {"the service path's folder", client.Post("/wswebservices/", "x", "text/plain"), "/wswebservices/"},
+      {"GET of the faults", client.Get("/sandbox/faults"), "/sandbox/faults"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

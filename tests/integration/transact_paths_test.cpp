@@ -140,7 +140,7 @@ TEST_F(TransactPaths, ABodyOverOneMegabyteGoesOutWithoutExpect) {
   }
 }
 
-// cpp-httplib drops empty headers, so the exact head is read by a recording peer.
+// The exact head, byte for byte, as a recording peer reads it.
 TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
   const std::string reply_body = Fixture("replies/postxml_minimal_soap11.xml");
   RecordingPeer peer(CannedHttpReply(200, "OK", "text/xml; charset=utf-8", reply_body));
