@@ -33,8 +33,10 @@ std::string Element(std::string_view name, std::string_view type) {
 }
 
 std::string Schema(std::span<const SoapOperation* const> operations, std::string_view namespace_uri) {
-  std::string out = "<wsdl:types><s:schema elementFormDefault=\"qualified\" targetNamespace=\"" +
-                    xml::EscapeAttribute(namespace_uri) + "\">";
+  // The schema declares the prefix its type names use, so that it stands on its own.
+  const std::string uri = xml::EscapeAttribute(namespace_uri);
+  std::string out = "<wsdl:types><s:schema xmlns:tns=\"" + uri +
+                    "\" elementFormDefault=\"qualified\" targetNamespace=\"" + uri + "\">";
   for (const SoapOperation* operation : operations) {
     const std::string name(operation->name);
     const std::string result = services::ResultElementName(name);
