@@ -46,6 +46,7 @@ struct ServerOptions {
   std::chrono::seconds idle_timeout{5};
   // How long a request may take to arrive whole (HttpServerOptions::request_deadline).
   std::chrono::milliseconds request_deadline{10'000};
+  GatewayLimits limits = {};
 };
 
 class SandboxServer {
@@ -86,7 +87,7 @@ class SandboxServer {
   void Record(const HttpRequest& request);
 
   ServerOptions options_;
-  Gateway gateway_;
+  Gateway gateway_{options_.limits};
   TransactService transact_{gateway_};
   ReportsService reports_{gateway_};
   FaultQueue faults_;

@@ -116,6 +116,9 @@ TEST(SandboxLoad, TwoHundredClientsAndFiftySlowSendersGetEverySaleAnsweredAndJou
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       HttpClient http;
+      // A site of its own, whose open batch takes all its sales.
+      ConnectionSettings settings = TestConnectionSettings();
+      settings.site_id = std::to_string(kSite + 1 + c);
       // Every amount is the client's own, whole (no cents that decline): client c's n-th
       // sale is of (c + 1) * 1000000 + n.
       for (std::int64_t n = 1; Clock::now() < end; ++n) {
@@ -124,15 +127,16 @@ TEST(SandboxLoad, TwoHundredClientsAndFiftySlowSendersGetEverySaleAnsweredAndJou
         const std::string amount = std::to_string(dollars) + ".00";
         const Clock::time_point start = Clock::now();
         try {
-          const HttpResponse response =
-              http.Post(sandbox.HttpTransactUrl(),
-                        PostXmlEnvelope(WireForm::kRaw, RequestDocument({{"transtype", "Sale"},
-                                                                         {"amount", amount},
-                                                                         {"cardnumber", "4111111111111111"},
-                                                                         {"expmonth", "12"},
-                                                                         {"expyear", "2099"},
-                                                                         {"allow_duplicates", "yes"}})),
-                        kHeaders);
+          const HttpResponse response = http.Post(sandbox.HttpTransactUrl(),
+                                                  PostXmlEnvelope(WireForm::kRaw,
+                                                                  RequestDocument({{"transtype", "Sale"},
+                                                                                   {"amount", amount},
+                                                                                   {"cardnumber", "4111111111111111"},
+                                                                                   {"expmonth", "12"},
+                                                                                   {"expyear", "2099"},
+                                                                                   {"allow_duplicates", "yes"}}),
+                                                                  settings),
+                                                  kHeaders);
           const std::size_t at = response.body.find("<gateid>");
           const bool approved = response.body.find("<result>Approved</result>") != std::string::npos;
           if (response.status != 200 || !approved || at == std::string::npos) {
@@ -178,7 +182,7 @@ TEST(SandboxLoad, TwoHundredClientsAndFiftySlowSendersGetEverySaleAnsweredAndJou
         return entries;
       });
   EXPECT_TRUE(journal == answered) << journal.size() << " in the journal, " << answered.size() << " answered";
-  EXPECT_EQ(sandbox.Site(kSite).open_batch.size(), answered.size());
+  for (int c = 0; c < kClients; ++c) EXPECT_EQ(sandbox.Site(kSite + 1 + c).open_batch.size(), sales[c].size());
 }
 
 }  // namespace
