@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "app/control_text.h"
@@ -47,6 +48,7 @@ void TForm1::mnuGenerateTestDataClick() {
       ui::Dialogs::Current().SaveFileName(this, QString::fromLatin1(kTestDataSaveTitle), SaveDialog.InitialDir,
                                           QString(), QString::fromLatin1(kTestDataFilter), SaveDialog.DefaultExt);
   if (!file) return;
+  SaveDialog.InitialDir = QFileInfo(*file).absolutePath();
   const std::int32_t count = text::StrToInt(options->record_count);
   const std::vector<std::string> lines =
       TestDataLines(format, count, Text(txtCVV2), Text(cbExpireYear), [] { ui::PumpEvents(); });

@@ -2,17 +2,20 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "platform/error.h"
 #include "platform/proxy_environment.h"
+#include "platform/text.h"
 
 namespace kavron {
 
@@ -113,6 +116,34 @@ bool ServerLeft(curl_socket_t socket) {
   return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
+// The host of url as libcurl reads it ("[::1]" for an IPv6 address); "" when it has none.
+std::string UrlHost(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return {};
+  std::string host;
+  char* part = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    host = part;
+    curl_free(part);
+  }
+  curl_url_cleanup(parsed);
+  return host;
+}
+
+// The CA bundle a call to url trusts besides the system's: the extra bundle when one is
+// set, else the loopback bundle for a loopback name when it can be read, else none.
+const std::string& CaBundleFor(const std::string& url, const std::string& extra, const std::string& loopback) {
+  static const std::string kNone;
+  if (!extra.empty()) return extra;
+  if (loopback.empty() || ::access(loopback.c_str(), R_OK) != 0) return kNone;
+  const std::string host = UrlHost(url);
+  for (const std::string_view name : {"127.0.0.1", "[::1]", "localhost"}) {
+    if (text::EqualsIgnoringCase(host, name)) return loopback;
+  }
+  return kNone;
+}
+
 }  // namespace
 
 struct HttpClient::Handle {
@@ -120,6 +151,7 @@ struct HttpClient::Handle {
   CURL* curl = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   std::string extra_ca_bundle;
+  std::string loopback_ca_bundle;
   long connect_timeout_ms = kDefaultConnectTimeout.count();
   long receive_timeout_s = kDefaultReceiveTimeout.count();
   long call_limit_s = kDefaultCallLimit.count();
@@ -293,6 +325,8 @@ HttpClient::~HttpClient() {
 
 void HttpClient::SetExtraCaBundle(std::string path) { handle_->extra_ca_bundle = std::move(path); }
 
+void HttpClient::SetLoopbackCaBundle(std::string path) { handle_->loopback_ca_bundle = std::move(path); }
+
 void HttpClient::SetConnectTimeout(std::chrono::milliseconds timeout) {
   handle_->connect_timeout_ms = static_cast<long>(timeout.count());
 }
@@ -364,9 +398,10 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-  // The extra bundle replaces libcurl's CA file; the system's CA folder (CAPATH)
-  // stays in force, so the system's authorities are still trusted.
-  if (!h.extra_ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, h.extra_ca_bundle.c_str()));
+  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
+  // force, so the system's authorities are still trusted.
+  const std::string& ca_bundle = CaBundleFor(url, h.extra_ca_bundle, h.loopback_ca_bundle);
+  if (!ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_bundle.c_str()));
   if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
   // libcurl drops a connection whose idle time in whole seconds (rounded down) is more

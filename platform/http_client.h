@@ -53,6 +53,11 @@ class HttpClient {
 
   // A PEM file of CA certificates trusted besides the system's; "" for none.
   void SetExtraCaBundle(std::string path);
+  // A PEM file of CA certificates trusted besides the system's for the loopback names
+  // 127.0.0.1, [::1] and localhost only (as the URL names the host), while no extra
+  // bundle is set and the file can be read: the local sandbox's own CA, which signs
+  // certificates for those names only. "" for none.
+  void SetLoopbackCaBundle(std::string path);
   void SetConnectTimeout(std::chrono::milliseconds timeout);
   void SetReceiveTimeout(std::chrono::seconds timeout);
   void SetCallLimit(std::chrono::seconds limit);

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sandbox/gateway_replies.h"
@@ -25,12 +27,31 @@ struct ClosedBatch {
   std::chrono::system_clock::time_point closed_at;
 };
 
+// How many entries of a pool have each type, card and amount: the duplicate check looks
+// a record up here instead of walking the pool, so a run's cost grows with its records
+// and not with their square.
+class EntryCounts {
+ public:
+  void Add(const BatchEntry& entry);
+  void Remove(const BatchEntry& entry);
+  void Clear() { counts_.clear(); }
+  bool Holds(std::string_view transtype, std::string_view card_number, std::int64_t amount_cents) const;
+
+ private:
+  static std::string Key(std::string_view transtype, std::string_view card_number, std::int64_t amount_cents);
+
+  std::unordered_map<std::string, int> counts_;
+};
+
 struct SiteState {
   int batch_number = 0;                // of the open batch; 0 before the site's first request
   std::size_t batch_transactions = 0;  // given a gate id while the open batch is open
   std::vector<BatchEntry> open_batch;
   std::vector<BatchEntry> open_authorisations;
   std::vector<ClosedBatch> history;  // oldest first
+  // The entries of open_batch and open_authorisations, counted (kept with them).
+  EntryCounts batch_counts;
+  EntryCounts authorisation_counts;
 };
 
 // The whole state as the reports read it, under the gateway's lock.

@@ -63,6 +63,7 @@ void GatewayClient::ForEachHttp(const std::function<void(HttpClient&)>& apply) {
 void GatewayClient::ApplyTransport(const TransportSettings& transport) {
   ForEachHttp([&transport](HttpClient& http) {
     http.SetExtraCaBundle(transport.ca_bundle);
+    http.SetLoopbackCaBundle(transport.loopback_ca_bundle);
     http.SetConnectTimeout(transport.connect_timeout);
     http.SetReceiveTimeout(transport.receive_timeout);
     http.SetCallLimit(transport.call_limit);
@@ -111,13 +112,14 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
   });
 }
 
-void GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
+std::string GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
   host.SetReplyCount(host.ReplyCount() + 1);
   const std::string document = BuildRequestDocument(inputs);
   const ConnectionSettings settings = host.Connection();
-  const std::string reply =
+  std::string reply =
       Call(services::kPostXML, PostXMLValues(settings, document), TransactCallOptions(settings), host.log());
   HandReplyOn(host, reply, inputs.show_reply || !settings.use_httprio);
+  return reply;
 }
 
 void GatewayClient::RequestBatchClose(GatewayHost& host) {

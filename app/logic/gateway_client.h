@@ -24,6 +24,9 @@ struct ReportInputs;
 // at every call.
 struct TransportSettings {
   std::string ca_bundle;  // a PEM file of CA certificates trusted besides the system's; "" for none
+  // While ca_bundle is empty, the sandbox's own CA, trusted besides the system's for the
+  // loopback addresses only (HttpClient::SetLoopbackCaBundle); "" for none.
+  std::string loopback_ca_bundle{};
   std::chrono::milliseconds connect_timeout = HttpClient::kDefaultConnectTimeout;
   std::chrono::seconds receive_timeout = HttpClient::kDefaultReceiveTimeout;
   std::chrono::seconds call_limit = HttpClient::kDefaultCallLimit;
@@ -85,8 +88,8 @@ class GatewayClient {
   // posts PostXML with the settings as they are now (TransactCallOptions). The reply is
   // parsed (on the typed path only with the show-reply flag), then appended to the log
   // while "Log Result XML" is checked. Errors travel on; nothing is parsed or logged
-  // after one.
-  void ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs);
+  // after one. Returns the reply text.
+  std::string ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs);
 
   // The request of a batch close: CloseBatch with the settings as they are now and an
   // empty batch number; the reply parsed, then logged while "Log Result XML" is

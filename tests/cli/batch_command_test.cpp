@@ -120,7 +120,7 @@ TEST_P(BatchRun, DuplicatesAreLetThroughOnlyWhenAllowed) {
   const CliRun strict = Run();
   EXPECT_EQ(strict.exit_code, 1);
   EXPECT_THAT(strict.out, HasSubstr("\nDeclined\t94\tDuplicate Transaction\t100002\t"));
-  const CliRun allowing = Run({"--allow-duplicates"});
+  const CliRun allowing = Run({"--allow-duplicates", "--resend"});  // the file's second run
   EXPECT_EQ(allowing.exit_code, 0);
   EXPECT_THAT(Sent("allow_duplicates"), ElementsAre("no", "no", "yes", "yes"));
 }
@@ -132,7 +132,8 @@ TEST_P(BatchRun, AFirstLineThatDoesNotFitSendsNothing) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "Imported Data does not match Import Data Definition\nData can not be processed...\n\n"
-            "Select or Create a definition that matches the import file.\n"
+            "Select or Create a definition that matches the import file.\n\nLine 1 has 9 fields; the definition "
+            "has 8.\n"
             "Accepted: 0\nDeclined/Error: 0\nTrans: 0\nInvalid Charge Type: 0\n");
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
   EXPECT_EQ(FileText(), Lines({std::string(kApproved) + ",extra", kApproved2}));
@@ -281,7 +282,8 @@ TEST_P(BatchRun, TheJUnitReportHasATestCasePerRecord) {
   // The whole mismatch text in the element, the reply's fields as the case's output.
   EXPECT_EQ(std::string(suite.find_child_by_attribute("testcase", "name", "line 5").child("error").text().get()),
             "Imported Data does not match Import Data Definition\nData can not be processed...\n\n"
-            "Select or Create a definition that matches the import file.");
+            "Select or Create a definition that matches the import file.\n\nLine 5 has 6 fields; the definition "
+            "has 8.");
   EXPECT_THAT(std::string(suite.first_child().child("system-out").text().get()),
               HasSubstr("result=Approved\nresponsecode=0\ndescription=Approved\ngateid=100001\n"));
 }

@@ -250,5 +250,33 @@ TEST_P(GatewayCommands, OutputFormats) {
       "1\n");
 }
 
+// With CABUNDLE empty, the sandbox's own CA in the user's data folder is trusted for the
+// loopback address the settings name, on both paths.
+TEST(KavronSandboxCa, AnEmptyCaBundleTrustsTheSandboxsOwnCaOnLoopback) {
+  SandboxRunner sandbox(SandboxRunner::Serve::kHttps);
+  for (const bool made : {true, false}) {
+    for (const Path path : {Path::kRaw, Path::kTyped}) {
+      SCOPED_TRACE(std::string(made ? "CA made" : "no CA") + (path == Path::kRaw ? ", raw" : ", typed"));
+      SandboxSettings settings(sandbox, "CABUNDLE=\r\n");  // the first of two equal keys counts
+      if (made) {
+        const std::filesystem::path folder = settings.Folder() / "data" / "kavron" / "sandbox";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(SandboxRunner::CaFile(), folder / "ca.pem");
+      }
+      std::vector<std::string> line = {"transaction", "--card", "4111111111111111", "--amount",
+                                       path == Path::kRaw ? "4.00" : "4.01"};
+      for (const std::string& option : settings.PathOptions(path, sandbox)) line.push_back(option);
+      const CliRun run = RunCli(line);
+      if (made) {
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "Accepted: 1\nDeclined/Error: 0\n");
+      } else {
+        EXPECT_EQ(run.exit_code, 3);
+        EXPECT_THAT(run.err, HasSubstr("SSL certificate problem: unable to get local issuer certificate\n"));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavron::testing

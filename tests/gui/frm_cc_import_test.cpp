@@ -166,7 +166,7 @@ TEST_F(ImportWindow, ImportingLoadsEveryLineAndEnablesProcess) {
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
   const auto asked = dialogs_.Asked(Kind::OpenFile).at(0);
   EXPECT_EQ(asked.filter, "Test Files (*.ccdata)|*.ccdata|All Files|*.*");
-  EXPECT_EQ(asked.folder, form().ProgramFolder);
+  EXPECT_EQ(asked.folder.toStdString(), Documents().native());
   EXPECT_THAT(ListLines(w), ElementsAre("a,b", "c", "d", "e"));
   EXPECT_EQ(w.Label2->text(), "4");
   EXPECT_EQ(w.Import().ImportFileName(), (folder_ / "mixed.ccdata").string());
@@ -284,7 +284,8 @@ TEST_F(ImportWindow, AFirstLineOfNineFieldsIsRefusedWithNothingSent) {
 
   Click(w.btnProcess);
 
-  EXPECT_THAT(Messages(dialogs_), ElementsAre(kMismatch));
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre(std::string(kMismatch) + "\r\n\r\nLine 1 has 9 fields; the definition has 8."));
   EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Critical);
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
   EXPECT_EQ(ButtonsOf(w), kLoaded);
@@ -300,7 +301,8 @@ TEST_F(ImportWindow, AThirdLineOfSevenFieldsStopsTheRunAfterTwo) {
   Click(w.btnProcess);
 
   EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(Messages(dialogs_), ElementsAre(kMismatch));
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre(std::string(kMismatch) + "\r\n\r\nLine 3 has 7 fields; the definition has 8."));
   EXPECT_THAT(ListLines(w), ElementsAreArray(lines));
   EXPECT_EQ(ReadFileBytes(file), Joined(lines));
   EXPECT_EQ(ButtonsOf(w), kLoaded);
@@ -337,7 +339,7 @@ TEST_F(ImportWindow, OtherDelimitedWithNothingTypedRefusesTheRun) {
 
 TEST_F(ImportWindow, ALineHoldingMarkupStopsTheRunBeforeIt) {
   TfrmccImport& w = OpenImportWindow();
-  const auto file = WriteBatch({Record(1), "Sale,,4444333322221020,123,2,2099,34.95,<inv>", Record(3)});
+  const auto file = WriteBatch({Record(1), "Sale,,4444333322221020,123,2,2099,34.95<b>,1002", Record(3)});
   ImportFile(w, file);
 
   Click(w.btnProcess);

@@ -197,6 +197,24 @@ TEST_P(SandboxRules, DeclinesADuplicateUnlessDuplicatesAreAllowed) {
   EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "20.00"))), "Approved 0 Approved");
 }
 
+// What leaves the open batch or the open authorisations is no duplicate any more: a
+// voided sale, an authorisation that a force completed (now a force in the batch).
+TEST_P(SandboxRules, ATransactionThatLeftIsNoDuplicate) {
+  const auto auth = RequestDocument(
+      {{"transtype", "Auth"}, {"amount", "40.00"}, {"cardnumber", kVisa}, {"expmonth", "12"}, {"expyear", "2099"}});
+  const std::string sale = Transact(SaleDocument(kVisa, "30.00"));
+  EXPECT_EQ(Verdict(Transact(RequestDocument({{"transtype", "Void"}, {"gateid", ElementText(sale, "gateid")}}))),
+            "Approved 0 Approved");
+  EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "30.00"))), "Approved 0 Approved");
+
+  const std::string authorised = Transact(auth);
+  EXPECT_EQ(Verdict(Transact(auth)), "Declined 94 Duplicate Transaction");
+  EXPECT_EQ(Verdict(Transact(RequestDocument({{"transtype", "Force"}, {"gateid", ElementText(authorised, "gateid")}}))),
+            "Approved 0 Approved");
+  EXPECT_EQ(Verdict(Transact(auth)), "Approved 0 Approved");
+  EXPECT_EQ(Verdict(Transact(SaleDocument(kVisa, "40.00"))), "Approved 0 Approved");  // the force is no sale
+}
+
 TEST_P(SandboxRules, CloseBatchMovesTheOpenBatchIntoTheHistory) {
   Transact(SaleDocument(kVisa, "10.00"));
   Transact(SaleDocument(kMasterCard, "2.50"));
