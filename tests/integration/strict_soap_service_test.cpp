@@ -112,16 +112,24 @@ class StrictService {
 
   int Port() const { return port_; }
   std::string Url(const char* path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
-  // The requests that validated, one line each after the first: "PostXML SOAP 1.2".
-  std::vector<std::string> Served() const {
+  // The requests that validated, one line each after the first: "PostXML SOAP 1.2". The
+  // service prints each line before it answers, and its output is read as it comes:
+  // waits a while for count lines.
+  std::vector<std::string> Served(std::size_t count) const {
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
     std::vector<std::string> lines;
-    const std::string out = process_->Out();
-    for (std::size_t at = out.find('\n') + 1; at < out.size();) {
-      const std::size_t end = out.find('\n', at);
-      lines.push_back(out.substr(at, end - at));
-      at = end + 1;
+    for (;;) {
+      lines.clear();
+      const std::string out = process_->Out();
+      for (std::size_t at = out.find('\n') + 1; at < out.size();) {
+        const std::size_t end = out.find('\n', at);
+        if (end == std::string::npos) break;
+        lines.push_back(out.substr(at, end - at));
+        at = end + 1;
+      }
+      if (lines.size() >= count || std::chrono::steady_clock::now() > give_up) return lines;
+      std::this_thread::sleep_for(20ms);
     }
-    return lines;
   }
   std::string Errors() const { return process_->Err(); }
 
@@ -190,7 +198,7 @@ TEST_P(StrictSoapService, EveryRequestValidatesAndEveryAnswerIsRead) {
 
   // Every request validated: the service served each, in the version of its path.
   const char* soap12 = form.typed ? "SOAP 1.1" : "SOAP 1.2";
-  EXPECT_THAT(service.Served(),
+  EXPECT_THAT(service.Served(8),
               ::testing::ElementsAre(std::string("PostXML ") + soap12, std::string("CloseBatch ") + soap12,
                                      "GetOpenBatch SOAP 1.1", "GetBatchHistory SOAP 1.1",
                                      "GetClosedBatchTransactions SOAP 1.1", "GetOpenAuths SOAP 1.1",
