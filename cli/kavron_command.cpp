@@ -49,6 +49,15 @@ constexpr const char* kFooter =
     "  answers over HTTPS with nothing set. Every other host is checked against\n"
     "  the system's authorities and CABUNDLE alone.\n"
     "\n"
+    "Environment:\n"
+    "  https_proxy (else HTTPS_PROXY) names the proxy for https URLs, http_proxy\n"
+    "  (never HTTP_PROXY) the one for http URLs, all_proxy (else ALL_PROXY) the one\n"
+    "  for both where theirs is not set, as libcurl reads them. no_proxy (else\n"
+    "  NO_PROXY) lists the hosts reached directly, separated by commas: \"*\" for\n"
+    "  all, a name (example.com also covers www.example.com), an address or a\n"
+    "  network (10.0.0.0/8), matched against the host as the URL writes it, never\n"
+    "  looked up: localhost does not cover 127.0.0.1.\n"
+    "\n"
     "Run kavron COMMAND --help for the options of a command.";
 
 std::tm Today() {

@@ -60,7 +60,8 @@ struct CallOptions {
 // components (TransHTT, ReportsHTT, their before-execute hooks bound to the rewrite that
 // echoes to the call's log) and the raw path's HTTP component (HTTPReqResp1), and runs
 // each operation on the path a call's options select. Components live as long as the
-// object, so their connections stay alive between calls. Not for use from two threads.
+// object, so their connections stay alive between calls; every request they send says
+// "User-Agent: kavron/<version> libcurl/<version>". Not for use from two threads.
 class GatewayClient {
  public:
   GatewayClient();
@@ -85,8 +86,9 @@ class GatewayClient {
   // "End   REQUEST XML" and an empty line, with "Log Result XML" "Start: " and the
   // action, go to log before the post (on the typed path too with
   // log_envelope_on_typed_path, before the fields are converted); the whole reply body
-  // comes back. Transport and HTTP failures, and on the typed path SOAP faults, throw
-  // kavron::Error with their own message and the URL, path and operation as its details
+  // comes back. Transport and HTTP failures and SOAP faults (on the raw path a reply
+  // envelope whose Body holds a Fault, whatever its status) throw kavron::Error with
+  // their own message (a fault's text) and the URL, path and operation as its details
   // (CallDetails); for an operation of the transaction service a transport failure's
   // message goes on to say whether the gateway may have the request (kMaybeReceivedNote,
   // kNothingSentNote).

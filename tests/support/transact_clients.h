@@ -22,7 +22,7 @@ const char* PathName(ClientPath path);
 struct CallOutcome {
   std::string text;
   std::string error;    // "" when the call succeeded
-  std::string details;  // the error's
+  std::string details;  // the error's details
 };
 
 // The settings every call sends: TestConnectionSettings() with the password "pw&1"
