@@ -177,6 +177,9 @@ void TForm1::ConnectHandlers() {
   ConnectGuarded(rgBusinessTypeEdit, &ui::RadioGroup::Click, this, &TForm1::rgBusinessTypeEditClick);
   ConnectGuarded(btnUpdate, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
   ConnectGuarded(CaBundle, &QLineEdit::textChanged, this, &TForm1::CaBundleChange);
+  const auto year_chosen = [this] { ExpiryYearChosen = true; };
+  connect(cbExpireYear, &QComboBox::activated, this, year_chosen);
+  connect(cbExpireYear->lineEdit(), &QLineEdit::textEdited, this, year_chosen);
 }
 
 }  // namespace kavron

@@ -211,6 +211,8 @@ class TForm1 : public QMainWindow {
   bool StopRequested = false;
   int ReportOverride = -1;
   int AmountColumn = 0;
+  // The operator chose or typed a year in Exp Year (not the year preselected at start).
+  bool ExpiryYearChosen = false;
   QString ProgramFolder;  // without a trailing separator (a root keeps its own)
   // The save dialog's set-up: its start folder and the suffix added to a bare name.
   struct {

@@ -48,8 +48,12 @@ void TForm1::mnuGenerateTestDataClick() {
                                           QString(), QString::fromLatin1(kTestDataFilter), SaveDialog.DefaultExt);
   if (!file) return;
   const std::int32_t count = text::StrToInt(options->record_count);
+  // The Exp Year box's text once the operator has chosen one; the year it shows from the
+  // start would leave the cards of the months before the current one expired.
+  const std::string expiry_year =
+      ExpiryYearChosen ? Text(cbExpireYear) : DefaultTestExpiryYear(environment_.now().date().year());
   const std::vector<std::string> lines =
-      TestDataLines(format, count, Text(txtCVV2), Text(cbExpireYear), [] { ui::PumpEvents(); });
+      TestDataLines(format, count, Text(txtCVV2), expiry_year, [] { ui::PumpEvents(); });
   WriteBatchFile(QFile::encodeName(*file).toStdString(), lines);
 }
 

@@ -415,8 +415,8 @@ TEST_F(Form1Start, SwipeFillsTheTestTrack) {
   TForm1& f = Show();
   f.btnSwipe->click();
   EXPECT_EQ(f.TrackData->text(),
-            "%B4012000033330026^FDMS TEST CARD/VISA^251210054321000000000000000 150A?;"
-            "4012000033330026=25121011000012345678?");
+            "%B4012000033330026^FDMS TEST CARD/VISA^491210054321000000000000000 150A?;"
+            "4012000033330026=49121011000012345678?");
 }
 
 TEST_F(Form1Start, SaleDuplicatesFollowsTheConfigurationBox) {

@@ -99,6 +99,21 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
   EXPECT_EQ(form().SelectedRow, 1);  // the parse selects the grid's last row
 }
 
+// Swipe's test track goes out in place of the card number and expiry, and its card has
+// not expired: the sandbox approves it by its own date.
+TEST_F(Form1Transactions, TheSwipedTestCardIsApproved) {
+  form().CardNumber->clear();
+  Click(form().btnSwipe);
+  Click(form().btnSubmit);
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+  EXPECT_EQ(sandbox::ReadTransactionRequest(*LastRequest().Field("XMLData")).Get("trackdata"),
+            form().TrackData->text().toStdString());
+  const auto rows = Cells(*form().ResponseGrid);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "Approved");
+  EXPECT_EQ(rows[1][2], "Approved");
+}
+
 TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) {
   UseTypedPath(true);
   form().TransUrl->setText(
