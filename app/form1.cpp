@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -75,7 +76,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   ConnectReportHandlers();
   new ui::GridExport(ResultGrid, QStringLiteral("Kavron_Report.csv"));
   new ui::GridExport(ResponseGrid, QStringLiteral("Kavron_Replies.csv"));
-  ui::PreferControlMnemonics(this);
+  ui::KeepAltKeysOutOfControls();
   // A setting may be longer than an edit's default limit of 32,767 characters; cut at
   // load, it would be written back cut at close.
   for (QLineEdit* edit : SettingEdits()) edit->setMaxLength(std::numeric_limits<int>::max());
@@ -94,7 +95,7 @@ void TForm1::SetImportWindow(TfrmccImport* import_window) { import_window_ = imp
 Log& TForm1::log() { return log_viewer_->log(); }
 
 void TForm1::BuildMenu() {
-  QMenu* options = menuBar()->addMenu("Options");
+  QMenu* options = menuBar()->addMenu("&Options");
   mnuHideRequestPanel = NamedAction(options, "mnuHideRequestPanel", "&Hide Request Panel");
   mnuShowRequestPanel = NamedAction(options, "mnuShowRequestPanel", "&Show Request Panel");
   mnuShowRequestPanel->setEnabled(false);
@@ -140,6 +141,18 @@ QWidget* TForm1::BuildRequestPanel() {
   pcTransactions->addTab(BuildConfigurationTab(), "Connection Configuration");
   pcTransactions->setCurrentIndex(0);
   layout->addWidget(pcTransactions);
+  // Ctrl+Tab and Ctrl+Shift+Tab change page wherever the focus is in the window: the page
+  // control sees them only from its own pages, and the grids would take them to move
+  // from cell to cell.
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, pcTransactions, [this, step = step] {
+      const int count = pcTransactions->count();
+      pcTransactions->setCurrentIndex((pcTransactions->currentIndex() + step + count) % count);
+    });
+  }
   return TabControl1;
 }
 

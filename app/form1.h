@@ -354,6 +354,8 @@ class TForm1 : public QMainWindow {
 
  private:
   void ConnectReportHandlers();
+  // The Reports tab's inputs enabled as the selected report reads them.
+  void EnableReportInputs();
   // The result grid's popup menu, its items and its hint as report offers them.
   void PrepareResultGridMenu(Report report);
   // The report's finishing, run whatever happened: the grid's spare row and column

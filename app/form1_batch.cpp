@@ -12,6 +12,7 @@
 #include "batch/generate/test_data_options_dialog.h"
 #include "batch/import/frm_cc_import.h"
 #include "batch/test_data.h"
+#include "platform/error.h"
 #include "platform/text.h"
 #include "ui/combo_box.h"
 #include "ui/dialogs.h"
@@ -47,7 +48,10 @@ void TForm1::mnuGenerateTestDataClick() {
       ui::Dialogs::Current().SaveFileName(this, QString::fromLatin1(kTestDataSaveTitle), SaveDialog.InitialDir,
                                           QString(), QString::fromLatin1(kTestDataFilter), SaveDialog.DefaultExt);
   if (!file) return;
-  const std::int32_t count = text::StrToInt(options->record_count);
+  std::int32_t count = 0;
+  if (!text::TryStrToInt(options->record_count, count)) {
+    throw Error("No Trans: '" + options->record_count + "' is not a valid integer value");
+  }
   // The Exp Year box's text once the operator has chosen one; the year it shows from the
   // start would leave the cards of the months before the current one expired.
   const std::string expiry_year =

@@ -11,6 +11,8 @@
 #include "app/form1.h"
 #include "app/form1_gateway_host.h"
 #include "app/logic/report_request.h"
+#include "app/reenable_on_exit.h"
+#include "services/reports_contract.h"
 #include "ui/date_picker.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
@@ -45,6 +47,11 @@ void TForm1::ConnectReportHandlers() {
   ConnectGuarded(mnuForce, &QAction::triggered, this, &TForm1::mnuForceClick);
   ConnectGuarded(mnuReversal, &QAction::triggered, this, &TForm1::mnuReversalClick);
   ConnectGuarded(mnuGetClosedBatchTransactions, &QAction::triggered, this, &TForm1::mnuGetClosedBatchTransactionsClick);
+  // The credentials shown are those the next request sends.
+  connect(ClientID, &QLineEdit::textChanged, ReportUserName, &QLineEdit::setText);
+  connect(PasswordID, &QLineEdit::textChanged, ReportPassword, &QLineEdit::setText);
+  connect(SiteID, &QLineEdit::textChanged, ReportSiteID, &QLineEdit::setText);
+  EnableReportInputs();
 }
 
 void TForm1::btnRequestClick() {
@@ -57,7 +64,7 @@ void TForm1::btnRequestClick() {
   Panel2->SetCaption("Waiting for requested data...");
   Panel2->show();
   Panel2->repaint();
-  btnRequest->setEnabled(false);
+  const ReenableOnExit enable_request(btnRequest);  // the finishing enables it too
 
   ResultGrid->ClearCells();
   ResultGrid->SetRowCount(2);
@@ -127,6 +134,19 @@ void TForm1::rgRequestReportsClick() {
   HideResponseGrid();
   const bool search = rgRequestReports->ItemIndex() == kSearchTransactions;
   for (QWidget* control : SearchControls()) control->setVisible(search);
+  EnableReportInputs();
+}
+
+void TForm1::EnableReportInputs() {
+  using namespace services;
+  const auto report = static_cast<Report>(rgRequestReports->ItemIndex());
+  ReportSiteID->setEnabled(ReportReads(report, kSiteIDField));
+  StartDate->setEnabled(ReportReads(report, kStartDateField));
+  EndDate->setEnabled(ReportReads(report, kEndDateField));
+  BatchID->setEnabled(ReportReads(report, kBatchIDField));
+  GatewayID->setEnabled(ReportReads(report, kGatewayIDField));
+  MaxRecords->setEnabled(ReportReads(report, kMaxRecordsField));
+  rgRecCountOnly->setEnabled(ReportReads(report, kRecordCountOnlyField));
 }
 
 void TForm1::rgReportURLClick() {

@@ -1,6 +1,7 @@
 #include "cli/gateway_session.h"
 
 #include "app/logic/settings_location.h"
+#include "app/logic/typed_fields.h"
 #include "cli/usage_error.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
@@ -52,7 +53,7 @@ void GatewaySession::CheckTypedValues(const services::SoapOperation& operation,
                                       std::span<const std::string> values) const {
   if (!connection_.use_httprio) return;
   try {
-    services::TypedFields(operation, values);
+    TypedFieldsNamingTheField(operation, values);
   } catch (const Error& error) {
     throw UsageError(error.what());
   }

@@ -184,7 +184,7 @@ TEST_F(GenerateTestData, NoFileWithoutAYesASavedNameOrAWholeCount) {
   form().mnuGenerateTestData->trigger();
 
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
-  EXPECT_THAT(Messages(dialogs_), ElementsAre("'abc' is not a valid integer value"));
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("No Trans: 'abc' is not a valid integer value"));
   EXPECT_FALSE(std::filesystem::exists(file_));
   EXPECT_EQ(EntriesIn(folder_.Path()), 0u);
 }

@@ -150,8 +150,9 @@ TEST_F(Form1FollowUp, ReversalLeavesTheListForceListsItAgain) {
   EXPECT_EQ(sandbox_.Site(kRetailSite).open_batch.at(0).transtype, "Force");
 }
 
-// The drill-down lists the transactions of the batch chosen in the batch history,
-// leaves Batch ID empty and keeps the batch history's menu.
+// The drill-down lists the transactions of the batch chosen in the batch history; the
+// Reports tab then shows that list's report and batch (a list without popup menu), and
+// Request lists the batch again.
 TEST_F(Form1FollowUp, DrillDownListsTheBatchsTransactions) {
   Transact("Sale", "4111111111111111", "10.00");  // 100001, batch 1
   CloseBatch();
@@ -173,10 +174,17 @@ TEST_F(Form1FollowUp, DrillDownListsTheBatchsTransactions) {
     EXPECT_EQ(f.ResultGrid->Cell(0, 1), "100002");
     EXPECT_EQ(f.ResultGrid->Cell(0, 2), "100003");
     EXPECT_EQ(f.ResultGrid->Cell(5, 1), "          20.00");
-    EXPECT_EQ(f.BatchID->text(), "");
+    EXPECT_EQ(f.BatchID->text(), "2");
+    EXPECT_TRUE(f.BatchID->isEnabled());
     EXPECT_EQ(f.ReportOverride, -1);
-    EXPECT_EQ(f.rgRequestReports->ItemIndex(), kBatchHistory);
-    EXPECT_THAT(OfferedItems(), ElementsAre("Get Closed Batch Transactions"));
+    EXPECT_EQ(f.rgRequestReports->ItemIndex(), kClosedBatchTransactions);
+    EXPECT_THAT(OfferedItems(), IsEmpty());
+
+    const Rows listed = Cells(*f.ResultGrid);
+    Click(f.btnRequest);
+    EXPECT_EQ(LastRequest().operation, "GetClosedBatchTransactions");
+    EXPECT_EQ(*LastRequest().Field("BatchID"), "2");
+    EXPECT_EQ(Cells(*f.ResultGrid), listed);
   }
   EXPECT_THAT(NewMessages(), IsEmpty());
 }
@@ -189,7 +197,7 @@ TEST_F(Form1FollowUp, DrillDownFromNoBatchOnTheTypedPath) {
   RunReport(kBatchHistory);
   f.SelectedRow = 5;
   f.mnuGetClosedBatchTransactions->trigger();
-  EXPECT_THAT(NewMessages(), ElementsAre("'' is not a valid integer value"));
+  EXPECT_THAT(NewMessages(), ElementsAre("Batch ID: '' is not a valid integer value"));
   EXPECT_EQ(f.Panel2->Caption(), "No data found");
   EXPECT_TRUE(f.btnRequest->isEnabled());
   EXPECT_EQ(f.ReportOverride, -1);

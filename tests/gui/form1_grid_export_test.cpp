@@ -164,11 +164,10 @@ TEST_F(Form1GridExport, ResultGridCopiesTheSelectedRowsAndExportsEveryRow) {
             "100004\t\"tab\there\r\nend\"\t           2.00\n");
 
   // Elsewhere Ctrl+C is the focused control's own.
-  f.GatewayID->setText("typed text");
-  f.GatewayID->selectAll();
-  f.GatewayID->setFocus();
-  QTest::keyClick(f.GatewayID, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(Clipboard(), "typed text");
+  f.RequestUrl->selectAll();
+  f.RequestUrl->setFocus();
+  QTest::keyClick(f.RequestUrl, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), f.RequestUrl->text().toStdString());
 
   // Copy from the menu: the same, here for one row.
   SelectRows(f.ResultGrid, {3});

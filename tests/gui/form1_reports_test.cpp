@@ -193,18 +193,20 @@ TEST_F(Form1Reports, TypedIntegerFieldsThatAreNoNumbers) {
     Report report;
     QLineEdit* edit;
     const char* text;
+    const char* message;  // names the field
   };
-  const Case cases[] = {{kOpenBatch, f.SiteID, "site-7"},
-                        {kClosedBatchTransactions, f.BatchID, ""},
-                        {kTransactionDetails, f.GatewayID, "G-1"},
-                        {kSearchTransactions, f.MaxRecords, "many"}};
+  const Case cases[] = {
+      {kOpenBatch, f.SiteID, "site-7", "Site ID: 'site-7' is not a valid integer value"},
+      {kClosedBatchTransactions, f.BatchID, "", "Batch ID: '' is not a valid integer value"},
+      {kTransactionDetails, f.GatewayID, "G-1", "Gateway ID: 'G-1' is not a valid integer value"},
+      {kSearchTransactions, f.MaxRecords, "many", "Max Records: 'many' is not a valid integer value"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const QString kept = c.edit->text();
     c.edit->setText(c.text);
     sandbox_.ClearReceived();
     RunReport(c.report);
-    EXPECT_THAT(NewMessages(), ElementsAre("'" + std::string(c.text) + "' is not a valid integer value"));
+    EXPECT_THAT(NewMessages(), ElementsAre(c.message));
     EXPECT_EQ(LastIcon(), ui::Dialogs::Icon::Critical);
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
     ExpectNoData();

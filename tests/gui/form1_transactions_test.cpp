@@ -261,7 +261,10 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
   struct Case {
     QLineEdit* edit;
     const char* text;
-  } cases[] = {{form().ClientID, "abc"}, {form().SiteID, "22822 6448"}, {form().PriceID, "7.4"}};
+    const char* message;  // names the field
+  } cases[] = {{form().ClientID, "abc", "Client ID: 'abc' is not a valid integer value"},
+               {form().SiteID, "22822 6448", "Site ID: '22822 6448' is not a valid integer value"},
+               {form().PriceID, "7.4", "Price ID: '7.4' is not a valid integer value"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const QString kept = c.edit->text();
@@ -270,7 +273,7 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);
-    EXPECT_EQ(observer.Messages()[0].text, std::string("'") + c.text + "' is not a valid integer value");
+    EXPECT_EQ(observer.Messages()[0].text, c.message);
     EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
     EXPECT_TRUE(form().btnSubmit->isEnabled());
