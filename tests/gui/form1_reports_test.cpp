@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "gateway_form_fixture.h"
@@ -151,14 +152,21 @@ TEST_F(Form1Reports, EachReportListsItsRecordsOnBothPaths) {
   EXPECT_THAT(Messages(dialogs_), IsEmpty());
 }
 
-// The Reports tab's User Name, Password and Site ID only show the profile; the
-// connection settings' edits at the moment of the request count.
-TEST_F(Form1Reports, CredentialsComeFromTheConnectionSettings) {
+// The Reports tab's User Name, Password and Site ID show, read-only, what the request
+// sends: the connection settings' edits as they are at that moment.
+TEST_F(Form1Reports, CredentialsComeFromTheConnectionSettingsAndAreShownAsSent) {
   TForm1& f = form();
-  f.ReportUserName->setText("shown-only");
-  f.ReportSiteID->setText("1");
+  for (QLineEdit* shown : {f.ReportUserName, f.ReportPassword, f.ReportSiteID}) {
+    SCOPED_TRACE(shown->objectName().toStdString());
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_EQ(shown->focusPolicy(), Qt::ClickFocus);  // passed over by Tab
+  }
+  EXPECT_EQ(f.ReportPassword->echoMode(), QLineEdit::Password);
   f.ClientID->setText("2040");
   f.PasswordID->setText("now&then");
+  EXPECT_EQ(f.ReportUserName->text(), "2040");
+  EXPECT_EQ(f.ReportPassword->text(), "now&then");
+  EXPECT_EQ(f.ReportSiteID->text(), "228226448");
   RunReport(kOpenBatch);
   const sandbox::SoapRequest request = LastRequest();
   EXPECT_EQ(*request.Field("UserName"), "2040");
@@ -166,6 +174,36 @@ TEST_F(Form1Reports, CredentialsComeFromTheConnectionSettings) {
   EXPECT_EQ(*request.Field("SiteID"), "228226448");
   EXPECT_EQ(f.ReportUser, "2040");
   EXPECT_EQ(f.ReportPass, "now&then");
+}
+
+// Only the inputs that the chosen report sends are enabled; the others are greyed.
+TEST_F(Form1Reports, EachReportEnablesTheInputsItSends) {
+  TForm1& f = form();
+  struct Inputs {
+    bool site, dates, batch, gateway, max_records, record_count_only;
+    bool operator==(const Inputs&) const = default;
+  };
+  const struct {
+    Report report;
+    Inputs enabled;
+  } cases[] = {
+      {kOpenBatch, {true, false, false, false, false, false}},
+      {kBatchHistory, {true, true, false, false, false, false}},
+      {kClosedBatchTransactions, {true, false, true, false, false, false}},
+      {kOpenAuths, {true, true, false, false, false, false}},
+      {kTransactionDetails, {false, false, false, true, false, false}},
+      {kSearchTransactions, {false, true, false, false, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kReportNames.at(c.report));
+    f.rgRequestReports->Button(c.report)->click();
+    EXPECT_TRUE(f.ReportUserName->isEnabled());
+    EXPECT_TRUE(f.ReportPassword->isEnabled());
+    EXPECT_EQ(f.StartDate->isEnabled(), f.EndDate->isEnabled());
+    const Inputs enabled = {f.ReportSiteID->isEnabled(), f.StartDate->isEnabled(),  f.BatchID->isEnabled(),
+                            f.GatewayID->isEnabled(),    f.MaxRecords->isEnabled(), f.rgRecCountOnly->isEnabled()};
+    EXPECT_TRUE(enabled == c.enabled);
+  }
 }
 
 TEST_F(Form1Reports, EmptyAndErrorAnswersEndAsNoDataFound) {
