@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -28,6 +29,7 @@
 #include "ui/panel.h"
 #include "ui/panel_splitter.h"
 #include "ui/radio_group.h"
+#include "ui/status_message.h"
 #include "ui/string_grid.h"
 
 namespace kavron {
@@ -68,6 +70,8 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   // height, so that the page's buttons stay where they are when a grid comes.
   Panels->SetFillOrder({Panel2, Panel1});
   setCentralWidget(Panels);
+  StatusText = Named<ui::StatusMessage>("StatusText");
+  statusBar()->addWidget(StatusText, 1);
   KeepShortFieldsNarrow();
 
   ConnectHandlers();
@@ -89,6 +93,8 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+QString TForm1::TimeNow() const { return environment_.now().time().toString(QStringLiteral("HH:mm:ss")); }
 
 void TForm1::SetLogViewer(TfrmLogViewer* viewer) { log_viewer_ = viewer; }
 void TForm1::SetImportWindow(TfrmccImport* import_window) { import_window_ = import_window; }

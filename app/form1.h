@@ -43,6 +43,7 @@ class NumericField;
 class Panel;
 class PanelSplitter;
 class RadioGroup;
+class StatusMessage;
 class StringGrid;
 }  // namespace ui
 
@@ -88,6 +89,9 @@ class TForm1 : public QMainWindow {
   // The request, result and response panels, top to bottom, with the borders between
   // them that the operator drags.
   ui::PanelSplitter* Panels;
+
+  // The status bar's message: how the last report or test data file ended.
+  ui::StatusMessage* StatusText;
 
   // --- Request panel --------------------------------------------------------
   QWidget* TabControl1;
@@ -284,6 +288,8 @@ class TForm1 : public QMainWindow {
   QWidget* BuildResponsePanel();
   void ConnectHandlers();
   void ConnectBatchHandlers();
+  // Generate Test Data's work; the handler tells how it ended.
+  void GenerateTestData();
 
   // Settings (form1_settings.cpp).
   // Reads the settings file into the window. When it cannot be read the window takes
@@ -305,6 +311,8 @@ class TForm1 : public QMainWindow {
   std::vector<QLineEdit*> SettingEdits() const;
   // Closes the window once no handler runs any more.
   void CloseWhenHandlersEnd();
+  // The time of day now, as the status bar's messages tell it.
+  QString TimeNow() const;
 
   FormEnvironment environment_;
   ui::NetworkWaitPump network_wait_;  // before gateway_, which uses it
@@ -361,7 +369,8 @@ class TForm1 : public QMainWindow {
   // The report's finishing, run whatever happened: the grid's spare row and column
   // taken away, columns fitted, the grid or "No data found" shown, the count, Request
   // enabled.
-  void FinishReportRequest();
+  // Returns the number of records listed.
+  int FinishReportRequest();
   // The transaction action submits for the selected row when its approval flag is set;
   // a void or a force runs the report again.
   void RunFollowUpAction(const GateIdType& action);

@@ -39,6 +39,7 @@ void FormGatewayHost::RaiseAcceptedCount() { ++form_.AcceptedCount; }
 void FormGatewayHost::RaiseDeclinedCount() { ++form_.DeclinedCount; }
 
 void FormGatewayHost::ShowErrorAnswer(const std::string& message) {
+  error_answer_shown_ = true;
   ui::Dialogs::Current().Message(&form_, ui::Dialogs::Icon::Critical, QStringLiteral("Error"),
                                  QString::fromStdString(message));
 }

@@ -26,6 +26,8 @@ class FormGatewayHost final : public GatewayHost, public ReportRunHost {
   void RaiseAcceptedCount() override;
   void RaiseDeclinedCount() override;
   void ShowErrorAnswer(const std::string& message) override;
+  // Whether a call through this host showed the gateway's error answer.
+  bool ErrorAnswerShown() const { return error_answer_shown_; }
   void ProcessEvents() override;
   void ShowResponsePanel() override;
 
@@ -37,6 +39,7 @@ class FormGatewayHost final : public GatewayHost, public ReportRunHost {
 
  private:
   TForm1& form_;
+  bool error_answer_shown_ = false;
 };
 
 }  // namespace kavron

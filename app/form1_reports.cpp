@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <array>
+#include <exception>
 
 #include "app/control_text.h"
 #include "app/form1.h"
@@ -17,6 +18,7 @@
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
+#include "ui/status_message.h"
 #include "ui/string_grid.h"
 
 namespace kavron {
@@ -24,6 +26,13 @@ namespace kavron {
 namespace {
 
 constexpr const char* kResultGridHint = "Select a transaction then Right click mouse for options";
+
+QString RecordsListed(int count) {
+  return count == 1 ? QStringLiteral("1 record listed.") : QStringLiteral("%1 records listed.").arg(count);
+}
+
+// An error's message up to its first line end.
+QString FirstLine(const char* message) { return QString::fromUtf8(message).section(u'\n', 0, 0); }
 
 services::LocalDateTime PickerValue(const ui::DatePicker* picker) {
   const QDateTime value = picker->DateTime();
@@ -89,13 +98,23 @@ void TForm1::btnRequestClick() {
 
   FormGatewayHost host(*this);
   const CallOptions options = ReportCallOptions(host.Connection(), Text(RequestUrl));
+  const QString report = QString::fromUtf8(kReportNames.at(sent).data());
   try {
     gateway_.RequestReport(host, selected, sent, inputs, options);
-  } catch (...) {
+  } catch (const std::exception& error) {
     FinishReportRequest();
+    StatusText->Show(report + " failed at " + TimeNow() + ": " + FirstLine(error.what()));
     throw;
   }
-  FinishReportRequest();
+  const int listed = FinishReportRequest();
+  if (host.ErrorAnswerShown()) {
+    StatusText->Show(report + " ended at " + TimeNow() + ": the gateway answered with an error.");
+  } else if (StopRequested) {
+    StatusText->Show(report + " stopped by Terminate at " + TimeNow() + ": " + RecordsListed(listed));
+  } else {
+    StatusText->Show(report + " ended at " + TimeNow() + ": " +
+                     (listed > 0 ? RecordsListed(listed) : "no data found."));
+  }
 }
 
 void TForm1::PrepareResultGridMenu(Report report) {
@@ -114,7 +133,7 @@ void TForm1::PrepareResultGridMenu(Report report) {
   if (layout.clears_report_override) ReportOverride = -1;
 }
 
-void TForm1::FinishReportRequest() {
+int TForm1::FinishReportRequest() {
   Label45->setText("0");
   const int listed = FinishResultGrid(*ResultGrid);
   if (ResultGrid->RowCount() > 1) {
@@ -127,6 +146,7 @@ void TForm1::FinishReportRequest() {
   }
   Panel2->show();
   btnRequest->setEnabled(true);
+  return ResultGrid->RowCount() > 1 ? listed : 0;
 }
 
 void TForm1::rgRequestReportsClick() {

@@ -11,6 +11,7 @@
 #include "batch/generate/test_data_options_dialog.h"
 #include "import_window_fixture.h"
 #include "ui/combo_box.h"
+#include "ui/status_message.h"
 
 namespace kavron::testing {
 namespace {
@@ -73,7 +74,9 @@ TEST_F(GenerateTestData, TheDefaultsWriteFifteenCommaSeparatedSales) {
                           "Sale,,4444333322221020,321,2,2033,34.95,1002\r\n"));
   EXPECT_EQ(std::ranges::count(content, '\n'), 15);
   EXPECT_TRUE(content.ends_with("Sale,,4444333322221152,321,3,2033,34.95,1015\r\n"));
-  EXPECT_THAT(Messages(dialogs_), IsEmpty());  // no message when done
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());  // no message box when done; the status bar says it
+  EXPECT_EQ(form().StatusText->Message().toStdString(),
+            "Test data written at 09:30:00: 15 records to " + file_.string() + ", cards expiring in 2033.");
 }
 
 TEST_F(GenerateTestData, TabAndQuotedFieldsAreWrittenAsChosen) {
@@ -174,10 +177,13 @@ TEST_F(GenerateTestData, NoFileWithoutAYesASavedNameOrAWholeCount) {
   AnswerOptions([](TestDataOptionsDialog&) {}, false);
   form().mnuGenerateTestData->trigger();
   EXPECT_THAT(dialogs_.Asked(Kind::SaveFile), IsEmpty());
+  EXPECT_EQ(form().StatusText->Message(), "Generate Test Data cancelled: no file written.");
 
+  form().StatusText->Show("before");
   AnswerOptions([](TestDataOptionsDialog&) {});
   dialogs_.CancelSave();
   form().mnuGenerateTestData->trigger();
+  EXPECT_EQ(form().StatusText->Message(), "Generate Test Data cancelled: no file written.");
 
   AnswerOptions([](TestDataOptionsDialog& dialog) { Count(dialog, "abc"); });
   dialogs_.AnswerSave(QString::fromStdString(file_.string()));
@@ -185,6 +191,8 @@ TEST_F(GenerateTestData, NoFileWithoutAYesASavedNameOrAWholeCount) {
 
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
   EXPECT_THAT(Messages(dialogs_), ElementsAre("No Trans: 'abc' is not a valid integer value"));
+  EXPECT_EQ(form().StatusText->Message(),
+            "Generate Test Data failed at 09:30:00: No Trans: 'abc' is not a valid integer value");
   EXPECT_FALSE(std::filesystem::exists(file_));
   EXPECT_EQ(EntriesIn(folder_.Path()), 0u);
 }

@@ -11,7 +11,9 @@
 #include "report_form_fixture.h"
 #include "services/report_operations.h"
 #include "tests/support/recording_peer.h"
+#include "tests/support/socket_peer.h"
 #include "ui/combo_box.h"
+#include "ui/status_message.h"
 
 namespace kavron::testing {
 namespace {
@@ -222,6 +224,60 @@ TEST_F(Form1Reports, EmptyAndErrorAnswersEndAsNoDataFound) {
   }
 }
 
+// The status bar says how each request ended, at the window's time of day: the
+// report sent (the drill-down's Closed Batch Transactions), and its records, no data,
+// the gateway's error answer or the failure.
+TEST_F(Form1Reports, TheStatusBarSaysHowEachRequestEnded) {
+  TForm1& f = form();
+  EXPECT_EQ(f.StatusText->Message(), "");
+  EXPECT_TRUE(f.StatusText->isVisible());
+  const struct {
+    const char* request;
+    std::function<void()> run;
+    const char* said;
+  } cases[] = {
+      {"no data", [&] { RunReport(kOpenBatch); }, "Open Batch ended at 09:30:00: no data found."},
+      {"two listed",
+       [&] {
+         Transact("Sale", "4111111111111111", "1.00");
+         Transact("Sale", "4111111111111111", "2.00");
+         RunReport(kOpenBatch);
+       },
+       "Open Batch ended at 09:30:00: 2 records listed."},
+      {"one batch",
+       [&] {
+         CloseBatch();
+         RunReport(kBatchHistory);
+       },
+       "Batch History ended at 09:30:00: 1 record listed."},
+      {"drill-down",
+       [&] {
+         ClickRow(1);
+         f.mnuGetClosedBatchTransactions->trigger();
+       },
+       "Closed Batch Transactions ended at 09:30:00: 2 records listed."},
+      {"error answer",
+       [&] {
+         f.BatchID->setText("99");
+         RunReport(kClosedBatchTransactions);
+       },
+       "Closed Batch Transactions ended at 09:30:00: the gateway answered with an error."},
+      {"failure",
+       [&] {
+         f.RequestUrl->setText(QString::fromStdString("https://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) +
+                                                      "/wswebservices/reports.asmx"));
+         RunReport(kOpenBatch);
+       },
+       "Open Batch failed at 09:30:00: Failed to connect to 127.0.0.1 port "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    c.run();
+    EXPECT_THAT(f.StatusText->Message().toStdString(), StartsWith(c.said));
+    EXPECT_EQ(f.StatusText->toolTip(), f.StatusText->Message());
+  }
+}
+
 // The typed path converts site id, batch id, gateway id and max records to integers;
 // one that is no number ends the request before anything is sent, the finishing runs.
 TEST_F(Form1Reports, TypedIntegerFieldsThatAreNoNumbers) {
@@ -315,6 +371,7 @@ TEST_F(Form1ReportPeer, TerminateWhileSplittingListsNothing) {
   EXPECT_FALSE(at_terminate_->grid_visible);
   ExpectNoData();
   EXPECT_EQ(form().ResultGrid->RowCount(), 1);
+  EXPECT_EQ(form().StatusText->Message(), "Open Batch stopped by Terminate at 09:30:00: 0 records listed.");
 }
 
 TEST_F(Form1ReportPeer, TerminateWhileLayingOutKeepsTheWholeRows) {
@@ -328,6 +385,8 @@ TEST_F(Form1ReportPeer, TerminateWhileLayingOutKeepsTheWholeRows) {
                                        std::to_string((at_terminate_->rows - 2) * 100 / kManyRecords) + "% laid out)");
   const int listed = form().ResultGrid->RowCount() - 1;
   EXPECT_EQ(listed, at_terminate_->rows - 2);  // the rows whole when Terminate came
+  EXPECT_EQ(form().StatusText->Message().toStdString(),
+            "Open Batch stopped by Terminate at 09:30:00: " + std::to_string(listed) + " records listed.");
   EXPECT_LT(listed, kManyRecords);
   ExpectListed({"gateid", "transtype", "         amount"}, listed);
   // Every row listed is whole; the one under way went.
