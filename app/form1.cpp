@@ -19,8 +19,9 @@
 
 #include "app/form1_import_host.h"
 #include "app/logic/settings_location.h"
+#include "batch/batch_journal.h"
 #include "log/viewer/frm_log_viewer.h"
-#include "platform/data_protection.h"
+#include "platform/user_folders.h"
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
 #include "ui/control_mnemonics.h"
@@ -46,12 +47,13 @@ constexpr int kResponsePanelHeight = 108;
 
 }  // namespace
 
-FormEnvironment FormEnvironment::ForProgram(std::filesystem::path settings_file) {
+FormEnvironment FormEnvironment::ForProgram(std::filesystem::path settings_file, bool installed) {
   FormEnvironment environment;
-  environment.program_file = QCoreApplication::applicationFilePath().toStdString();
-  environment.settings_file =
-      settings_file.empty() ? ProgramSettingsFile(environment.program_file) : std::move(settings_file);
-  environment.key_folder = DataProtection::DefaultKeyFolder();
+  const ProgramCopy copy{installed, QCoreApplication::applicationFilePath().toStdString()};
+  environment.settings_file = settings_file.empty() ? ClientSettingsFile(copy) : std::move(settings_file);
+  environment.key_folder = UserDataFolder();
+  environment.journal_folder = JournalPlace::Default().folder;
+  environment.sandbox_ca_file = SandboxCertificateFolder() / kSandboxCaFileName;
   return environment;
 }
 
@@ -85,6 +87,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   // load, it would be written back cut at close.
   for (QLineEdit* edit : SettingEdits()) edit->setMaxLength(std::numeric_limits<int>::max());
   gateway_.SetNetworkWait(&network_wait_);
+  CaBundleChange();  // an empty CA Bundle, which loading no file leaves as it is
 
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

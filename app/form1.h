@@ -50,14 +50,18 @@ class StringGrid;
 // Where the main window finds its settings and its clock. The program uses
 // ForProgram(); tests point the files elsewhere and fix the date.
 struct FormEnvironment {
-  std::filesystem::path settings_file;  // the INI file
-  std::filesystem::path key_folder;     // folder of the per-user protection key
-  std::filesystem::path program_file;   // the program, whose folder starts the file dialogs
+  std::filesystem::path settings_file;   // the INI file
+  std::filesystem::path key_folder;      // folder of the per-user protection key
+  std::filesystem::path journal_folder;  // the batch runs' journals
+  // The sandbox's own CA, trusted for the loopback addresses while CA Bundle is empty
+  // (TransportSettings::loopback_ca_bundle); "" for none.
+  std::filesystem::path sandbox_ca_file;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-  // The running program's file, the user's key folder, and settings_file, or the
-  // program's own settings file (ProgramSettingsFile) when it is empty.
-  static FormEnvironment ForProgram(std::filesystem::path settings_file = {});
+  // The running program's environment: the user's key and journal folders and sandbox CA, and
+  // settings_file, or when it is empty the client's own (ClientSettingsFile of this
+  // copy, installed or of the build folder).
+  static FormEnvironment ForProgram(std::filesystem::path settings_file, bool installed);
 };
 
 // The main window: request panel with its four pages, the result grid and the
@@ -76,6 +80,8 @@ class TForm1 : public QMainWindow {
 
   // The run's log, held by the log viewer.
   Log& log();
+
+  const FormEnvironment& Environment() const { return environment_; }
 
   // The window's side of the gateway: its components and operations.
   GatewayClient& Gateway() { return gateway_; }
@@ -217,8 +223,8 @@ class TForm1 : public QMainWindow {
   int AmountColumn = 0;
   // The operator chose or typed a year in Exp Year (not the year preselected at start).
   bool ExpiryYearChosen = false;
-  QString ProgramFolder;  // without a trailing separator (a root keeps its own)
-  // The save dialog's set-up: its start folder and the suffix added to a bare name.
+  // The save dialog's set-up: its start folder (the user's documents folder, then the
+  // folder last saved to) and the suffix added to a bare name.
   struct {
     QString InitialDir;
     QString DefaultExt = "ccdata";

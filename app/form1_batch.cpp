@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "app/control_text.h"
@@ -68,6 +69,7 @@ void TForm1::GenerateTestData() {
       ui::Dialogs::Current().SaveFileName(this, QString::fromLatin1(kTestDataSaveTitle), SaveDialog.InitialDir,
                                           QString(), QString::fromLatin1(kTestDataFilter), SaveDialog.DefaultExt);
   if (!file) return StatusText->Show(cancelled);
+  SaveDialog.InitialDir = QFileInfo(*file).absolutePath();
   std::int32_t count = 0;
   if (!text::TryStrToInt(options->record_count, count)) {
     throw Error("No Trans: '" + options->record_count + "' is not a valid integer value");

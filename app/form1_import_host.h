@@ -9,7 +9,8 @@ class TForm1;
 
 // The main window as every import window sees it: its gateway object and the host of
 // its calls, its counts (AcceptedCount, DeclinedCount, InvalidChargeTypeCount, and
-// ReplyCount and the response grid, which a run starts afresh), and the program's folder.
+// ReplyCount and the response grid, which a run starts afresh), and the folder of its
+// save dialog.
 class FormImportHost final : public ImportWindowHost {
  public:
   explicit FormImportHost(TForm1& form) : form_(form), transaction_host_(form) {}
@@ -19,7 +20,12 @@ class FormImportHost final : public ImportWindowHost {
   BatchCounts Counts() const override;
   void StartRun() override;
   void RaiseInvalidChargeTypeCount() override;
-  QString ProgramFolder() const override;
+  // The Reports tab's credentials (copied from the connection settings, as a report
+  // request copies them) and the reports URL of the settings, on the path "Use
+  // HTTPRIO" selects.
+  ReportAccess Reports() override;
+  JournalPlace Journals() const override;
+  QString FileFolder() const override;
 
  private:
   TForm1& form_;

@@ -102,7 +102,9 @@ void TForm1::rgBusinessTypeEditClick() {
   repaint();
 }
 
-void TForm1::CaBundleChange() { gateway_.ApplyTransport({.ca_bundle = Text(CaBundle)}); }
+void TForm1::CaBundleChange() {
+  gateway_.ApplyTransport({.ca_bundle = Text(CaBundle), .loopback_ca_bundle = environment_.sandbox_ca_file.native()});
+}
 
 std::vector<QLineEdit*> TForm1::SettingEdits() const {
   return {Domain,    ClientID, SiteID,   PriceID,  PasswordID, VersionID,      ProductID,      KeyID,

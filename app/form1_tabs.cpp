@@ -14,6 +14,7 @@
 #include "ui/control_builders.h"
 #include "ui/date_picker.h"
 #include "ui/desktop_close_request.h"
+#include "ui/documents_folder.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
@@ -26,12 +27,6 @@ constexpr const char* kProductTitle = "KAVRON - Example client of the Kavron gat
 constexpr const char* kTestTrack =
     "%B4012000033330026^FDMS TEST CARD/VISA^491210054321000000000000000 150A?;"
     "4012000033330026=49121011000012345678?";
-
-// The program's folder: the program file's folder, without a trailing separator
-// unless it is the root.
-QString ProgramFolderOf(const std::filesystem::path& program_file) {
-  return QString::fromStdString(program_file.parent_path().string());
-}
 
 }  // namespace
 
@@ -92,8 +87,7 @@ void TForm1::FormShow() {
   cbUseKavronDLL->hide();
   setWindowTitle(kProductTitle);
 
-  ProgramFolder = ProgramFolderOf(environment_.program_file);
-  SaveDialog.InitialDir = ProgramFolder;
+  SaveDialog.InitialDir = ui::DocumentsFolder();
 
   const int year = now.date().year();
   for (int y = year - 5; y <= year + 50; ++y) cbExpireYear->addItem(QString::number(y));

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return *line.exit_code;
   }
   kavron::StopSignals stop_signals;
-  kavron::ProgramWindows windows = kavron::StartUp(app, line.settings_file);
+  // KAVRON_INSTALLED comes from the build: 1 for the package's copy.
+  kavron::ProgramWindows windows = kavron::StartUp(app, line.settings_file, KAVRON_INSTALLED == 1);
   if (windows.main == nullptr) return 1;
   QObject::connect(&stop_signals, &kavron::StopSignals::received, windows.main.get(), &QWidget::close);
   windows.main->show();

@@ -21,7 +21,7 @@ ProgramWindows CreateWindows(FormEnvironment environment) {
   return windows;
 }
 
-ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_file) {
+ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_file, bool installed) {
   // The application's name, not a display name: Qt appends a display name to every
   // window title that does not already end with it, so the main window's caption would
   // carry the name twice.
@@ -29,7 +29,7 @@ ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_
   QGuiApplication::setDesktopFileName(kDesktopName);
   QApplication::setWindowIcon(QIcon::fromTheme(kDesktopName));
   ProgramWindows windows;
-  ui::RunGuarded(nullptr, [&] { windows = CreateWindows(FormEnvironment::ForProgram(settings_file)); });
+  ui::RunGuarded(nullptr, [&] { windows = CreateWindows(FormEnvironment::ForProgram(settings_file, installed)); });
   return windows;
 }
 

@@ -30,9 +30,9 @@ struct ProgramWindows {
 ProgramWindows CreateWindows(FormEnvironment environment);
 
 // Sets the application's title and creates the windows for the running program,
-// with settings_file as its settings file (empty for the program's own). When the
-// program's environment cannot be worked out (no home folder), shows the error and
-// returns no main window.
-ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_file);
+// with settings_file as its settings file (empty for the client's own, which depends on
+// whether this is the package's installed copy). When the program's environment cannot
+// be worked out (no home folder), shows the error and returns no main window.
+ProgramWindows StartUp(QApplication& app, const std::filesystem::path& settings_file, bool installed);
 
 }  // namespace kavron

@@ -3,10 +3,21 @@
 #include <cstdint>
 #include <string>
 
+#include "app/logic/report_request.h"
+#include "batch/batch_journal.h"
+
 namespace kavron {
 
 class GatewayClient;
 class GatewayHost;
+
+// How a run reaches the reports service, to look for a record in doubt: the report
+// requests' credentials and site (ReportUser, ReportPass, ReportSite, in inputs) and the
+// call's path and address (the reports URL).
+struct ReportAccess {
+  ReportInputs inputs;
+  CallOptions options;
+};
 
 // The counts a batch run shows: the replies the reply parser counted as accepted and
 // as declined, and the records flagged for an invalid charge type.
@@ -33,6 +44,10 @@ class BatchSession {
   // a page change hides it, so that the run's first reply starts it afresh.
   virtual void StartRun() = 0;
   virtual void RaiseInvalidChargeTypeCount() = 0;
+  // The reports service as the settings reach it now.
+  virtual ReportAccess Reports() = 0;
+  // Where the runs' journals are kept.
+  virtual JournalPlace Journals() const = 0;
 };
 
 // What a batch run needs of the front end that runs it.
@@ -53,6 +68,9 @@ class BatchRunHost {
   virtual void ShowRecordNumber(std::int32_t record_number) = 0;
   // After each record: the counts and the record's number, shown at once.
   virtual void ShowProgress(const BatchCounts& counts, std::int32_t record_number) = 0;
+  // A record not sent because an earlier run sent it (or flagged it): record_number
+  // from 1, with what the journal says of it.
+  virtual void ShowSkipped(std::int32_t record_number, const LineRecord& record) = 0;
 };
 
 }  // namespace kavron

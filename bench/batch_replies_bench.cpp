@@ -1,9 +1,9 @@
 // A batch run's replies: N single-record replies parsed one after the other into one
 // real string grid (offscreen, shown, its events let run by the program's pump), a row
-// each under the header of the first, beside the same N replies each parsed into a grid
-// reset before it (so that nothing grows). N = 1,000, 10,000 and 50,000. Prints the time
-// per record, the ratio to the baseline, and how the time grows with N (10 for linear
-// at ten times the records).
+// each under the header of the first, beside the bare scan of the same N replies (their
+// "><" cuts counted). N = 1,000, 10,000 and 50,000. Prints the time per record, the
+// ratio to the baseline, and how the time grows with N (10 for linear at ten times the
+// records).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -53,18 +53,11 @@ void Series(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-void EachIntoAResetGrid(benchmark::State& state) {
+void BareScan(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::vector<std::string>& replies = Replies(count);
-  GridWindow window;
   for (auto _ : state) {
-    for (int i = 0; i < count; ++i) {
-      window.ResetSeries();  // the parse resets the hidden grid and shows it
-      window.reply_count = 1;
-      window.log.clear();
-      ParseReply(window, replies[static_cast<std::size_t>(i)]);
-    }
-    window.Settle();
+    for (int i = 0; i < count; ++i) benchmark::DoNotOptimize(CountCuts(replies[static_cast<std::size_t>(i)]));
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
@@ -77,10 +70,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   for (const int count : kRecordCounts) {
     benchmark::RegisterBenchmark("Series", Series)->Arg(count)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("EachIntoAResetGrid", EachIntoAResetGrid)
-        ->Arg(count)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    benchmark::RegisterBenchmark("BareScan", BareScan)->Arg(count)->Unit(benchmark::kMillisecond);
   }
   std::vector<char*> args = WithRepetitions(argc, argv);
   int arg_count = static_cast<int>(args.size()) - 1;
@@ -88,16 +78,16 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  MedianReporter::PrintRatioHeading("series", "reset grids");
+  MedianReporter::PrintRatioHeading("series", "bare scan");
   for (const int count : kRecordCounts) {
     const std::string arg = "/" + std::to_string(count);
-    reporter.PrintRatio(std::to_string(count) + " records", "Series" + arg, "EachIntoAResetGrid" + arg);
+    reporter.PrintRatio(std::to_string(count) + " records", "Series" + arg, "BareScan" + arg);
   }
-  std::printf("\n%-20s %16s %16s\n", "records", "series µs/record", "reset µs/record");
+  std::printf("\n%-20s %16s %16s\n", "records", "series µs/record", "scan µs/record");
   for (const int count : kRecordCounts) {
     const std::string arg = "/" + std::to_string(count);
     std::printf("%-20d %16.1f %16.1f\n", count, reporter.Seconds("Series" + arg) / count * 1e6,
-                reporter.Seconds("EachIntoAResetGrid" + arg) / count * 1e6);
+                reporter.Seconds("BareScan" + arg) / count * 1e6);
   }
   const double s1 = reporter.Seconds("Series/1000");
   const double s10 = reporter.Seconds("Series/10000");

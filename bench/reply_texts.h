@@ -58,6 +58,22 @@ inline std::string ManyReplies(std::size_t size) {
   return text;
 }
 
+// One text holding many longer replies: three leading fields and a datablock of fifty
+// fields, whose children are columns on the Transactions page.
+inline std::string LongReplies(std::size_t size) {
+  std::string text;
+  for (int i = 0; text.size() < size; ++i) {
+    const std::string n = std::to_string(i);
+    text += "<reply><transtype>Sale</transtype><responsecode>0</responsecode><gateid>G" + n + "</gateid><datablock>";
+    for (int f = 0; f < 50; ++f) {
+      const std::string name = "field" + std::to_string(f);
+      text += "<" + name + ">value " + std::to_string(i * 50 + f) + "</" + name + ">";
+    }
+    text += "</datablock></reply>";
+  }
+  return text;
+}
+
 // Shapes that once made a parse take quadratic time: empty elements with text after
 // them and then a run of text; empty tags and then end tags of reply; a short reply
 // repeated; start tags never closed.
@@ -127,9 +143,11 @@ class GridWindow : public BenchHost {
     grid.SetVisible(false);
     panel.hide();
   }
-  // Lets the events run until the grid's view is up to date and drawn.
+  // Lets the events run until the grid's view is up to date (the column widths it
+  // applies over several turns of the event loop included) and drawn.
   void Settle() {
     QApplication::processEvents();
+    grid.SyncView();
     if (panel.isVisible()) panel.repaint();
   }
 

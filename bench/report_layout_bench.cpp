@@ -1,28 +1,32 @@
 // Splitting and laying out an Open Batch report of 10,000 and 100,000 records (about
-// 4 MB and 40 MB) into the real result grid, offscreen, as the Request button's work after
-// the reply has arrived: SplitReportRecords with the real event pump and the status
-// caption, the finishing (FinishResultGrid, which fits every column), the grid shown and
-// painted. Beside it, as the bare baseline, pugixml parsing the same document. Prints the
-// ratio of the two at each size, the growth from 10,000 to 100,000 records of both, and,
-// from an instrumented run of each size, the longest time between two calls of the pump
-// (Terminate answers within it) and the peak memory the run adds over the document's
-// size.
+// 4 MB and 40 MB) into the real result grid, offscreen, as the Request button's work
+// after the reply has arrived: SplitReportRecords with the real event pump and the
+// status caption, the finishing (FinishResultGrid, which fits every column), the grid
+// shown and painted. Beside it, as the bare baseline, pugixml parsing the same document
+// into memory kept from run to run (PugixmlFloor), so that it does the same work at
+// both sizes. Prints the ratio of the two at each size, the growth from 10,000 to
+// 100,000 records of both, and, from an instrumented run of each size, the longest time
+// between two calls of the pump (Terminate answers within it) and between two runs of
+// the window's events, and the peak memory the run adds over the document's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "app/logic/report_records.h"
 #include "bench/bench_ratios.h"
+#include "bench/pugixml_floor.h"
+#include "bench/report_texts.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "ui/event_dispatcher.h"
 #include "ui/panel.h"
@@ -35,28 +39,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {10'000, 100'000};
 
-// An Open Batch report as the gateway writes it: eleven fields a record, about 400 bytes.
-std::string OpenBatchReport(int records) {
-  std::string text = "<GetOpenBatchResult><OpenBatchReport>";
-  text.reserve(static_cast<std::size_t>(records) * 420 + 100);
-  for (int i = 0; i < records; ++i) {
-    const std::string n = std::to_string(i);
-    text += "<openbatch><gateid>" + std::to_string(100001 + i) +
-            "</gateid><transtype>Sale</transtype><transdate>2031-03-15T11:" + std::to_string(10 + i % 50) + ":" +
-            std::to_string(10 + i % 50) + ".359+01:00</transdate><cardtype>" + (i % 3 == 0 ? "VISA" : "MC") +
-            "</cardtype><last4>" + std::to_string(1000 + i % 9000) + "</last4><amount>" + std::to_string(1 + i % 900) +
-            "." + std::to_string(10 + i % 90) + "00</amount><approved>" + (i % 17 == 0 ? "N" : "Y") +
-            "</approved><authcode>" + std::to_string(900000 + i % 99999) +
-            "</authcode><responsecode>0</responsecode><clienttransref>INVOICE-" + n +
-            "-REFERENCE</clienttransref><batchid>" + std::to_string(1 + i / 5000) + "</batchid></openbatch>";
-  }
-  return text + "</OpenBatchReport></GetOpenBatchResult>";
-}
-
 const std::string& Report(int records) {
   static std::map<int, std::string> reports;
   auto found = reports.find(records);
-  if (found == reports.end()) found = reports.emplace(records, OpenBatchReport(records)).first;
+  if (found == reports.end()) found = reports.emplace(records, kavron::bench::OpenBatchReport(records)).first;
   return found->second;
 }
 
@@ -180,10 +166,9 @@ void BM_LayOutInResultGrid(benchmark::State& state) {
 
 void BM_PugixmlParse(benchmark::State& state) {
   const std::string& reply = Report(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    pugi::xml_document document;
-    benchmark::DoNotOptimize(document.load_buffer(reply.data(), reply.size()));
-  }
+  kavron::bench::PugixmlFloor floor(reply.size());
+  floor.Parse(reply);
+  for (auto _ : state) benchmark::DoNotOptimize(floor.Parse(reply));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(reply.size()));
 }
 
@@ -195,17 +180,33 @@ void Instrumented(int records) {
   area.Reset();
   const std::size_t before = BenchHost::HeapInUse();
   BenchHost host(area, true);
+  // The window's answer time: the longest gap between two runs of a timer that asks to
+  // run every millisecond.
+  QElapsedTimer clock;
+  qint64 last = 0;
+  qint64 longest_event_gap = 0;
+  QTimer ticks;
+  ticks.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest_event_gap = std::max(longest_event_gap, now - last);
+    last = now;
+  });
+  ticks.start(1);
+  clock.start();
   host.Note();
   const Phases phases = LayOut(area, host, reply);
   host.Note();
+  longest_event_gap = std::max(longest_event_gap, clock.nsecsElapsed() - last);
   host.SampleHeap();
   const double added = static_cast<double>(host.PeakHeap() - std::min(host.PeakHeap(), before));
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   std::printf(
-      "%7d records (%5.1f MB): longest gap between pumps %7.1f ms, peak memory added %.2f x the document;"
-      " split and fill %.1f ms, finish (fit) %.1f ms, show %.1f ms\n",
+      "%7d records (%5.1f MB): longest gap between pumps %7.1f ms, between runs of the window's events %7.1f ms,"
+      " peak memory added %.2f x the document; split and fill %.1f ms, finish (fit) %.1f ms, show %.1f ms\n",
       records, static_cast<double>(reply.size()) / 1e6, ms(host.LongestGap()),
-      added / static_cast<double>(reply.size()), ms(phases.split_and_fill), ms(phases.finish), ms(phases.show));
+      static_cast<double>(longest_event_gap) / 1e6, added / static_cast<double>(reply.size()),
+      ms(phases.split_and_fill), ms(phases.finish), ms(phases.show));
 }
 
 }  // namespace

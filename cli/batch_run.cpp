@@ -42,12 +42,18 @@ std::string ReplySummary(CliHost& host) {
   return summary.empty() ? grid.Cell(0, row) : summary;
 }
 
+// The progress line's counts.
+std::string CountsDetail(int accepted, int declined) {
+  return "Accepted " + std::to_string(accepted) + "  Declined/Error " + std::to_string(declined);
+}
+
 }  // namespace
 
 int ExitCodeOf(RecordResult result) {
   switch (result) {
     case RecordResult::kAccepted:
     case RecordResult::kNotSent:
+    case RecordResult::kSentBefore:
       return kAllApproved;
     case RecordResult::kDeclined:
       return kSomeDeclined;
@@ -125,10 +131,21 @@ void CliBatchRunHost::ShowProgress(const BatchCounts& counts, std::int32_t recor
   error_answers_ = host_.ErrorAnswers();
   outcomes_.push_back(std::move(outcome));
 
-  const auto total = static_cast<std::int64_t>(import_.Lines().size());
-  progress_->Update(
-      record_number, total,
-      "Accepted " + std::to_string(counts.accepted) + "  Declined/Error " + std::to_string(counts.declined));
+  progress_->Update(record_number, static_cast<std::int64_t>(import_.Lines().size()),
+                    CountsDetail(counts.accepted, counts.declined));
+}
+
+void CliBatchRunHost::ShowSkipped(std::int32_t record_number, const LineRecord& record) {
+  RecordOutcome outcome;
+  outcome.result = RecordResult::kSentBefore;
+  outcome.message = record.state == LineRecord::State::kFlagged
+                        ? "Not sent in an earlier run, for its charge type"
+                        : "Sent in an earlier run (" + record.result +
+                              (record.gate_id.empty() ? std::string() : ", gate id " + record.gate_id) + ")";
+  outcomes_.push_back(std::move(outcome));
+  record_start_ = std::chrono::steady_clock::now();
+  progress_->Update(record_number, static_cast<std::int64_t>(import_.Lines().size()),
+                    CountsDetail(host_.Accepted(), host_.Declined()));
 }
 
 void CliBatchRunHost::Finish() {

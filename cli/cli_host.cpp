@@ -24,7 +24,10 @@ void CliHost::HandleReply(const std::function<void()>& exchange) {
   }
 }
 
-GridRows CliHost::ShownResponseRows() const { return response_shown_ ? VisibleRows(grid_) : GridRows{}; }
+std::optional<MemoryGrid> CliHost::TakeShownResponseGrid() {
+  if (!response_shown_) return std::nullopt;
+  return std::move(grid_);
+}
 
 ExitCode CliHost::Outcome() const {
   if (failures_ > 0) return kExchangeFailed;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ class CliHost final : public GatewayHost {
   int Declined() const { return declined_; }
   int ErrorAnswers() const { return error_answers_; }
   const std::vector<std::string>& Messages() const { return messages_; }
-  // The response grid's rows while the window would show it; none before.
-  GridRows ShownResponseRows() const;
+  // The response grid, taken out of the host, while the window would show it; none
+  // before.
+  std::optional<MemoryGrid> TakeShownResponseGrid();
   const std::vector<std::string>& LogLines() const { return log_.Lines(); }
 
   ExitCode Outcome() const;

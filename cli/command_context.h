@@ -1,11 +1,11 @@
 #pragma once
 
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/logic/settings_location.h"
 #include "cli/console.h"
 #include "cli/shown.h"
 
@@ -15,12 +15,13 @@ class App;
 
 namespace kavron::cli {
 
-// What the subcommands share while the command line is read: where they write, the
-// program's file (beside which its settings file lies), today's date (for the
-// defaults that follow it) and, once the line is read, the chosen subcommand's work.
+// What the subcommands share while the command line is read: where they write, how
+// the program was built (which says where the client's settings file lies), today's
+// date (for the defaults that follow it) and, once the line is read, the chosen
+// subcommand's work.
 struct CommandContext {
   Console& console;
-  std::filesystem::path program_file;
+  ProgramCopy program_copy;
   std::tm today{};
   std::function<int()> run;
 };

@@ -51,8 +51,8 @@ std::optional<std::string> TakeHostPort(std::string_view& text) {
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options) {
   command
       .add_option("--settings", options.settings_file,
-                  "the settings file, in the desktop client's format (default: kavron.INI beside the program, "
-                  "or in ~/.config/kavron)")
+                  "the settings file, in the desktop client's format, which must exist (default: the desktop "
+                  "client's own, kavron_client.INI: see Files)")
       ->type_name("FILE");
   command
       .add_option("--profile", options.profile,

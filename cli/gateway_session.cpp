@@ -5,28 +5,39 @@
 #include "cli/usage_error.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
+#include "platform/user_folders.h"
 #include "services/soap_operation.h"
 
 namespace kavron::cli {
 
 namespace {
 
-Settings ReadSettings(const GatewayOptions& options, const std::filesystem::path& program_file) {
+// The file --settings names must be there; the client's own gives the defaults until the
+// client has written it.
+Settings ReadSettings(const GatewayOptions& options, const ProgramCopy& copy) {
   try {
-    const std::filesystem::path file = options.settings_file.empty() ? ProgramSettingsFile(program_file)
-                                                                     : std::filesystem::path(options.settings_file);
-    DataProtection protection(DataProtection::DefaultKeyFolder());
-    return LoadSettings(file, protection);
+    const bool named = !options.settings_file.empty();
+    const std::filesystem::path file = named ? std::filesystem::path(options.settings_file) : DefaultSettingsFile(copy);
+    DataProtection protection(UserDataFolder());
+    return LoadSettings(file, protection, named ? IniFile::Missing::kError : IniFile::Missing::kEmpty);
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
 }
 
+// The sandbox's CA in the user's data folder; "" when there is no such folder.
+std::string SandboxCaFile() {
+  try {
+    return (SandboxCertificateFolder() / kSandboxCaFileName).native();
+  } catch (const Error&) {
+    return {};
+  }
+}
+
 }  // namespace
 
-GatewaySession::GatewaySession(const GatewayOptions& options, bool log_everything,
-                               const std::filesystem::path& program_file)
-    : settings_(ReadSettings(options, program_file)), profile_index_(ProfileIndex(options.profile).value_or(0)) {
+GatewaySession::GatewaySession(const GatewayOptions& options, bool log_everything, const ProgramCopy& copy)
+    : settings_(ReadSettings(options, copy)), profile_index_(ProfileIndex(options.profile).value_or(0)) {
   const GeneralSettings& general = settings_.general;
   const BusinessProfile& profile = Profile();
   connection_.client_id = profile.ClientID;
@@ -41,7 +52,7 @@ GatewaySession::GatewaySession(const GatewayOptions& options, bool log_everythin
   connection_.log_result_xml = log_everything;
   connection_.use_httprio = options.typed || (general.UseHttpRio && !options.raw);
 
-  gateway_.ApplyTransport({.ca_bundle = general.CaBundle});
+  gateway_.ApplyTransport({.ca_bundle = general.CaBundle, .loopback_ca_bundle = SandboxCaFile()});
   if (const std::optional<ConnectTo> connect_to = ParseConnectTo(options.connect_to)) {
     gateway_.RedirectConnections(connect_to->host_port, connect_to->to_host_port);
   }

@@ -7,6 +7,7 @@
 #include "app/logic/connection_settings.h"
 #include "app/logic/gateway_client.h"
 #include "app/logic/settings.h"
+#include "app/logic/settings_location.h"
 #include "cli/common_options.h"
 
 namespace kavron::cli {
@@ -15,12 +16,14 @@ namespace kavron::cli {
 // gateway object set up with the settings' CA bundle and the --connect-to redirect.
 class GatewaySession {
  public:
-  // Reads the settings file (--settings, else the program's own by the settings
-  // location rules). "Show Request XML" and "Log Result XML" are checked when
-  // log_everything is set (--log) and clear otherwise, whatever the file says: without
-  // a log file there is no log to fill. Throws UsageError when the settings file
-  // cannot be read.
-  GatewaySession(const GatewayOptions& options, bool log_everything, const std::filesystem::path& program_file);
+  // Reads the settings file: the one --settings names, which must exist, else the
+  // client's own (DefaultSettingsFile of copy), a missing one giving the defaults.
+  // "Show Request XML" and "Log Result XML" are checked when log_everything is set
+  // (--log) and clear otherwise, whatever the file says: without a log file there is
+  // no log to fill. With the settings' CA Bundle empty, the sandbox's own CA in the
+  // user's data folder is trusted for the loopback addresses. Throws UsageError when
+  // the settings file cannot be read.
+  GatewaySession(const GatewayOptions& options, bool log_everything, const ProgramCopy& copy);
 
   const Settings& settings() const { return settings_; }
   const BusinessProfile& Profile() const;

@@ -2,18 +2,16 @@
 
 #include <iosfwd>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "grid/grid.h"
+#include "grid/memory_grid.h"
 
 namespace kavron::cli {
 
-// The cells a grid shows: every row inside its row count, the header row first, each
-// with every cell inside its column count.
-using GridRows = std::vector<std::vector<std::string>>;
-GridRows VisibleRows(const Grid& grid);
+// The writers below show what a grid shows: every row inside its row count, the header
+// row first, each with every cell inside its column count. They walk the cells written,
+// row by row, and write a run of empty cells at once, so that a wide grid that holds
+// little costs what it holds and what is written.
 
 enum class OutputFormat { kTsv, kCsv, kJson, kTable };
 
@@ -26,19 +24,19 @@ OutputFormat DefaultOutputFormat(bool out_is_terminal);
 
 // One line per row, cells separated by TAB. A backslash, TAB, LF or CR inside a cell
 // is written \\, \t, \n or \r, so that every row stays one line of as many cells.
-void WriteTsv(std::ostream& out, const GridRows& rows);
+void WriteTsv(std::ostream& out, const MemoryGrid& grid);
 
 // RFC 4180: rows end in CR LF; a cell holding a comma, a quotation mark, CR or LF
 // stands in quotation marks, its quotation marks doubled.
-void WriteCsv(std::ostream& out, const GridRows& rows);
+void WriteCsv(std::ostream& out, const MemoryGrid& grid);
 
 // The rows in columns as wide as their widest cell (counted in characters), two
 // blanks between columns, a rule of dashes under the header row; columns whose cells
 // are all empty are left out and lines carry no trailing blanks. Line ends and TABs
 // inside a cell show as blanks.
-void WriteTable(std::ostream& out, const GridRows& rows);
+void WriteTable(std::ostream& out, const MemoryGrid& grid);
 
 // The rows as a JSON array of arrays of strings.
-std::string JsonRows(const GridRows& rows);
+void WriteJsonRows(std::ostream& out, const MemoryGrid& grid);
 
 }  // namespace kavron::cli

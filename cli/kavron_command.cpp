@@ -29,12 +29,31 @@ constexpr const char* kFooter =
     "A batch run's status is the highest of its records'.\n"
     "\n"
     "Files:\n"
-    "  The settings file has the desktop client's format. Without --settings it is\n"
-    "  kavron.INI beside the program when the program's folder is writable, else\n"
-    "  $XDG_CONFIG_HOME/kavron/kavron.INI (~/.config/kavron/kavron.INI); a missing\n"
-    "  file gives the defaults. The key that unprotects its passwords and keys lies\n"
-    "  in $XDG_DATA_HOME/kavron (~/.local/share/kavron). kavron never writes the\n"
-    "  settings file.\n"
+    "  kavron reads the desktop client's settings file and never writes it:\n"
+    "  without --settings, for the installed program\n"
+    "  ~/.config/kavron/kavron_client.INI (in $XDG_CONFIG_HOME/kavron when that is\n"
+    "  set), and for a copy built to run from its build folder the\n"
+    "  kavron_client.INI beside that folder's client. While the client has not\n"
+    "  written it, the defaults apply. A file --settings names must exist and be\n"
+    "  readable (else status 64). The key that unprotects its passwords and keys\n"
+    "  lies in ~/.local/share/kavron (in $XDG_DATA_HOME/kavron when that is set).\n"
+    "\n"
+    "  HTTPS always verifies the server's certificate against the system's\n"
+    "  certificate authorities and the file CABUNDLE names. While CABUNDLE is\n"
+    "  empty, connections to 127.0.0.1, [::1] and localhost also trust the CA\n"
+    "  that kavron_sandbox makes, ~/.local/share/kavron/sandbox/ca.pem (in\n"
+    "  $XDG_DATA_HOME/kavron/sandbox when that is set), so a local sandbox\n"
+    "  answers over HTTPS with nothing set. Every other host is checked against\n"
+    "  the system's authorities and CABUNDLE alone.\n"
+    "\n"
+    "Environment:\n"
+    "  https_proxy (else HTTPS_PROXY) names the proxy for https URLs, http_proxy\n"
+    "  (never HTTP_PROXY) the one for http URLs, all_proxy (else ALL_PROXY) the one\n"
+    "  for both where theirs is not set, as libcurl reads them. no_proxy (else\n"
+    "  NO_PROXY) lists the hosts reached directly, separated by commas: \"*\" for\n"
+    "  all, a name (example.com also covers www.example.com), an address or a\n"
+    "  network (10.0.0.0/8), matched against the host as the URL writes it, never\n"
+    "  looked up: localhost does not cover 127.0.0.1.\n"
     "\n"
     "Run kavron COMMAND --help for the options of a command.";
 
@@ -47,7 +66,7 @@ std::tm Today() {
 
 }  // namespace
 
-int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file) {
+int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy) {
   CLI::App app(
       "Runs the Kavron card-payment gateway's transactions, batch closes, reports, batch files and test data "
       "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
@@ -57,7 +76,7 @@ int RunKavron(int argc, const char* const* argv, Console& console, const std::fi
   app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
   app.set_help_all_flag("--help-all", "Print the help of every command and exit");
 
-  CommandContext context{.console = console, .program_file = program_file, .today = Today(), .run = {}};
+  CommandContext context{.console = console, .program_copy = copy, .today = Today(), .run = {}};
   AddTransactionCommand(app, context);
   AddCloseBatchCommand(app, context);
   AddReportCommand(app, context);

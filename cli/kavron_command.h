@@ -1,14 +1,13 @@
 #pragma once
 
-#include <filesystem>
-
+#include "app/logic/settings_location.h"
 #include "cli/console.h"
 
 namespace kavron::cli {
 
 // The program kavron: reads its command line (argv[0] its name), runs the subcommand
-// it names and returns the exit status (cli/exit_codes.h). program_file is the
-// program's own file, beside which its settings file lies.
-int RunKavron(int argc, const char* const* argv, Console& console, const std::filesystem::path& program_file);
+// it names and returns the exit status (cli/exit_codes.h). copy says how the program
+// was built, and so where the client's settings file lies.
+int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy);
 
 }  // namespace kavron::cli

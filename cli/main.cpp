@@ -14,8 +14,13 @@ int main(int argc, char** argv) {
                                .out_is_terminal = ::isatty(STDOUT_FILENO) == 1,
                                .err_is_terminal = ::isatty(STDERR_FILENO) == 1};
   std::error_code ignored;
-  const int code =
-      kavron::cli::RunKavron(argc, argv, console, std::filesystem::read_symlink("/proc/self/exe", ignored));
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  // KAVRON_INSTALLED and KAVRON_CLIENT_FOLDER (the client's folder in the build, from
+  // this program's) come from the build.
+  const kavron::ProgramCopy copy{
+      .installed = KAVRON_INSTALLED == 1,
+      .client_program = (program.parent_path() / KAVRON_CLIENT_FOLDER / "kavron_client").lexically_normal()};
+  const int code = kavron::cli::RunKavron(argc, argv, console, copy);
   // A run that Ctrl-C cancelled ends as SIGINT ends a program, its work saved, so that a
   // shell running a script stops the script too.
   if (code == kavron::cli::kInterrupted) kavron::cli::EndAsInterrupted();

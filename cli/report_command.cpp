@@ -73,7 +73,7 @@ void CheckInputsTaken(const ReportCommand& c, Report report) {
 CommandResult RunReport(const ReportCommand& c, CommandContext& context) {
   const Report report = *ReportNamed(c.name);
   CheckInputsTaken(c, report);
-  GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_file);
+  GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
   const ConnectionSettings& connection = session.Connection();
 
   ReportInputs inputs;

@@ -65,10 +65,10 @@ void CliReportHost::HandleReport(const ReportLayout& layout, const std::function
   listed_ = FinishResultGrid(grid_);
 }
 
-CommandResult CliReportHost::Result() const {
+CommandResult CliReportHost::Result() {
   CommandResult result;
   if (grid_.RowCount() > 1) {
-    result.shown.grid = VisibleRows(grid_);
+    result.shown.grid = std::move(grid_);
   } else {
     result.shown.status = kNoDataFound;
   }
@@ -77,13 +77,6 @@ CommandResult CliReportHost::Result() const {
   result.log = log_.Lines();
   result.exit_code = failures_ > 0 ? kExchangeFailed : error_answers_ > 0 ? kErrorAnswer : kAllApproved;
   return result;
-}
-
-bool HoldsReport(std::string_view reply, const ReportLayout& layout) {
-  const std::string_view start = layout.container_start_tag;
-  const std::string close = std::string(start.substr(0, 1)) + "/" + std::string(start.substr(1));
-  const std::size_t begin = reply.find(start);
-  return begin != std::string_view::npos && reply.find(close, begin + start.size()) != std::string_view::npos;
 }
 
 }  // namespace kavron::cli

@@ -41,8 +41,8 @@ class CliReportHost final : public ReportRunHost {
 
   // The result grid while the window would show it, "No data found" while it would
   // not, the count of Label45 ("Transactions"), the messages, the log and the exit
-  // status.
-  CommandResult Result() const;
+  // status. The grid is taken out of the host.
+  CommandResult Result();
 
  private:
   Console& console_;
@@ -57,8 +57,5 @@ class CliReportHost final : public ReportRunHost {
   Progress progress_;
   bool laying_out_ = false;  // else splitting
 };
-
-// Whether reply holds the container of layout: its start tag and, after it, its close tag.
-bool HoldsReport(std::string_view reply, const ReportLayout& layout);
 
 }  // namespace kavron::cli

@@ -2,9 +2,9 @@
 
 namespace kavron::cli {
 
-CommandResult ResponseResult(const CliHost& host) {
+CommandResult ResponseResult(CliHost& host) {
   CommandResult result;
-  result.shown.grid = host.ShownResponseRows();
+  result.shown.grid = host.TakeShownResponseGrid();
   result.shown.counts = {{"accepted", "Accepted", host.Accepted()}, {"declined", "Declined/Error", host.Declined()}};
   result.shown.messages = host.Messages();
   result.log = host.LogLines();

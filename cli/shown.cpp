@@ -11,7 +11,13 @@ std::string TerminalText(std::string_view message) { return text::ReplaceAll(mes
 
 void PrintShown(Console& console, OutputFormat format, const Shown& shown) {
   if (format == OutputFormat::kJson) {
-    std::string json = "{\"grid\":" + JsonRows(shown.grid);
+    console.out << "{\"grid\":";
+    if (shown.grid) {
+      WriteJsonRows(console.out, *shown.grid);
+    } else {
+      console.out << "[]";
+    }
+    std::string json;
     for (const ShownCount& count : shown.counts) {
       json += ",";
       json += JsonString(count.key);
@@ -27,18 +33,20 @@ void PrintShown(Console& console, OutputFormat format, const Shown& shown) {
     console.out << json << '\n';
     return;
   }
-  switch (format) {
-    case OutputFormat::kTsv:
-      WriteTsv(console.out, shown.grid);
-      break;
-    case OutputFormat::kCsv:
-      WriteCsv(console.out, shown.grid);
-      break;
-    case OutputFormat::kTable:
-      WriteTable(console.out, shown.grid);
-      break;
-    case OutputFormat::kJson:
-      break;
+  if (shown.grid) {
+    switch (format) {
+      case OutputFormat::kTsv:
+        WriteTsv(console.out, *shown.grid);
+        break;
+      case OutputFormat::kCsv:
+        WriteCsv(console.out, *shown.grid);
+        break;
+      case OutputFormat::kTable:
+        WriteTable(console.out, *shown.grid);
+        break;
+      case OutputFormat::kJson:
+        break;
+    }
   }
   console.out.flush();
   for (const std::string& message : shown.messages) console.err << TerminalText(message) << '\n';

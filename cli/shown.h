@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,11 @@ struct ShownCount {
   long long value = 0;
 };
 
-// What a command shows when it ends, as the window would: its grid (no rows when the
+// What a command shows when it ends, as the window would: its grid (none when the
 // window shows none), the counts beside it, the caption of the grid's panel while the
 // grid is hidden, and the messages of the boxes it would have shown, in order.
 struct Shown {
-  GridRows grid;
+  std::optional<MemoryGrid> grid;
   std::vector<ShownCount> counts;
   std::string status;
   std::vector<std::string> messages;

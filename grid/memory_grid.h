@@ -33,6 +33,8 @@ class MemoryGrid : public Grid {
   void SetColWidth(int col, int width) override;
   int TextWidth(std::string_view text) const override;
   int WidestText(int col) const override { return cells_.WidestText(col); }
+  // The cells as stored, row by row, for a walk over those written.
+  const GridCells& Cells() const { return cells_; }
 
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +17,7 @@ namespace kavron {
 namespace {
 
 static_assert(crypto_secretbox_KEYBYTES == 32);
+static_assert(crypto_kdf_KEYBYTES == 32 && crypto_kdf_CONTEXTBYTES == 8);
 constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
@@ -35,16 +35,6 @@ std::string MakeFolders(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-std::filesystem::path DataProtection::DefaultKeyFolder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return std::filesystem::path(data_home) / "kavron";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "kavron";
-  }
-  throw Error("Cannot find the user's data folder: neither XDG_DATA_HOME nor HOME is set");
-}
 
 DataProtection::DataProtection(std::filesystem::path key_folder) : key_folder_(std::move(key_folder)) {
   if (sodium_init() < 0) throw Error("The encryption library could not be initialised");
@@ -112,10 +102,23 @@ std::string DataProtection::LoadKey(bool create) {
   return problem;
 }
 
-std::string DataProtection::Protect(std::string_view clear) {
+void DataProtection::NeedKey() {
   if (std::string problem = LoadKey(true); !problem.empty()) {
     throw Error("Cannot use the key file " + KeyFile().native() + ": " + problem);
   }
+}
+
+std::array<unsigned char, 32> DataProtection::DerivedKey(std::string_view purpose) {
+  NeedKey();
+  char context[crypto_kdf_CONTEXTBYTES] = {};
+  purpose.copy(context, sizeof context);
+  std::array<unsigned char, 32> derived{};
+  crypto_kdf_derive_from_key(derived.data(), derived.size(), 1, context, key_.data());
+  return derived;
+}
+
+std::string DataProtection::Protect(std::string_view clear) {
+  NeedKey();
   std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + clear.size());
   unsigned char* nonce = sealed.data();
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);

@@ -2,16 +2,20 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/proxy_environment.h"
+#include "platform/text.h"
 
 namespace kavron {
 
@@ -103,10 +107,41 @@ void CheckMulti(CURLMcode code) {
 // Whether the server has let an idle kept-alive connection go: nothing is due between a
 // reply and the next request, so a byte waiting (a TLS close_notify), the end or an
 // error all mean the connection cannot carry a request.
+// "libcurl/7.88.1": the transport's product token in the User-Agent.
+std::string LibcurlProduct() { return std::string("libcurl/") + curl_version_info(CURLVERSION_NOW)->version; }
+
 bool ServerLeft(curl_socket_t socket) {
   char byte = 0;
   const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+// The host of url as libcurl reads it ("[::1]" for an IPv6 address); "" when it has none.
+std::string UrlHost(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return {};
+  std::string host;
+  char* part = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    host = part;
+    curl_free(part);
+  }
+  curl_url_cleanup(parsed);
+  return host;
+}
+
+// The CA bundle a call to url trusts besides the system's: the extra bundle when one is
+// set, else the loopback bundle for a loopback name when it can be read, else none.
+const std::string& CaBundleFor(const std::string& url, const std::string& extra, const std::string& loopback) {
+  static const std::string kNone;
+  if (!extra.empty()) return extra;
+  if (loopback.empty() || ::access(loopback.c_str(), R_OK) != 0) return kNone;
+  const std::string host = UrlHost(url);
+  for (const std::string_view name : {"127.0.0.1", "[::1]", "localhost"}) {
+    if (text::EqualsIgnoringCase(host, name)) return loopback;
+  }
+  return kNone;
 }
 
 }  // namespace
@@ -116,6 +151,7 @@ struct HttpClient::Handle {
   CURL* curl = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   std::string extra_ca_bundle;
+  std::string loopback_ca_bundle;
   long connect_timeout_ms = kDefaultConnectTimeout.count();
   long receive_timeout_s = kDefaultReceiveTimeout.count();
   long call_limit_s = kDefaultCallLimit.count();
@@ -123,6 +159,8 @@ struct HttpClient::Handle {
   long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
   curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
   std::string connect_to;                       // "host:port:to_host:to_port", "" for none
+  std::string user_agent = LibcurlProduct();
+  std::string proxy;  // of the call in progress, as its failure's details name it; "" for none
   // The call in progress.
   bool in_call = false;
   HttpResponse* response = nullptr;
@@ -240,16 +278,24 @@ struct HttpClient::Handle {
 
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
-    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s));
+    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s), WithProxy({}));
     if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
       // libcurl's own words for a transfer it ends for silence.
       throw Error("Operation too slow. Less than 1 bytes/sec transferred the last " +
-                  std::to_string(receive_timeout_s) + " seconds");
+                      std::to_string(receive_timeout_s) + " seconds",
+                  WithProxy({}));
     }
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
-    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server");
-    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)), SystemReason());
+    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server", WithProxy({}));
+    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)),
+                WithProxy(SystemReason()));
+  }
+
+  // A failure's details, then the proxy the call went through, if any.
+  std::string WithProxy(std::string details) const {
+    if (!proxy.empty()) details += (details.empty() ? "Proxy: " : "\nProxy: ") + proxy;
+    return details;
   }
 
   // The system's reason for the last failure of a connection ("Connection refused"), as
@@ -279,6 +325,8 @@ HttpClient::~HttpClient() {
 
 void HttpClient::SetExtraCaBundle(std::string path) { handle_->extra_ca_bundle = std::move(path); }
 
+void HttpClient::SetLoopbackCaBundle(std::string path) { handle_->loopback_ca_bundle = std::move(path); }
+
 void HttpClient::SetConnectTimeout(std::chrono::milliseconds timeout) {
   handle_->connect_timeout_ms = static_cast<long>(timeout.count());
 }
@@ -294,6 +342,10 @@ void HttpClient::SetNetworkWait(NetworkWait* wait) { handle_->wait = wait; }
 void HttpClient::SetIdleReuseLimit(std::chrono::seconds limit) {
   if (limit < std::chrono::seconds(1)) throw Error("The idle reuse limit must be a second or more");
   handle_->idle_reuse_limit_s = static_cast<long>(limit.count());
+}
+
+void HttpClient::SetUserAgentProduct(std::string_view product) {
+  handle_->user_agent = std::string(product) + " " + LibcurlProduct();
 }
 
 void HttpClient::RedirectConnections(std::string host_port, std::string to_host_port) {
@@ -319,6 +371,8 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.uploaded = 0;
   h.timed_out = false;
   h.call_limited = false;
+  const ProxyChoice proxy = ProxyFromEnvironment(url);
+  h.proxy = proxy.proxy.empty() ? std::string() : DescribeProxy(proxy);
 
   HeaderList header_list;
   for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
@@ -333,15 +387,21 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
   h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_USERAGENT, h.user_agent.c_str()));
+  // The proxy as chosen above, libcurl's own look at the environment turned off, so the
+  // call goes where a failure's details say.
+  h.Check(curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str()));
+  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROXY, ""));
   h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-  // The extra bundle replaces libcurl's CA file; the system's CA folder (CAPATH)
-  // stays in force, so the system's authorities are still trusted.
-  if (!h.extra_ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, h.extra_ca_bundle.c_str()));
+  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
+  // force, so the system's authorities are still trusted.
+  const std::string& ca_bundle = CaBundleFor(url, h.extra_ca_bundle, h.loopback_ca_bundle);
+  if (!ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_bundle.c_str()));
   if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
   h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
   // libcurl drops a connection whose idle time in whole seconds (rounded down) is more

@@ -39,12 +39,12 @@ std::string_view WhyNotWritable(std::string_view section, std::string_view key, 
 
 }  // namespace
 
-IniFile IniFile::Load(const std::filesystem::path& path) {
+IniFile IniFile::Load(const std::filesystem::path& path, Missing missing) {
   IniFile ini(std::filesystem::absolute(path));
   const std::string& name = ini.path_.native();
   // Without O_NONBLOCK a pipe would block the open until a writer comes.
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return ini;
+  if (fd < 0 && errno == ENOENT && missing == Missing::kEmpty) return ini;
 
   std::string content;
   int error = fd < 0 ? errno : 0;

@@ -22,11 +22,15 @@ namespace kavron {
 // section, a new section at the end of the file. Save writes CR LF line ends.
 class IniFile {
  public:
-  // Reads the file at path (made absolute). A missing file is an empty file.
+  // Whether a file that does not exist reads as an empty one or is an error.
+  enum class Missing { kEmpty, kError };
+
+  // Reads the file at path (made absolute). A missing file is an empty file, or with
+  // Missing::kError the error "Unable to read <path>: No such file or directory".
   // Throws kavron::Error "Unable to read <path>: <reason>" when the file exists but
   // cannot be read, and "Unable to read <path>: It is not a regular file" at once when
   // path leads to anything but a regular file (a pipe, a device, a folder).
-  static IniFile Load(const std::filesystem::path& path);
+  static IniFile Load(const std::filesystem::path& path, Missing missing = Missing::kEmpty);
 
   // The value of key in section; default_value when the key is absent. A key that is
   // present with an empty value gives "".

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/error.h"
+#include "platform/user_folders.h"
 #include "platform/write_all.h"
 #include "sandbox/certificates.h"
 
@@ -34,11 +34,11 @@ void WriteNewFile(const fs::path& path, const std::string& text, mode_t mode) {
 }  // namespace
 
 fs::path DefaultCertificateFolder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && *data_home != '\0') return fs::path(data_home) / "kavron" / "sandbox";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') throw Error("Neither XDG_DATA_HOME nor HOME is set; give --cert-dir");
-  return fs::path(home) / ".local" / "share" / "kavron" / "sandbox";
+  try {
+    return SandboxCertificateFolder();
+  } catch (const Error& error) {
+    throw Error(std::string(error.what()) + "; give --cert-dir");
+  }
 }
 
 CertificateFiles PrepareCertificateFolder(const fs::path& folder) {
@@ -59,7 +59,7 @@ CertificateFiles PrepareCertificateFolder(const fs::path& folder) {
   const PemCertificate server = MakeServerCertificate(ca, {"127.0.0.1", "::1", "localhost"});
   WriteNewFile(files.private_key, server.private_key, 0600);
   WriteNewFile(files.certificate, server.certificate, 0644);
-  const fs::path ca_file = folder / "ca.pem";
+  const fs::path ca_file = folder / kSandboxCaFileName;
   fs::remove(ca_file, error);  // a CA of an earlier certificate would not verify the new one
   WriteNewFile(ca_file, ca.certificate, 0644);
   files.generated = true;

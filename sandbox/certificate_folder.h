@@ -14,7 +14,8 @@ struct CertificateFiles {
 };
 
 // $XDG_DATA_HOME/kavron/sandbox, or ~/.local/share/kavron/sandbox when XDG_DATA_HOME is
-// unset or empty. Throws kavron::Error when neither it nor HOME is set.
+// unset, empty or not absolute (SandboxCertificateFolder, where the client and kavron
+// find the CA). Throws kavron::Error when neither it nor HOME is set.
 std::filesystem::path DefaultCertificateFolder();
 
 // The certificate and key in folder. When neither file exists, creates the folder (mode

@@ -6,9 +6,11 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QTranslator>
 #include <algorithm>
+#include <vector>
 
 #include "ui/file_filter.h"
 
@@ -87,6 +89,18 @@ class QtDialogs final : public Dialogs {
     return box.exec() == QMessageBox::Yes;
   }
 
+  int Choice(QWidget* parent, Icon icon, const QString& title, const QString& text, const QStringList& buttons,
+             int default_button, int escape_button) override {
+    QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::NoButton, parent);
+    std::vector<QPushButton*> added;
+    for (const QString& caption : buttons) added.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    box.setDefaultButton(added.at(static_cast<std::size_t>(default_button)));
+    box.setEscapeButton(added.at(static_cast<std::size_t>(escape_button)));
+    box.exec();
+    const auto pressed = std::find(added.begin(), added.end(), box.clickedButton());
+    return pressed == added.end() ? escape_button : static_cast<int>(pressed - added.begin());
+  }
+
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& proposed_name, const QString& filter,
                                       const QString& default_suffix) override {
@@ -96,6 +110,10 @@ class QtDialogs final : public Dialogs {
     // An existing file is replaced without a question, as the program's save dialogs do.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(default_suffix);
+    // A bare name gets the suffix of the file type chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+      if (const QString suffix = FilterSuffix(chosen); !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    });
     if (!proposed_name.isEmpty()) dialog.selectFile(proposed_name);
     return ChosenFile(dialog);
   }

@@ -1,5 +1,6 @@
 #include "ui/file_filter.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kavron::ui {
@@ -13,6 +14,11 @@ QString ToQtFilter(const QString& filter) {
     filters.append(parts[i].endsWith(patterns) ? parts[i] : parts[i] + u' ' + patterns);
   }
   return filters.join(QStringLiteral(";;"));
+}
+
+QString FilterSuffix(const QString& qt_filter) {
+  static const QRegularExpression first_pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)[ )]"));
+  return first_pattern.match(qt_filter).captured(1);
 }
 
 }  // namespace kavron::ui

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "grid/delimited_text.h"
 #include "platform/atomic_file.h"
 #include "ui/dialogs.h"
+#include "ui/documents_folder.h"
 #include "ui/guarded.h"
 #include "ui/string_grid.h"
 
@@ -23,11 +23,6 @@ namespace {
 constexpr const char* kExportTitle = "Export CSV";
 constexpr const char* kExportFilter = "CSV files|*.csv";
 constexpr const char* kExportSuffix = "csv";
-
-QString DocumentsFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation) : documents;
-}
 
 }  // namespace
 

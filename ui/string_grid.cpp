@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
 
+#include "ui/ascii_metrics.h"
 #include "ui/string_grid_model.h"
 
 namespace kavron::ui {
@@ -15,8 +17,16 @@ constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 20;
 constexpr int kRowHandleWidth = 8;  // a thin strip where rows are resized
 // Texts up to this length are measured once and their widths remembered; longer ones,
-// which seldom repeat, are measured each time they are written.
+// which seldom repeat, are measured each time they are written. Once this many are
+// remembered they are forgotten and remembering starts afresh, so that a reply of
+// 400,000 different values neither grows the table without end nor waits while it
+// rehashes hundreds of thousands of texts (20 ms at a time).
 constexpr std::size_t kRememberedTextLength = 64;
+constexpr std::size_t kRememberedTexts = 1 << 16;
+// Sections resized in one turn of the event loop when widths reach the header on their
+// own (a few milliseconds' work): a reply of 400,000 columns fitted at once kept the
+// window from its events for 23 ms with them.
+constexpr std::size_t kWidthsPerTurn = 50'000;
 
 // The strip at the rows' left where the operator resizes rows. Its width is fixed, so
 // its size hint needs no measuring of every section shown (which a header otherwise does
@@ -42,7 +52,9 @@ class RowHandles final : public QHeaderView {
 
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent),
-      model_(new StringGridModel([this](std::string_view text) { return MeasureCell(text); }, this)) {
+      model_(new StringGridModel([this](std::string_view text) { return MeasureCell(text); },
+                                 [this](std::string_view text) { return WidthBound(text); }, this)) {
+  ascii_metrics_ = &AsciiMetrics::For(font());
   setModel(model_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);  // several rows, for Copy
@@ -66,7 +78,7 @@ StringGrid::StringGrid(QWidget* parent)
 
   connect(model_, &StringGridModel::Synced, this, [this] {
     horizontalHeader()->setVisible(model_->FixedRows() > 0);
-    ApplyPendingWidths();
+    QueueApplyWidths();
   });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
     if (col < static_cast<int>(col_widths_.size())) {
@@ -110,9 +122,19 @@ void StringGrid::SetColWidth(int col, int width) {
   if (col_widths_[static_cast<std::size_t>(col)] == width) return;
   col_widths_[static_cast<std::size_t>(col)] = width;
   MarkWidthPending(col);
-  if (apply_queued_) return;
+  QueueApplyWidths();
+}
+
+void StringGrid::QueueApplyWidths() {
+  if (apply_queued_ || pending_widths_.empty()) return;
   apply_queued_ = true;
-  QMetaObject::invokeMethod(this, &StringGrid::ApplyPendingWidths, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        apply_queued_ = false;
+        ApplyPendingWidths(kWidthsPerTurn);
+      },
+      Qt::QueuedConnection);
 }
 
 int StringGrid::TextWidth(std::string_view text) const {
@@ -123,25 +145,41 @@ int StringGrid::WidestText(int col) const { return model_->WidestText(col); }
 
 int StringGrid::MeasureCell(std::string_view text) {
   if (text.size() > kRememberedTextLength) return TextWidth(text);
-  const auto known = measured_.find(text);
+  ascii_metrics_->SameWidthKey(text, width_key_);
+  const auto known = measured_.find(std::string_view(width_key_));
   if (known != measured_.end()) return known->second;
   const int width = TextWidth(text);
-  measured_.emplace(text, width);
+  if (measured_.size() >= kRememberedTexts) measured_.clear();
+  measured_.emplace(width_key_, width);
   return width;
 }
+
+int StringGrid::WidthBound(std::string_view text) const { return ascii_metrics_->Bound(text); }
 
 void StringGrid::changeEvent(QEvent* event) {
   QTableView::changeEvent(event);
   if (event->type() != QEvent::FontChange) return;
+  ascii_metrics_ = &AsciiMetrics::For(font());
   measured_.clear();
   model_->Remeasure();
+}
+
+void StringGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  model_->SetViewShown(true);
+}
+
+void StringGrid::hideEvent(QHideEvent* event) {
+  QTableView::hideEvent(event);
+  model_->SetViewShown(false);
 }
 
 bool StringGrid::Visible() const { return !isHidden(); }
 void StringGrid::SetVisible(bool visible) { setVisible(visible); }
 
+// The rows only: the column widths follow at the next turns of the event loop.
 void StringGrid::SelectRow(int row) {
-  SyncView();
+  model_->Sync();
   const int view_row = row - model_->FixedRows();
   if (view_row < 0 || view_row >= model_->rowCount()) return;
   selecting_ = true;
@@ -242,17 +280,23 @@ void StringGrid::MarkWidthPending(int col) {
 }
 
 // New sections start at the default width; a column not shown yet keeps its width
-// pending until its section is there.
-void StringGrid::ApplyPendingWidths() {
-  apply_queued_ = false;
+// pending until its section is there. At most `most` sections are resized, the columns
+// fitted first (the leftmost, on screen) first.
+void StringGrid::ApplyPendingWidths(std::size_t most) {
   if (pending_widths_.empty()) return;
   QHeaderView* header = horizontalHeader();
   // With updates on, every resize finds its section's position by a walk over all
-  // sections before it.
+  // sections before it. Each resize would also be signalled, to the view (which queues
+  // the column's repaint) and to this grid (which set the width): the view is told once
+  // at the end instead.
   const bool updates = header->updatesEnabled();
   header->setUpdatesEnabled(false);
   std::vector<int> not_shown;
-  for (const int col : pending_widths_) {
+  bool resized = false;
+  const QSignalBlocker quiet(header);
+  const std::size_t end = std::min(most, pending_widths_.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    const int col = pending_widths_[i];
     if (col >= static_cast<int>(col_widths_.size())) continue;  // the column went
     if (col >= header->count()) {
       not_shown.push_back(col);
@@ -260,9 +304,16 @@ void StringGrid::ApplyPendingWidths() {
     }
     width_pending_[static_cast<std::size_t>(col)] = false;
     header->resizeSection(col, col_widths_[static_cast<std::size_t>(col)] + kCellPadding);
+    resized = true;
   }
+  const bool more = end < pending_widths_.size();
+  not_shown.insert(not_shown.end(), pending_widths_.begin() + static_cast<std::ptrdiff_t>(end), pending_widths_.end());
   pending_widths_ = std::move(not_shown);
   header->setUpdatesEnabled(updates);
+  if (more) QueueApplyWidths();  // the rest at the next turn
+  if (!resized) return;
+  updateGeometries();
+  viewport()->update();
 }
 
 }  // namespace kavron::ui

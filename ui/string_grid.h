@@ -3,6 +3,7 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,14 +16,16 @@ class QMenu;
 namespace kavron::ui {
 
 class StringGridModel;
+class AsciiMetrics;
 
 // A string grid: cells addressed (column, row), row 0 the fixed header row drawn as
 // the table's header, no fixed column, whole rows selected, lines drawn, rows and
 // columns resizable by the operator. Starts with one column and two rows. Stays
 // fast with 100,000 rows: cells sit in one row-major store and count changes reach
 // the view once per batch (see StringGridModel); every column's widest text is kept
-// as cells change, each distinct text measured once, and column widths reach the
-// header together, only those that changed. A row made current by SelectRow is
+// as cells change, each distinct text measured once and only when it may be its
+// column's widest, and column widths reach the header together, only those that
+// changed. A row made current by SelectRow is
 // scrolled into view and repainted at the next turn of the event loop, once for all the
 // rows selected meanwhile; the selection and SelectCell follow at once.
 //
@@ -78,6 +81,8 @@ class StringGrid : public QTableView, public Grid {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
@@ -87,11 +92,15 @@ class StringGrid : public QTableView, public Grid {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
-  // TextWidth of a cell's text, remembered for the texts short enough to repeat.
+  // TextWidth of a cell's text, remembered for the texts short enough to repeat: for
+  // all texts of the same width key (AsciiMetrics::SameWidthKey).
   int MeasureCell(std::string_view text);
+  // At least TextWidth of text, far cheaper (AsciiMetrics::Bound).
+  int WidthBound(std::string_view text) const;
   // Columns whose width differs from what their header section shows.
   void MarkWidthPending(int col);
-  void ApplyPendingWidths();
+  void QueueApplyWidths();
+  void ApplyPendingWidths(std::size_t most = std::numeric_limits<std::size_t>::max());
   // The view's own part of the changes SelectRow made since the last turn of the event
   // loop: the old and the new current cell and selection repainted, the new current
   // cell scrolled into view.
@@ -112,6 +121,8 @@ class StringGrid : public QTableView, public Grid {
   QPersistentModelIndex shown_current_;
   QItemSelection shown_selection_;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> measured_;
+  const AsciiMetrics* ascii_metrics_ = nullptr;  // of the grid's font
+  std::string width_key_;                        // kept to reuse its storage
   QMenu* popup_menu_ = nullptr;
   QMenu* context_menu_ = nullptr;  // made anew from popup_menu_ and the actions at each right click
 };

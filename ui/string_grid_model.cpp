@@ -5,8 +5,8 @@
 
 namespace kavron::ui {
 
-StringGridModel::StringGridModel(GridCells::Measure measure, QObject* parent)
-    : QAbstractTableModel(parent), cells_(std::move(measure)) {
+StringGridModel::StringGridModel(GridCells::Measure measure, GridCells::Bound bound, QObject* parent)
+    : QAbstractTableModel(parent), cells_(std::move(measure), std::move(bound)) {
   cells_.SetCountedRows(row_count_);
 }
 
@@ -56,7 +56,7 @@ void StringGridModel::ClearCells() {
 // syncs at every step (SelectRow) then posts one event per turn of the event loop, not
 // one per step.
 void StringGridModel::ScheduleSync() {
-  if (sync_queued_) return;
+  if (sync_queued_ || !view_shown_) return;
   sync_queued_ = true;
   QMetaObject::invokeMethod(
       this,
@@ -65,6 +65,11 @@ void StringGridModel::ScheduleSync() {
         Sync();
       },
       Qt::QueuedConnection);
+}
+
+void StringGridModel::SetViewShown(bool shown) {
+  view_shown_ = shown;
+  if (shown) Sync();
 }
 
 void StringGridModel::Sync() {

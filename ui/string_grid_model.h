@@ -19,7 +19,7 @@ class StringGridModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  StringGridModel(GridCells::Measure measure, QObject* parent = nullptr);
+  StringGridModel(GridCells::Measure measure, GridCells::Bound bound, QObject* parent = nullptr);
 
   int ColCount() const { return col_count_; }
   void SetColCount(int count);
@@ -37,6 +37,11 @@ class StringGridModel : public QAbstractTableModel {
 
   // Brings the view up to the logical counts.
   void Sync();
+  // Whether the view is on screen. While it is not, no Sync is queued: the view hears
+  // of the counts when it is shown (or at a Sync called at once) in one insert, however
+  // many rows and columns came meanwhile; a header told of each batch of columns a reply
+  // adds while the pump lets events run measures its sections again each time.
+  void SetViewShown(bool shown);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -61,6 +66,7 @@ class StringGridModel : public QAbstractTableModel {
   int shown_rows_ = 2;
   int shown_fixed_ = 1;
   bool sync_queued_ = false;  // a queued Sync is on its way
+  bool view_shown_ = false;
 };
 
 }  // namespace kavron::ui

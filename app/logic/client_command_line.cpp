@@ -18,11 +18,29 @@ ClientCommandLine ReadClientCommandLine(int argc, const char* const* argv) {
       });
   app.footer(
       "Files:\n"
-      "Without --settings the settings file is kavron_client.INI beside the program when the\n"
-      "program's folder is writable (a copy run from its build folder), else\n"
-      "$XDG_CONFIG_HOME/kavron/kavron_client.INI (~/.config/kavron/kavron_client.INI when\n"
-      "XDG_CONFIG_HOME is not set). The key that protects the passwords and keys in it lies\n"
-      "in $XDG_DATA_HOME/kavron (~/.local/share/kavron).");
+      "Without --settings the settings file is, for the installed program,\n"
+      "~/.config/kavron/kavron_client.INI (in $XDG_CONFIG_HOME/kavron when that is\n"
+      "set), and for a copy built to run from its build folder the kavron_client.INI\n"
+      "beside it; kavron reads the same file. The key that protects the passwords and\n"
+      "keys in it lies in ~/.local/share/kavron (in $XDG_DATA_HOME/kavron when that is\n"
+      "set).\n"
+      "\n"
+      "HTTPS always verifies the server's certificate against the system's certificate\n"
+      "authorities and the file the CA Bundle setting names. While CA Bundle is empty,\n"
+      "connections to 127.0.0.1, [::1] and localhost also trust the CA that\n"
+      "kavron_sandbox makes, ~/.local/share/kavron/sandbox/ca.pem (in\n"
+      "$XDG_DATA_HOME/kavron/sandbox when that is set), so the client reaches a local\n"
+      "sandbox over HTTPS with nothing set. Every other host is checked against the\n"
+      "system's authorities and CA Bundle alone.\n"
+      "\n"
+      "Environment:\n"
+      "https_proxy (else HTTPS_PROXY) names the proxy for https URLs, http_proxy (never\n"
+      "HTTP_PROXY) the one for http URLs, all_proxy (else ALL_PROXY) the one for both where\n"
+      "theirs is not set, as libcurl reads them. no_proxy (else NO_PROXY) lists the hosts\n"
+      "reached directly, separated by commas: \"*\" for all, a name (example.com also covers\n"
+      "www.example.com), an address or a network (10.0.0.0/8), matched against the host as\n"
+      "the URL writes it, never looked up: localhost does not cover 127.0.0.1. A transport\n"
+      "failure through a proxy names the proxy behind the error box's \"Show Details...\".");
 
   ClientCommandLine line;
   try {

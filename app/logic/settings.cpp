@@ -77,8 +77,8 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& program_file
   return std::filesystem::path(program_file).replace_extension(".INI");
 }
 
-Settings LoadSettings(const std::filesystem::path& file, DataProtection& protection) {
-  const IniFile ini = IniFile::Load(file);
+Settings LoadSettings(const std::filesystem::path& file, DataProtection& protection, IniFile::Missing missing) {
+  const IniFile ini = IniFile::Load(file, missing);
   // Each key absent from the file keeps its default.
   Settings settings = DefaultSettings();
   GeneralSettings& general = settings.general;

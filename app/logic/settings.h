@@ -6,6 +6,7 @@
 #include "app/logic/business_profiles.h"
 #include "app/logic/window_layout.h"
 #include "platform/data_protection.h"
+#include "platform/ini_file.h"
 
 namespace kavron {
 
@@ -56,8 +57,10 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& program_file
 // present with an empty value gives ""). Profile i is read from the section named
 // kBusinessTypes[i]. KeyID and PasswordID are unprotected; a value stored in the clear
 // is taken as it is, one that cannot be unprotected is kept as SecretText::unreadable.
-// Throws kavron::Error when the file exists but cannot be read.
-Settings LoadSettings(const std::filesystem::path& file, DataProtection& protection);
+// Throws kavron::Error when the file exists but cannot be read, and with
+// IniFile::Missing::kError when it does not exist (IniFile::Load).
+Settings LoadSettings(const std::filesystem::path& file, DataProtection& protection,
+                      IniFile::Missing missing = IniFile::Missing::kEmpty);
 
 // Writes the settings into the file (read afresh, so that content the program does
 // not know stays as it is), general section first, then each profile under the

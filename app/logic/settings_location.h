@@ -4,16 +4,29 @@
 
 namespace kavron {
 
-// Where the program keeps its settings file when no other is given: beside the
-// program (SettingsFilePath) when the program's folder is writable, as for a copy run
-// from its build folder; else, as for an installed program, the file of that name in
-// UserConfigFolder(). That folder is created (mode 0700) when missing, so that the
-// file can be written at close; when it cannot be, writing the file reports it.
-std::filesystem::path ProgramSettingsFile(const std::filesystem::path& program_file);
+// How a copy of the client or of kavron was built; it decides where the client's
+// settings file lies when no --settings names one (DefaultSettingsFile).
+struct ProgramCopy {
+  // Built for the package (KAVRON_INSTALLED=1): a copy that never writes beside itself.
+  bool installed = false;
+  // The client of the copy's build folder: the client itself, or for kavron the client
+  // that its build folder holds.
+  std::filesystem::path client_program;
+};
 
-// The user's configuration folder of the programs: $XDG_CONFIG_HOME/kavron, or
-// ~/.config/kavron when XDG_CONFIG_HOME is unset, empty or not absolute. Throws
-// kavron::Error when neither it nor HOME is usable.
-std::filesystem::path UserConfigFolder();
+// The name of an installed client's settings file in UserConfigFolder().
+inline constexpr const char* kClientSettingsFileName = "kavron_client.INI";
+
+// The client's settings file, which the client and kavron both read: for a copy of the
+// build folder the file beside its client (SettingsFilePath), which scripts/run points
+// at the sandbox; for an installed copy kavron_client.INI in UserConfigFolder(),
+// whatever its own folder allows, for the superuser too. Throws kavron::Error when an
+// installed copy finds no configuration folder.
+std::filesystem::path DefaultSettingsFile(const ProgramCopy& copy);
+
+// DefaultSettingsFile for the client, which writes the file at close: an installed
+// copy's configuration folder is created (mode 0700) when missing. When it cannot be,
+// writing the file reports it.
+std::filesystem::path ClientSettingsFile(const ProgramCopy& copy);
 
 }  // namespace kavron

@@ -7,11 +7,13 @@
 namespace kavron {
 
 // What an import window uses of the main window: the session its runs share with every
-// other import window (gateway object, response grid, log, counts), and the program's
-// folder, where its open dialog starts.
+// other import window (gateway object, response grid, log, counts), and the folder its
+// open dialog starts in.
 class ImportWindowHost : public BatchSession {
  public:
-  virtual QString ProgramFolder() const = 0;
+  // Where the main window's save dialog is: the user's documents folder, or the folder
+  // of the batch file it saved last.
+  virtual QString FileFolder() const = 0;
 };
 
 }  // namespace kavron

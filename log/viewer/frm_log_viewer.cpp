@@ -1,7 +1,7 @@
 #include "log/viewer/frm_log_viewer.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -19,6 +19,7 @@
 #include "log/viewer/log_view.h"
 #include "platform/error.h"
 #include "ui/dialogs.h"
+#include "ui/documents_folder.h"
 #include "ui/glyphs.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
@@ -34,8 +35,10 @@ constexpr int kButtonGap = 5;
 constexpr int kSpeedButtonSize = 25;
 
 const char* const kSaveTitle = "Save XML  Log";
-const char* const kSaveFilter = "Rich Text|*.rtf";
-const char* const kSaveSuffix = "rtf";
+// The file is plain text, whatever its name: offered as that first, the rich-text name
+// kept for those who save it under one.
+const char* const kSaveFilter = "Plain Text|*.txt|Rich Text|*.rtf";
+const char* const kSaveSuffix = "txt";
 const char* const kNoPrinter = "There is no default printer currently selected";
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const QIcon& glyph, const QString& hint) {
@@ -51,7 +54,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QIcon& glyph, 
 
 }  // namespace
 
-TfrmLogViewer::TfrmLogViewer(QWidget* parent) : QMainWindow(parent) {
+TfrmLogViewer::TfrmLogViewer(QWidget* parent) : QMainWindow(parent), save_folder_(ui::DocumentsFolder()) {
   setWindowTitle(QStringLiteral("Log Viewer"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
 
@@ -168,10 +171,11 @@ void TfrmLogViewer::munRestoreClick() { Result->setFont(initial_font_); }
 
 void TfrmLogViewer::sbtnSaveLogClick() {
   const std::optional<QString> file = ui::Dialogs::Current().SaveFileName(
-      this, QString::fromLatin1(kSaveTitle), QDir::tempPath(), ProposedLogFileName(clock_()),
+      this, QString::fromLatin1(kSaveTitle), save_folder_, ProposedLogFileName(clock_()),
       QString::fromLatin1(kSaveFilter), QString::fromLatin1(kSaveSuffix));
   if (!file) return;
   SaveLogFile(log_.Lines(), QFile::encodeName(*file).toStdString());
+  save_folder_ = QFileInfo(*file).absolutePath();
 }
 
 // A print job needs a printer or an output file chosen in the dialog.

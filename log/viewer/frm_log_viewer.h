@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QMainWindow>
+#include <QString>
 #include <functional>
 
 #include "log/log.h"
@@ -67,6 +68,7 @@ class TfrmLogViewer : public QMainWindow {
 
   Log log_;
   Clock clock_ = [] { return QDateTime::currentDateTime(); };
+  QString save_folder_;                         // where the save dialog starts: the last folder saved to
   QFont initial_font_;                          // the text's font at creation, for Restore
   QFont font_dialog_font_{"MS Sans Serif", 8};  // the font dialog's next proposal
   bool placed_ = false;                         // shown before: it opens where it was left

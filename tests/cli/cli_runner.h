@@ -25,7 +25,8 @@ inline CliRun RunCli(const std::vector<std::string>& args, bool out_is_terminal 
   std::ostringstream err;
   cli::Console console{.out = out, .err = err, .out_is_terminal = out_is_terminal, .err_is_terminal = false};
   CliRun run;
-  run.exit_code = cli::RunKavron(static_cast<int>(argv.size()), argv.data(), console, "/nonexistent/kavron");
+  run.exit_code = cli::RunKavron(static_cast<int>(argv.size()), argv.data(), console,
+                                 {.installed = false, .client_program = "/nonexistent/kavron_client"});
   run.out = out.str();
   run.err = err.str();
   return run;

@@ -1,7 +1,10 @@
 // The grid's output formats, the help's wrapping and the common options' values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli/common_options.h"
 #include "cli/grid_output.h"
@@ -11,28 +14,55 @@
 namespace kavron::cli {
 namespace {
 
-const GridRows kAwkward = {{"name", "value", ""}, {"a\tb", "line\nbreak\\", ""}, {"x,y", "say \"hi\"", ""}};
+using Rows = std::vector<std::vector<std::string>>;
+
+// A grid of these rows, as many columns as the longest has.
+MemoryGrid GridOf(const Rows& rows) {
+  MemoryGrid grid;
+  std::size_t cols = 0;
+  for (const auto& row : rows) cols = std::max(cols, row.size());
+  grid.SetRowCount(static_cast<int>(rows.size()));
+  grid.SetColCount(static_cast<int>(cols));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) grid.SetCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+  }
+  return grid;
+}
+
+std::string Written(void (*write)(std::ostream&, const MemoryGrid&), const MemoryGrid& grid) {
+  std::ostringstream out;
+  write(out, grid);
+  return out.str();
+}
+
+const Rows kAwkward = {{"name", "value", ""}, {"a\tb", "line\nbreak\\", ""}, {"x,y", "say \"hi\"", ""}};
 
 TEST(GridOutput, TsvKeepsEveryRowOnOneLineOfAsManyCells) {
-  std::ostringstream out;
-  WriteTsv(out, kAwkward);
-  EXPECT_EQ(out.str(), "name\tvalue\t\na\\tb\tline\\nbreak\\\\\t\nx,y\tsay \"hi\"\t\n");
+  EXPECT_EQ(Written(WriteTsv, GridOf(kAwkward)), "name\tvalue\t\na\\tb\tline\\nbreak\\\\\t\nx,y\tsay \"hi\"\t\n");
 }
 
 TEST(GridOutput, CsvQuotesWhatNeedsIt) {
-  std::ostringstream out;
-  WriteCsv(out, kAwkward);
-  EXPECT_EQ(out.str(), "name,value,\r\na\tb,\"line\nbreak\\\",\r\n\"x,y\",\"say \"\"hi\"\"\",\r\n");
+  EXPECT_EQ(Written(WriteCsv, GridOf(kAwkward)),
+            "name,value,\r\na\tb,\"line\nbreak\\\",\r\n\"x,y\",\"say \"\"hi\"\"\",\r\n");
 }
 
 TEST(GridOutput, TableAlignsByCharactersAndLeavesOutEmptyColumns) {
-  std::ostringstream out;
-  WriteTable(out, {{"name", "", "amount"}, {"Zoë", "", "   12.34"}, {"a\tb", "", ""}});
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(Written(WriteTable, GridOf({{"name", "", "amount"}, {"Zoë", "", "   12.34"}, {"a\tb", "", ""}})),
             "name  amount\n"
             "----  --------\n"
             "Zoë      12.34\n"
             "a b\n");
+}
+
+// Blanks at a line's end are left out, those of the cells' own texts too; blanks
+// inside a line stay.
+TEST(GridOutput, TableLinesEndAtTheirLastCharacterThatIsNoBlank) {
+  EXPECT_EQ(Written(WriteTable, GridOf({{"a", "b", "c"}, {"x  ", " ", ""}, {"  ", "", "z\n"}, {"", " y\t", ""}})),
+            "a    b    c\n"
+            "---  ---  --\n"
+            "x\n"
+            "          z\n"
+            "      y\n");
 }
 
 TEST(GridOutput, JsonEscapesAndTakesStrayBytesAsLatin1) {
@@ -40,7 +70,31 @@ TEST(GridOutput, JsonEscapesAndTakesStrayBytesAsLatin1) {
   EXPECT_EQ(JsonString("Zo\xc3\xab"), "\"Zo\xc3\xab\"");                  // valid UTF-8 as it is
   EXPECT_EQ(JsonString("Zo\xeb"), "\"Zo\xc3\xab\"");                      // Latin-1 e with diaeresis
   EXPECT_EQ(JsonString("\xed\xa0\x80"), "\"\xc3\xad\xc2\xa0\xc2\x80\"");  // a surrogate is not UTF-8
-  EXPECT_EQ(JsonRows({{"a"}, {"b", ""}}), "[[\"a\"],[\"b\",\"\"]]");
+  EXPECT_EQ(Written(WriteJsonRows, GridOf({{"a", ""}, {"b", "c"}})), "[[\"a\",\"\"],[\"b\",\"c\"]]");
+}
+
+// A grid of 100,000 columns with a text in three cells, one of them beyond the column
+// count and one beyond the row count: each format writes every shown cell, the empty
+// ones in runs.
+TEST(GridOutput, AWideGridThatHoldsLittleIsWrittenWhole) {
+  constexpr int kCols = 100'000;
+  MemoryGrid grid;
+  grid.SetColCount(kCols);
+  grid.SetRowCount(3);
+  grid.SetCell(0, 0, "first");
+  grid.SetCell(kCols - 1, 1, "last");
+  grid.SetCell(kCols, 1, "beyond the columns");
+  grid.SetCell(5, 3, "beyond the rows");
+  const std::string row_of_tabs(kCols - 1, '\t');
+  EXPECT_EQ(Written(WriteTsv, grid), "first" + row_of_tabs + "\n" + row_of_tabs + "last\n" + row_of_tabs + "\n");
+  const std::string row_of_commas(kCols - 1, ',');
+  EXPECT_EQ(Written(WriteCsv, grid),
+            "first" + row_of_commas + "\r\n" + row_of_commas + "last\r\n" + row_of_commas + "\r\n");
+  std::string empties;
+  for (int c = 1; c < kCols; ++c) empties += ",\"\"";
+  EXPECT_EQ(Written(WriteJsonRows, grid), "[[\"first\"" + empties + "],[\"\"" + empties.substr(0, empties.size() - 3) +
+                                              ",\"last\"],[\"\"" + empties + "]]");
+  EXPECT_EQ(Written(WriteTable, grid), "first\n-----  ----\n       last\n\n");
 }
 
 TEST(HelpText, WrapsAtBlanksAndKeepsLineBreaksAndIndents) {

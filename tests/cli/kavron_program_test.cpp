@@ -110,16 +110,75 @@ TEST(KavronProgram, ADeclinedSaleThroughAPipe) {
   EXPECT_EQ(run.err, "Accepted: 0\nDeclined/Error: 1\n");
 }
 
-// A copy of the program in a folder it may write finds kavron.INI beside itself.
-TEST(KavronProgram, TheSettingsFileBesideTheProgram) {
+// Without --settings kavron reads the client's settings file: run from a build folder,
+// the one beside that folder's client (which scripts/run points at the sandbox);
+// installed, the one in the user's configuration folder, never one beside itself. The
+// sandbox's file is put where the copy must look, a file of a closed port everywhere
+// else it might.
+TEST(KavronProgram, ReadsTheClientsSettingsFileByTheClientsRule) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* copy;
+    const char* program;
+    const char* settings;  // where the copy must look
+    std::vector<const char*> elsewhere;
+  } copies[] = {
+      {"of the build folder",
+       KAVRON_PROGRAM,
+       "app/kavron_client.INI",
+       {"config/kavron/kavron_client.INI", "cli/kavron.INI", "cli/kavron_client.INI"}},
+      {"installed",
+       KAVRON_INSTALLED_PROGRAM,
+       "config/kavron/kavron_client.INI",
+       {"app/kavron_client.INI", "cli/kavron.INI", "cli/kavron_client.INI"}},
+  };
   SandboxRunner sandbox(SandboxRunner::Serve::kHttps);
-  SandboxSettings settings(sandbox);
-  const std::filesystem::path copy = settings.Folder() / "kavron";
-  std::filesystem::copy_file(KAVRON_PROGRAM, copy);
-  const Finished run =
-      RunProgram({"close-batch", "--raw"}, {"XDG_DATA_HOME=" + (settings.Folder() / "data").native()}, copy.native());
-  EXPECT_EQ(run.exit_code, 2);  // the sandbox's answer: nothing to close
-  EXPECT_EQ(run.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.copy);
+    SandboxSettings settings(sandbox);
+    const fs::path folder = settings.Folder().Path();
+    SandboxSettings closed(sandbox, "TRANSURLSSL=https://127.0.0.1:1/wswebservices/transact.asmx\r\n");
+    for (const char* made : {"cli", "app", "config/kavron"}) fs::create_directories(folder / made);
+    fs::copy_file(c.program, folder / "cli" / "kavron");
+    fs::copy_file(settings.File(), folder / c.settings);
+    for (const char* other : c.elsewhere) fs::copy_file(closed.File(), folder / other);
+    const Finished run =
+        RunProgram({"close-batch", "--raw"},
+                   {"XDG_DATA_HOME=" + (folder / "data").native(), "XDG_CONFIG_HOME=" + (folder / "config").native()},
+                   (folder / "cli" / "kavron").native());
+    EXPECT_EQ(run.exit_code, 2);  // the sandbox's answer: nothing to close
+    EXPECT_EQ(run.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+  }
+}
+
+// A file --settings names must be there and readable, as curl's and git's are: the
+// defaults in its place would send the sale somewhere the operator did not choose.
+TEST(KavronProgram, ASettingsFileThatCannotBeReadIsBadUsageNamingTheFileAndWhy) {
+  TempFolder folder;
+  const std::string missing = (folder / "missing.INI").native();
+  const std::string in_missing_folder = (folder / "no folder" / "kavron_client.INI").native();
+  const std::string a_folder = folder.Path().native();
+  WriteFileBytes(folder / "sales.ccdata", "Sale,,4111111111111111,,12,2099,10.00,1\r\n");
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {missing, "Unable to read " + missing + ": No such file or directory\n"},
+      {in_missing_folder, "Unable to read " + in_missing_folder + ": No such file or directory\n"},
+      {a_folder, "Unable to read " + a_folder + ": It is not a regular file\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"transaction", "close-batch", "report", "batch"}) {
+      SCOPED_TRACE(c.file + " " + command);
+      std::vector<std::string> line = {command, "--settings", c.file};
+      if (line[0] == "report") line.push_back("open-batch");
+      if (line[0] == "batch") line.insert(line.begin() + 1, {"run", (folder / "sales.ccdata").native()});
+      const Finished run = RunProgram(line);
+      EXPECT_EQ(run.exit_code, 64);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, c.reason);
+    }
+  }
 }
 
 // Ctrl-C during a batch run is the import window's confirmed Cancel: the record under

@@ -63,14 +63,13 @@ TEST_P(GatewayCommands, ExitStatusSaysHowTheGatewayAnswered) {
   EXPECT_EQ(error.err, "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 0\n");
 }
 
-// The typed path raises the fault's text; the raw path hands the fault envelope to the
-// parser, which finds no reply in it: both fail the exchange.
+// Both paths raise the fault's text and fail the exchange.
 TEST_P(GatewayCommands, ASoapFaultFailsTheExchange) {
   sandbox_.InjectFault({.soap_fault = "Gateway busy"});
   const CliRun run = Sale("4111111111111111", "10.00");
   EXPECT_EQ(run.exit_code, 3);
-  const std::string message = GetParam() == Path::kTyped ? "Gateway busy" : "The reply holds no answer of the gateway";
-  EXPECT_EQ(run.err, message + "\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Gateway busy\nAccepted: 0\nDeclined/Error: 0\n");
 }
 
 TEST_P(GatewayCommands, ATransportFailureFailsTheExchange) {
@@ -210,6 +209,7 @@ TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
             "result\tresponsecode\tdescription\tdatablock\t\n"
             "Approved\t0\tBatch Closed\t<batchnumber>1\t\n");
   EXPECT_EQ(*sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("BatchNumber"), "");
+  EXPECT_EQ(sandbox_.LastReceived().Header("User-Agent"), ClientUserAgent());
 
   const CliRun empty = Run("close-batch", {});
   EXPECT_EQ(empty.exit_code, 2);
@@ -248,6 +248,34 @@ TEST_P(GatewayCommands, OutputFormats) {
       "---------------  -----------\n"
       "Approved  0             Approved     100004  931676    Sale       7.25    AMEX      0005                    "
       "1\n");
+}
+
+// With CABUNDLE empty, the sandbox's own CA in the user's data folder is trusted for the
+// loopback address the settings name, on both paths.
+TEST(KavronSandboxCa, AnEmptyCaBundleTrustsTheSandboxsOwnCaOnLoopback) {
+  SandboxRunner sandbox(SandboxRunner::Serve::kHttps);
+  for (const bool made : {true, false}) {
+    for (const Path path : {Path::kRaw, Path::kTyped}) {
+      SCOPED_TRACE(std::string(made ? "CA made" : "no CA") + (path == Path::kRaw ? ", raw" : ", typed"));
+      SandboxSettings settings(sandbox, "CABUNDLE=\r\n");  // the first of two equal keys counts
+      if (made) {
+        const std::filesystem::path folder = settings.Folder() / "data" / "kavron" / "sandbox";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(SandboxRunner::CaFile(), folder / "ca.pem");
+      }
+      std::vector<std::string> line = {"transaction", "--card", "4111111111111111", "--amount",
+                                       path == Path::kRaw ? "4.00" : "4.01"};
+      for (const std::string& option : settings.PathOptions(path, sandbox)) line.push_back(option);
+      const CliRun run = RunCli(line);
+      if (made) {
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "Accepted: 1\nDeclined/Error: 0\n");
+      } else {
+        EXPECT_EQ(run.exit_code, 3);
+        EXPECT_THAT(run.err, HasSubstr("SSL certificate problem: unable to get local issuer certificate\n"));
+      }
+    }
+  }
 }
 
 }  // namespace

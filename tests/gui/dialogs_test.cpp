@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include <QTimer>
 
 #include "tests/support/gui/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 #include "ui/file_filter.h"
 
 namespace kavron::ui {
@@ -42,6 +46,44 @@ TEST(ToQtFilter, ConvertsNamePatternPairs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);
     EXPECT_EQ(ToQtFilter(QString::fromUtf8(c.filter)).toStdString(), c.expected);
+  }
+}
+
+TEST(FilterSuffix, IsTheFirstPatternsSuffix) {
+  const struct {
+    const char* qt_filter;
+    const char* expected;
+  } cases[] = {
+      {"Rich Text (*.rtf)", "rtf"},  {"Test files (*.ccdata)", "ccdata"},
+      {"Text (*.txt *.log)", "txt"}, {"All Files (*.*)", ""},
+      {"Anything (*)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.qt_filter);
+    EXPECT_EQ(FilterSuffix(QString::fromUtf8(c.qt_filter)).toStdString(), c.expected);
+  }
+}
+
+// The desktop's save dialog: a bare name typed gets the suffix of the file type chosen,
+// the default one's until another is chosen.
+TEST(Dialogs, TheDesktopsSaveDialogGivesABareNameTheSuffixOfTheTypeChosen) {
+  for (const int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    testing::TempFolder folder;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(types, nullptr);
+      ASSERT_NE(name, nullptr);
+      if (type == 1) QTest::keyClick(types, Qt::Key_Down);  // as the operator picks the next type
+      QTest::keyClicks(name, "mylog");
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<QString> file = Dialogs::Current().SaveFileName(
+        nullptr, "Save", QString::fromStdString(folder.Path().native()), "", "Plain Text|*.txt|Rich Text|*.rtf", "txt");
+    EXPECT_EQ(file.value_or("").toStdString(), (folder / (type == 1 ? "mylog.rtf" : "mylog.txt")).native());
   }
 }
 

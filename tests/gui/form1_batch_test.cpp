@@ -65,7 +65,7 @@ TEST_F(GenerateTestData, TheDefaultsWriteFifteenCommaSeparatedSales) {
 
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
   const auto save = dialogs_.Asked(Kind::SaveFile).at(0);
-  EXPECT_EQ(save.folder, form().ProgramFolder);
+  EXPECT_EQ(save.folder.toStdString(), Documents().native());
   EXPECT_EQ(save.filter, "Test files (*.ccdata)|*.ccdata;|All Files|*.*");
   EXPECT_EQ(save.default_suffix, "ccdata");
   const std::string content = ReadFileBytes(file_);
@@ -206,6 +206,42 @@ TEST_F(GenerateTestData, ACountOfNoneWritesAnEmptyFile) {
 
   EXPECT_TRUE(std::filesystem::exists(file_));
   EXPECT_EQ(ReadFileBytes(file_), "");
+}
+
+// The file dialogs start in the user's documents folder, then where a batch file was
+// saved last: the next save, and the open dialog of an import window opened after it,
+// which then starts where it imported from.
+TEST_F(GenerateTestData, TheFileDialogsStartInTheDocumentsFolderThenWhereTheLastFileWent) {
+  const auto save = [this](const std::optional<std::filesystem::path>& file) {
+    AnswerOptions([](TestDataOptionsDialog&) {});
+    file ? dialogs_.AnswerSave(QString::fromStdString(file->native())) : dialogs_.CancelSave();
+    form().mnuGenerateTestData->trigger();
+  };
+  const auto open = [this](TfrmccImport& window) {
+    dialogs_.CancelOpen();
+    Click(window.btnImport);
+  };
+  save(std::nullopt);
+  open(OpenImportWindow());
+  save(file_);
+  save(std::nullopt);
+  TfrmccImport& opened_after = OpenImportWindow();
+  open(opened_after);
+  const std::filesystem::path elsewhere = folder_ / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  ImportFile(opened_after, WriteBatch(Records(1), "elsewhere/batch.ccdata"));
+  open(opened_after);
+
+  EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
+  const auto folders = [this](Kind kind) {
+    std::vector<std::string> asked;
+    for (const auto& question : dialogs_.Asked(kind)) asked.push_back(question.folder.toStdString());
+    return asked;
+  };
+  const std::string documents = Documents().native();
+  const std::string saved_in = folder_.Path().native();
+  EXPECT_THAT(folders(Kind::SaveFile), ElementsAre(documents, documents, saved_in));
+  EXPECT_THAT(folders(Kind::OpenFile), ElementsAre(documents, saved_in, saved_in, elsewhere.native()));
 }
 
 TEST_F(GenerateTestData, AGeneratedFileImportedWithTheSameOptionsIsSentWhole) {

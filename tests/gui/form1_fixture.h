@@ -11,18 +11,21 @@
 
 #include "app/startup.h"
 #include "tests/support/gui/scripted_dialogs.h"
+#include "tests/support/scoped_env.h"
 
 namespace kavron::testing {
 
-// The three windows of the program in a folder of their own: the program file, its
-// settings file beside it and the protection key, with the clock at 15 March 2031.
-// Show() shows the main window, which loads the settings.
+// The three windows of the program in a folder of their own: the settings file, the
+// protection key and the user's home with its documents folder, where the file dialogs
+// start, with the clock at 15 March 2031. Show() shows the main window, which loads the
+// settings.
 class Form1Test : public ::testing::Test {
  protected:
   Form1Test() {
-    environment_.program_file = Path("kavron_client");
+    std::filesystem::create_directories(Documents());
     environment_.settings_file = Path("kavron_client.INI");
     environment_.key_folder = Path("keys");
+    environment_.journal_folder = Path("journals");
     environment_.now = [] { return QDateTime(QDate(2031, 3, 15), QTime(9, 30)); };
   }
 
@@ -42,6 +45,7 @@ class Form1Test : public ::testing::Test {
   bool Close() { return windows_.main->close(); }
 
   std::filesystem::path Path(const char* name) const { return (folder_.path() + "/" + name).toStdString(); }
+  std::filesystem::path Documents() const { return Path("home") / "Documents"; }
 
   void WriteSettings(const std::string& text) {
     QFile file(QString::fromStdString(environment_.settings_file.string()));
@@ -56,6 +60,8 @@ class Form1Test : public ::testing::Test {
   }
 
   QTemporaryDir folder_;
+  ScopedEnv home_{"HOME", Path("home").c_str()};
+  ScopedEnv config_home_{"XDG_CONFIG_HOME", Path("config").c_str()};
   FormEnvironment environment_;
   ScriptedDialogs dialogs_;
 

@@ -233,8 +233,7 @@ TEST_F(Form1Start, WindowStateAtStart) {
   EXPECT_FALSE(f.StopRequested);
   EXPECT_FALSE(f.CloseBatchMode);
   EXPECT_EQ(f.AmountColumn, 0);
-  EXPECT_EQ(f.ProgramFolder, folder_.path());
-  EXPECT_EQ(f.SaveDialog.InitialDir, folder_.path());
+  EXPECT_EQ(f.SaveDialog.InitialDir.toStdString(), (folder_.path().toStdString() + "/home/Documents"));
   EXPECT_EQ(f.SaveDialog.DefaultExt, "ccdata");
   EXPECT_EQ(f.ReportUser, "1032");
   EXPECT_EQ(f.ReportPass, "");

@@ -26,6 +26,7 @@
 #include "log/viewer/log_view.h"
 #include "platform/error.h"
 #include "tests/support/gui/scripted_dialogs.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "ui/panel.h"
 
@@ -87,6 +88,11 @@ std::vector<std::string> PdfPages(const std::string& pdf) {
   return pages;
 }
 
+std::filesystem::path MadeFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 class LogViewerTest : public ::testing::Test {
  protected:
   LogViewerTest() {
@@ -94,9 +100,13 @@ class LogViewerTest : public ::testing::Test {
   }
 
   testing::ScriptedDialogs dialogs_;
+  testing::TempFolder folder_;
+  // The user's folders, with the documents folder where the save dialog starts.
+  testing::ScopedEnv home_{"HOME", (folder_ / "home").c_str()};
+  testing::ScopedEnv config_home_{"XDG_CONFIG_HOME", (folder_ / "config").c_str()};
+  std::filesystem::path documents_ = MadeFolder(folder_ / "home" / "Documents");
   TfrmLogViewer viewer_;
   QDateTime now_ = kNoon;
-  testing::TempFolder folder_;
 };
 
 // The window
@@ -301,7 +311,7 @@ TEST_F(LogViewerTest, SaveWritesExactlyTheLinesWithCrLfUnderTheProposedName) {
   const std::vector<std::string> lines = {"Start: urn:PostXML", "", "<r>caf\xC3\xA9 &amp; more</r>",
                                           std::string(200'000, 'y')};
   for (const std::string& line : lines) viewer_.log().Append(line);
-  testing::WriteFileBytes(folder_ / "Kavron_XML_Log090305142530.rtf", "an earlier, longer file that is replaced\r\n");
+  testing::WriteFileBytes(folder_ / "Kavron_XML_Log090305142530.txt", "an earlier, longer file that is replaced\r\n");
   dialogs_.AcceptSaveIn(QString::fromStdString(folder_.Path().string()));
   QTest::mouseClick(viewer_.sbtnSaveLog, Qt::LeftButton);
 
@@ -310,12 +320,42 @@ TEST_F(LogViewerTest, SaveWritesExactlyTheLinesWithCrLfUnderTheProposedName) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].title, "Save XML  Log");
   EXPECT_EQ(asked[0].proposed_name, "Kavron_XML_Log090305142530");
-  EXPECT_EQ(asked[0].filter, "Rich Text|*.rtf");
-  EXPECT_EQ(asked[0].default_suffix, "rtf");
-  EXPECT_EQ(asked[0].folder, QDir::tempPath());
-  EXPECT_EQ(testing::ReadFileBytes(folder_ / "Kavron_XML_Log090305142530.rtf"),
+  // Plain text, as the file is; a name under the rich-text filter holds the same text.
+  EXPECT_EQ(asked[0].filter, "Plain Text|*.txt|Rich Text|*.rtf");
+  EXPECT_EQ(asked[0].default_suffix, "txt");
+  EXPECT_EQ(asked[0].folder.toStdString(), documents_.native());
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "Kavron_XML_Log090305142530.txt"),
             lines[0] + "\r\n\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n");
   EXPECT_THAT(dialogs_.Asked(Kind::Message), IsEmpty());
+}
+
+// Where the operator saved last, the next save starts; a cancelled or failed save
+// leaves the folder as it was. A name ending in .rtf holds the plain text all the same.
+TEST_F(LogViewerTest, TheSaveDialogStartsInTheDocumentsFolderThenWhereTheLogWentLast) {
+  viewer_.log().Append("line");
+  const std::filesystem::path chosen = MadeFolder(folder_ / "logs");
+  dialogs_.AnswerSave(QString::fromStdString((chosen / "log.rtf").native()));
+  dialogs_.CancelSave();
+  dialogs_.AnswerSave(QString::fromStdString((folder_ / "no such folder" / "log.txt").native()));
+  dialogs_.CancelSave();
+  for (int save = 0; save < 4; ++save) QTest::mouseClick(viewer_.sbtnSaveLog, Qt::LeftButton);
+
+  std::vector<std::string> folders;
+  for (const auto& asked : dialogs_.Asked(Kind::SaveFile)) folders.push_back(asked.folder.toStdString());
+  EXPECT_THAT(folders, ElementsAre(documents_.native(), chosen.native(), chosen.native(), chosen.native()));
+  EXPECT_EQ(testing::ReadFileBytes(chosen / "log.rtf"), "line\r\n");
+}
+
+// Without a documents folder the dialog starts in the home folder.
+TEST(LogViewerSaveFolder, TheHomeFolderWhenThereIsNoDocumentsFolder) {
+  testing::TempFolder home;
+  testing::ScopedEnv home_env("HOME", home.Path().c_str());
+  testing::ScopedEnv config_home("XDG_CONFIG_HOME", (home / "config").c_str());
+  testing::ScriptedDialogs dialogs;
+  TfrmLogViewer viewer;
+  dialogs.CancelSave();
+  QTest::mouseClick(viewer.sbtnSaveLog, Qt::LeftButton);
+  EXPECT_EQ(dialogs.Asked(Kind::SaveFile).at(0).folder.toStdString(), home.Path().native());
 }
 
 TEST_F(LogViewerTest, TheProposedNameChangesWithTheSecond) {
@@ -360,7 +400,7 @@ TEST_F(LogViewerTest, CancelledSaveWritesNothing) {
   viewer_.log().Append("line");
   dialogs_.CancelSave();
   QTest::mouseClick(viewer_.sbtnSaveLog, Qt::LeftButton);
-  EXPECT_FALSE(QFile::exists(QDir::temp().filePath("Kavron_XML_Log010203040506.rtf")));
+  EXPECT_EQ(testing::EntriesIn(documents_), 0u);
   EXPECT_THAT(dialogs_.Asked(Kind::Message), IsEmpty());
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
   EXPECT_EQ(dialogs_.UnusedAnswers(), 0u);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -259,6 +260,7 @@ TEST(StringGrid, VisibleIsTheGridsOwnFlag) {
 
 TEST(StringGrid, RowsAddedOneByOneReachTheViewInOneInsert) {
   StringGrid grid;
+  grid.show();
   grid.SetColCount(4);
   QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
   QSignalSpy reset(grid.model(), &QAbstractItemModel::modelReset);
@@ -272,6 +274,36 @@ TEST(StringGrid, RowsAddedOneByOneReachTheViewInOneInsert) {
   EXPECT_EQ(reset.count(), 0);
   EXPECT_EQ(grid.model()->rowCount(), kRows + 1);
   EXPECT_EQ(Shown(grid, kRows - 1, 0), QString::number(kRows));
+}
+
+// A grid off screen (its panel hidden while a reply is laid out) tells its view nothing
+// while rows and columns are added and events run; shown, the view hears of them in one
+// insert each.
+TEST(StringGrid, AGridOffScreenTellsItsViewOfNewRowsAndColumnsWhenShown) {
+  QWidget panel;
+  auto* grid = new StringGrid(&panel);
+  panel.show();
+  QApplication::processEvents();
+  panel.hide();
+  QSignalSpy rows(grid->model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy columns(grid->model(), &QAbstractItemModel::columnsInserted);
+  for (int col = 0; col < 5000; ++col) {
+    grid->SetCell(col, 0, "field" + std::to_string(col));
+    grid->SetColCount(grid->ColCount() + 1);
+    if (col % 100 == 0) {
+      grid->SetRowCount(grid->RowCount() + 1);
+      QApplication::processEvents();
+    }
+  }
+  EXPECT_EQ(columns.count(), 0);
+  EXPECT_EQ(rows.count(), 0);
+  panel.show();
+  EXPECT_EQ(columns.count(), 1);
+  EXPECT_EQ(rows.count(), 1);
+  EXPECT_EQ(grid->model()->columnCount(), 5001);
+  EXPECT_EQ(grid->horizontalHeader()->count(), 5001);
+  EXPECT_EQ(grid->model()->rowCount(), 51);
+  EXPECT_EQ(Header(*grid, 4999), "field4999");
 }
 
 }  // namespace

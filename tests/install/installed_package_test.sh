@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
-# tests/install/installed_package_test.sh PACKAGE.deb: unpacks the Debian package into
-# a scratch root with dpkg -x and runs what it installed from there: the programs'
-# --version and --help, the component package's libraries, the desktop files, and the
-# client under the offscreen platform as an installed program (its folder not
-# writable), which writes its settings file into a scratch XDG config folder, or into
-# the file --settings names, and the command-line tool, which reads its settings file
-# from that folder. As root the programs run as nobody, since the superuser may write
-# into any folder.
+# tests/install/installed_package_test.sh PACKAGE.deb [PLUGIN_DIR]: installs the Debian
+# package with dpkg into a scratch root (its own package database) and runs what it
+# installed from there, as the user running the test (root too), with a home of its own
+# and no XDG variables: the programs' --version and --help, the component package's
+# libraries, the desktop files; then the installed sandbox at its built-in addresses,
+# the installed client (offscreen, typed into by the operator plugin of PLUGIN_DIR,
+# default the build folder's tests/install/plugins beside the package's folder) and the
+# installed kavron, which each complete a sale over HTTPS with the CA Bundle empty and
+# share one settings file in ~/.config/kavron. Nothing may be written under the scratch
+# /usr, and once the package is removed nothing of it may be left there. Run as root it
+# takes a network namespace of its own, so that the sandbox's built-in ports are free.
 set -euo pipefail
 
 deb=$(realpath "$1")
+plugins=$(realpath "${2:-$(dirname "$deb")/../tests/install/plugins}")
+if [ "$(id -u)" -eq 0 ] && [ -z "${KAVRON_OWN_NETWORK:-}" ]; then
+  exec env KAVRON_OWN_NETWORK=1 PATH="$PATH:/usr/sbin:/sbin" unshare --net -- \
+    bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$deb" "$plugins"
+fi
+[ -f "$plugins/generic/libkavron_operator.so" ] || {
+  echo "installed package: no operator plugin in $plugins (build kavron_operator_plugin)" >&2
+  exit 1
+}
 version=$(dpkg-deb --field "$deb" Version)
 scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
+sandbox_pid=""
+trap '[ -z "$sandbox_pid" ] || kill "$sandbox_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 root="$scratch/root"
-dpkg -x "$deb" "$root"
+mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/triggers"
+touch "$root/var/lib/dpkg/status"
+# The libraries it depends on are the system's, outside the scratch root.
+dpkg_in_root=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends)
+"${dpkg_in_root[@]}" --install "$deb" >"$scratch/dpkg.log" 2>&1 || {
+  cat "$scratch/dpkg.log" >&2
+  exit 1
+}
 bin="$root/usr/bin"
-chmod a-w "$bin"
 
 fail() {
   echo "installed package: $*" >&2
@@ -69,6 +88,14 @@ done
 for program in kavron_client kavron_sandbox kavron; do
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "no man page of $program"
 done
+# The client's and kavron's pages say where the settings file lies and which CA the
+# sandbox's addresses are checked against.
+for program in kavron_client kavron; do
+  page=$(zcat "$root/usr/share/man/man1/$program.1.gz")
+  for file in kavron/kavron_client.INI kavron/sandbox/ca.pem; do
+    grep -qF "$file" <<<"$page" || fail "man $program does not name $file"
+  done
+done
 
 # The change log and the metainfo are written by hand: their newest entry must be this version.
 changelog_version=$(gzip -dc "$root/usr/share/doc/kavron/changelog.gz" | sed -n '1s/^kavron (\([^)]*\)).*/\1/p')
@@ -97,68 +124,95 @@ done
 appstreamcli validate-tree --no-net "$root" >"$scratch/validate-tree.log" 2>&1 ||
   fail "appstreamcli validate-tree: $(cat "$scratch/validate-tree.log")"
 
-# The user the client runs as, and that user's folders.
-home="$scratch/home"
-config="$scratch/config"
-chosen="$scratch/chosen"
-runtime="$scratch/runtime"
-mkdir -m 700 "$home" "$config" "$chosen" "$runtime"
-user=()
-if [ "$(id -u)" -eq 0 ]; then
-  user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  chown 65534:65534 "$home" "$config" "$chosen" "$runtime"
-fi
+# What the package installed, to hold the programs' runs to: nothing under /usr changes.
+snapshot() { find "$root/usr" -printf '%p %y %s %m %T@\n' | sort; }
+snapshot >"$scratch/usr.before"
 
-# run_client ARGS...: starts the installed client offscreen, waits until it handles
-# SIGTERM, ends it with SIGTERM (which closes the main window and so saves the
-# settings) and fails unless it then exits 0.
-run_client() {
-  env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$config" \
-    XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
-    "${user[@]}" "$bin/kavron_client" "$@" >"$scratch/client.log" 2>&1 &
-  local pid=$! caught=0 status=0
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    caught=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null || echo 0)
-    (((0x$caught >> (15 - 1)) & 1)) && break # SIGTERM is signal 15
-    sleep 0.1
-  done
-  kill -TERM "$pid" 2>/dev/null || true
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    wait "$pid" || true
-    fail "kavron_client $* did not end on SIGTERM: $(cat "$scratch/client.log")"
-  fi
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "kavron_client $* exited $status: $(cat "$scratch/client.log")"
+# The user's home and runtime folder; no XDG variable, so the programs take their
+# defaults under the home.
+home="$scratch/home"
+runtime="$scratch/runtime"
+mkdir -m 700 "$home" "$runtime"
+as_user=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$home")
+settings="$home/.config/kavron/kavron_client.INI"
+
+# The installed sandbox at the client's built-in addresses, its CA made in the user's
+# data folder.
+"${as_user[@]}" "$bin/kavron_sandbox" >"$scratch/sandbox.log" 2>&1 &
+sandbox_pid=$!
+for _ in $(seq 100); do
+  [ "$(grep -c '^listening on http' "$scratch/sandbox.log")" -eq 2 ] && break
+  kill -0 "$sandbox_pid" 2>/dev/null || fail "the sandbox did not start: $(cat "$scratch/sandbox.log")"
+  sleep 0.1
+done
+[ -f "$home/.local/share/kavron/sandbox/ca.pem" ] || fail "the sandbox made no CA in the user's data folder"
+
+# operate ARGS...: the installed client, offscreen, with the operator plugin: on the
+# Connection Configuration page the Site ID of SITE_ID and Update, then the sale of SALE
+# ("CARD AMOUNT") submitted; the response grid (or the box shown) goes to
+# $scratch/operated, and the window is closed, which saves the settings. Fails unless
+# the client exits 0.
+operate() {
+  local status=0
+  "${as_user[@]}" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$plugins" \
+    QT_QPA_GENERIC_PLUGINS=kavronoperator KAVRON_OPERATOR_SALE="$SALE" KAVRON_OPERATOR_SITE_ID="$SITE_ID" \
+    KAVRON_OPERATOR_REPORT="$scratch/operated" timeout -k 10 120 "$bin/kavron_client" "$@" >"$scratch/client.log" 2>&1 ||
+    status=$?
+  [ "$status" -eq 0 ] || fail "kavron_client $* exited $status: $(cat "$scratch/client.log" "$scratch/operated" 2>/dev/null)"
 }
 
-run_client
-settings="$config/kavron/kavron_client.INI"
+# kavron_run ARGS...: the installed kavron; its status in $status, its output in
+# $scratch/kavron.out and .err.
+kavron_run() {
+  status=0
+  "${as_user[@]}" "$bin/kavron" "$@" >"$scratch/kavron.out" 2>"$scratch/kavron.err" || status=$?
+}
+
+# A sale from the window, nothing typed but the sale and a Site ID of its own, which the
+# window saves at close.
+SALE="4111111111111111 12.50" SITE_ID=424242 operate
+grep -qP '^Approved\t0\tApproved\t' "$scratch/operated" ||
+  fail "the client's sale over HTTPS was not approved: $(cat "$scratch/operated")"
 [ -f "$settings" ] || fail "no settings file $settings: $(cat "$scratch/client.log")"
-grep -q '^\[KAVRON_Constants\]' "$settings" || fail "$settings holds no general section"
-[ "$(stat -c %a "$config/kavron")" = 700 ] || fail "$config/kavron is not private"
-[ -z "$(ls "$bin"/*.INI 2>/dev/null)" ] || fail "a settings file beside the installed program"
+[ "$(stat -c %a "$home/.config/kavron")" = 700 ] || fail "$home/.config/kavron is not private"
+grep -qxP 'CABUNDLE=\r' "$settings" || fail "the CA Bundle was not empty: $(grep CABUNDLE "$settings")"
+grep -qxP 'SiteID=424242\r' "$settings" || fail "the Site ID typed was not saved"
 
-rm "$settings"
-run_client --settings "$chosen/shop.INI"
-grep -q '^\[KAVRON_Constants\]' "$chosen/shop.INI" 2>/dev/null || fail "--settings: no $chosen/shop.INI"
-[ ! -e "$settings" ] || fail "--settings: $settings written too"
+# kavron, nothing typed but the sale: over HTTPS to the built-in address, with the
+# window's settings file, so to the window's site, whose open batch then holds both.
+kavron_run transaction --card 5555555555554444 --amount 10.00
+[ "$status" -eq 0 ] || fail "kavron transaction exited $status: $(cat "$scratch/kavron.err")"
+grep -qP '^Approved\t0\tApproved\t' "$scratch/kavron.out" || fail "kavron's sale: $(cat "$scratch/kavron.out")"
+kavron_run report open-batch --format tsv
+[ "$status" -eq 0 ] || fail "kavron report exited $status: $(cat "$scratch/kavron.err")"
+[ "$(grep -cP '\t *(12\.50|10\.00)\t' "$scratch/kavron.out")" -eq 2 ] ||
+  fail "the open batch of the window's site does not hold both sales: $(cat "$scratch/kavron.out")"
 
-# The installed command-line tool reads kavron.INI in the user's configuration folder:
-# its transaction URL there, a closed port, gives the transport's failure (status 3).
-printf '[KAVRON_Constants]\r\nTRANSURLSSL=http://127.0.0.1:1/wswebservices/transact.asmx\r\n' \
-  >"$config/kavron/kavron.INI"
-[ "$(id -u)" -ne 0 ] || chown 65534:65534 "$config/kavron/kavron.INI"
-status=0
-env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$home/data" \
-  "${user[@]}" "$bin/kavron" close-batch --raw >"$scratch/kavron.out" 2>"$scratch/kavron.err" || status=$?
-[ "$status" -eq 3 ] || fail "kavron close-batch exited $status: $(cat "$scratch/kavron.err")"
-grep -qF "127.0.0.1 port 1" "$scratch/kavron.err" ||
-  fail "kavron did not read $config/kavron/kavron.INI: $(cat "$scratch/kavron.err")"
+# A settings file named on the command line must be there.
+kavron_run transaction --settings "$scratch/none.INI" --amount 1.00
+[ "$status" -eq 64 ] || fail "kavron with a missing --settings file exited $status"
+grep -qxF "Unable to read $scratch/none.INI: No such file or directory" "$scratch/kavron.err" ||
+  fail "kavron with a missing --settings file: $(cat "$scratch/kavron.err")"
+
+# The client's --settings FILE is written there, the user's own left alone.
+cp "$settings" "$scratch/saved.INI"
+SALE="4111111111111111 7.25" SITE_ID="" operate --settings "$scratch/chosen.INI"
+grep -q '^\[KAVRON_Constants\]' "$scratch/chosen.INI" 2>/dev/null || fail "--settings: no $scratch/chosen.INI"
+cmp -s "$settings" "$scratch/saved.INI" || fail "--settings: $settings written too"
+
+kill "$sandbox_pid"
+wait "$sandbox_pid" || fail "the sandbox did not end cleanly: $(cat "$scratch/sandbox.log")"
+sandbox_pid=""
+
+snapshot >"$scratch/usr.after"
+diff "$scratch/usr.before" "$scratch/usr.after" >"$scratch/usr.diff" ||
+  fail "the programs wrote under /usr: $(cat "$scratch/usr.diff")"
+
+"${dpkg_in_root[@]}" --remove kavron >"$scratch/dpkg.log" 2>&1 || {
+  cat "$scratch/dpkg.log" >&2
+  exit 1
+}
+left=$(find "$root/usr" 2>/dev/null || true)
+[ -z "$left" ] || fail "left under /usr after the package's removal: $left"
 
 echo "installed package: $(basename "$deb") passes"

@@ -55,7 +55,9 @@ TEST(ClientCommandLine, VersionAndHelpAnswerAndExit) {
                                 "Usage: kavron_client [OPTIONS]\n"))
         << line.output;
     EXPECT_NE(line.output.find("  --settings FILE "), std::string::npos) << line.output;
-    EXPECT_NE(line.output.find("$XDG_CONFIG_HOME/kavron/kavron_client.INI"), std::string::npos) << line.output;
+    for (const char* file : {"~/.config/kavron/kavron_client.INI", "~/.local/share/kavron/sandbox/ca.pem"}) {
+      EXPECT_NE(line.output.find(file), std::string::npos) << line.output;
+    }
     EXPECT_EQ(line.errors, "");
   }
 }

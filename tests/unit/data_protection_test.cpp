@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/error.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron {
@@ -14,7 +13,6 @@ namespace {
 
 using testing::EntriesIn;
 using testing::ReadFileBytes;
-using testing::ScopedEnv;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
@@ -121,19 +119,6 @@ TEST(DataProtection, UnfitKeyFileIsNotUsed) {
   DataProtection short_key(folder.Path());
   EXPECT_EQ(short_key.Unprotect(stored), std::nullopt);
   EXPECT_THROW(short_key.Protect("new"), Error);
-}
-
-TEST(DataProtection, DefaultKeyFolder) {
-  ScopedEnv home("HOME", "/home/op");
-  {
-    ScopedEnv data("XDG_DATA_HOME", "/data/home");
-    EXPECT_EQ(DataProtection::DefaultKeyFolder(), fs::path("/data/home/kavron"));
-  }
-  for (const char* unusable : {"", "relative/data"}) {
-    SCOPED_TRACE(unusable);
-    ScopedEnv data("XDG_DATA_HOME", unusable);
-    EXPECT_EQ(DataProtection::DefaultKeyFolder(), fs::path("/home/op/.local/share/kavron"));
-  }
 }
 
 }  // namespace

@@ -55,7 +55,6 @@ TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
   TempFolder folder;
   FormEnvironment environment;
-  environment.program_file = folder / "kavron_client";
   environment.settings_file = folder / "kavron_client.INI";
   environment.key_folder = folder / "keys";
   ProgramWindows windows = CreateWindows(environment);

@@ -47,7 +47,7 @@ TEST(WindowTitles, EachWindowShowsItsCaptionOnce) {
   TempFolder folder;
   const std::string data = (folder / "data").string();
   const ScopedEnv data_home("XDG_DATA_HOME", data.c_str());
-  ProgramWindows windows = StartUp(*qApp, folder / "kavron_client.INI");
+  ProgramWindows windows = StartUp(*qApp, folder / "kavron_client.INI", false);
   ASSERT_NE(windows.main, nullptr);
   windows.main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.main.get()));
