@@ -62,12 +62,9 @@ std::string SearchDocumentOf(const ReportCommand& c) {
 }
 
 void CheckInputsTaken(const ReportCommand& c, Report report) {
-  const services::SoapOperation& operation = *services::kReportOperations.at(report);
   for (const auto& [field, option] : c.field_options) {
     if (option->count() == 0) continue;
-    const bool taken = std::ranges::any_of(
-        operation.fields, [&field = field](const services::SoapOperationField& f) { return f.element == field; });
-    if (!taken) {
+    if (!ReportReads(report, field)) {
       throw UsageError(option->get_name() + ": not an input of " + std::string(kReportNames.at(report)));
     }
   }

@@ -237,7 +237,7 @@ TEST_P(GatewayCommands, ASiteIdThatIsNoNumber) {
   const CliRun run = RunCli(line);
   if (GetParam() == Path::kTyped) {
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.err, "'12ab' is not a valid integer value\n");
+    EXPECT_EQ(run.err, "Site ID: '12ab' is not a valid integer value\n");
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
   } else {
     EXPECT_EQ(run.exit_code, 3);  // the sandbox answers a SOAP fault
