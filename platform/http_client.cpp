@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/proxy_environment.h"
 #include "platform/text.h"
 
 namespace kavron {
@@ -106,6 +107,9 @@ void CheckMulti(CURLMcode code) {
 // Whether the server has let an idle kept-alive connection go: nothing is due between a
 // reply and the next request, so a byte waiting (a TLS close_notify), the end or an
 // error all mean the connection cannot carry a request.
+// "libcurl/7.88.1": the transport's product token in the User-Agent.
+std::string LibcurlProduct() { return std::string("libcurl/") + curl_version_info(CURLVERSION_NOW)->version; }
+
 bool ServerLeft(curl_socket_t socket) {
   char byte = 0;
   const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -155,6 +159,8 @@ struct HttpClient::Handle {
   long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
   curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
   std::string connect_to;                       // "host:port:to_host:to_port", "" for none
+  std::string user_agent = LibcurlProduct();
+  std::string proxy;  // of the call in progress, as its failure's details name it; "" for none
   // The call in progress.
   bool in_call = false;
   HttpResponse* response = nullptr;
@@ -165,6 +171,11 @@ struct HttpClient::Handle {
   curl_off_t uploaded = 0;
   bool timed_out = false;
   bool call_limited = false;  // ended by the call limit
+  // The errno of the step that failed, read at libcurl's first message after the one
+  // that filled error.
+  bool failure_told = false;
+  bool failure_errno_read = false;
+  long failure_errno = 0;
 
   void Heard() { last_heard = std::chrono::steady_clock::now(); }
 
@@ -192,6 +203,27 @@ struct HttpClient::Handle {
     self->timed_out =
         std::chrono::steady_clock::now() - self->last_heard >= std::chrono::seconds(self->receive_timeout_s);
     return self->timed_out ? 1 : 0;
+  }
+
+  // libcurl's messages as they come. A step that fails writes its message (the one that
+  // fills error) and then sets the errno; a later step, such as the TLS close of the
+  // broken connection, may set another, so the errno is read at the next message.
+  static int OnDebug(CURL* curl, curl_infotype, char*, std::size_t, void* user) {
+    auto* self = static_cast<Handle*>(user);
+    if (self->failure_errno_read || self->error[0] == '\0') return 0;
+    if (!self->failure_told) {
+      self->failure_told = true;
+      return 0;
+    }
+    self->failure_errno = OsErrno(curl);
+    self->failure_errno_read = true;
+    return 0;
+  }
+
+  static long OsErrno(CURL* curl) {
+    long os_errno = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno) != CURLE_OK) return 0;
+    return os_errno;
   }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -270,25 +302,40 @@ struct HttpClient::Handle {
     idle_socket = CURL_SOCKET_BAD;
   }
 
+  // Once a request has begun to go out, a failure may come after the peer took it.
+  Delivery RequestDelivery() const { return attempts > 0 ? Delivery::kMaybeReceived : Delivery::kNothingSent; }
+
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
-    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s));
+    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) {
+      throw Error(CallLimitMessage(call_limit_s), WithProxy({}), RequestDelivery());
+    }
     if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
       // libcurl's own words for a transfer it ends for silence.
       throw Error("Operation too slow. Less than 1 bytes/sec transferred the last " +
-                  std::to_string(receive_timeout_s) + " seconds");
+                      std::to_string(receive_timeout_s) + " seconds",
+                  WithProxy({}), RequestDelivery());
     }
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
-    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server");
-    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)), SystemReason());
+    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) {
+      throw Error("Empty reply from server", WithProxy({}), Delivery::kMaybeReceived);
+    }
+    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)),
+                WithProxy(SystemReason()), RequestDelivery());
   }
 
-  // The system's reason for the last failure of a connection ("Connection refused"), as
-  // the details of the transport's error; "" when the system reported none.
+  // A failure's details, then the proxy the call went through, if any.
+  std::string WithProxy(std::string details) const {
+    if (!proxy.empty()) details += (details.empty() ? "Proxy: " : "\nProxy: ") + proxy;
+    return details;
+  }
+
+  // The system's reason for the failure ("Connection refused"), as the details of the
+  // transport's error; "" when the system reported none for this call.
   std::string SystemReason() const {
-    long os_errno = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno) != CURLE_OK || os_errno == 0) return {};
+    const long os_errno = failure_errno_read ? failure_errno : OsErrno(curl);
+    if (os_errno == 0) return {};
     return "System error: " + std::error_code(static_cast<int>(os_errno), std::generic_category()).message();
   }
 };
@@ -330,6 +377,10 @@ void HttpClient::SetIdleReuseLimit(std::chrono::seconds limit) {
   handle_->idle_reuse_limit_s = static_cast<long>(limit.count());
 }
 
+void HttpClient::SetUserAgentProduct(std::string_view product) {
+  handle_->user_agent = std::string(product) + " " + LibcurlProduct();
+}
+
 void HttpClient::RedirectConnections(std::string host_port, std::string to_host_port) {
   handle_->connect_to = std::move(host_port) + ":" + std::move(to_host_port);
 }
@@ -344,7 +395,6 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
     ~CallEnd() { in_call = false; }
   } call_end{h.in_call};
   h.LeaveAConnectionTheServerLeft();
-  CURL* curl = h.curl;
   HttpResponse response;
   h.response = &response;
   h.error[0] = '\0';
@@ -353,6 +403,11 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.uploaded = 0;
   h.timed_out = false;
   h.call_limited = false;
+  h.failure_told = false;
+  h.failure_errno_read = false;
+  h.failure_errno = 0;
+  const ProxyChoice proxy = ProxyFromEnvironment(url);
+  h.proxy = proxy.proxy.empty() ? std::string() : DescribeProxy(proxy);
 
   HeaderList header_list;
   for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
@@ -360,13 +415,24 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   HeaderList connect_to;
   if (!h.connect_to.empty()) connect_to.Add(h.connect_to);
 
-  // Options are set afresh for every call; the handle keeps its connections.
-  curl_easy_reset(curl);
+  // A fresh easy handle, its options set afresh, for every call: a handle keeps the errno
+  // of its last failure for good, which a later call would report as its own. The
+  // kept-alive connections live in the multi handle.
+  CURL* fresh = curl_easy_init();
+  if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
+  curl_easy_cleanup(h.curl);
+  h.curl = fresh;
+  CURL* curl = h.curl;
   h.Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, h.error));
   h.Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
   h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
   h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_USERAGENT, h.user_agent.c_str()));
+  // The proxy as chosen above, libcurl's own look at the environment turned off, so the
+  // call goes where a failure's details say.
+  h.Check(curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str()));
+  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROXY, ""));
   h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
@@ -391,6 +457,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
   h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
   h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Handle::OnDebug));
+  h.Check(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L));  // the messages go to OnDebug alone
 
   const CURLcode result = h.Perform();
   h.response = nullptr;
