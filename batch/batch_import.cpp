@@ -41,8 +41,8 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   session.StartRun();
   host.ShowRecordNumber(0);
   if (lines_.empty()) throw Error(std::string(kNothingToProcess));
-  if (ReadRecordLine(lines_.front(), options.format).size() != FieldCount()) {
-    host.ShowError(std::string(kMismatchMessage), {});
+  if (const std::size_t fields = ReadRecordLine(lines_.front(), options.format).size(); fields != FieldCount()) {
+    host.ShowMismatch(1, fields, FieldCount());
     return BatchRunEnd::kNotStarted;
   }
 
@@ -61,7 +61,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     const auto number = static_cast<std::int32_t>(index + 1);
     const std::vector<std::string> fields = ReadRecordLine(line, options.format);
     if (fields.size() != FieldCount()) {
-      host.ShowError(std::string(kMismatchMessage), {});
+      host.ShowMismatch(number, fields.size(), FieldCount());
       break;
     }
     if (cancel_requested_) break;

@@ -51,15 +51,15 @@ class BatchImport {
 
   // Submits the lines one after another, first to last. The session starts the run
   // (counts, ReplyCount and the response grid afresh) and the record number shows 0; the first line must fit the import
-  // data definition, or the mismatch box ends the run before anything is sent (no lines: throws kavron::Error
-  // kNothingToProcess). Then, for each line: events run; a line that does not fit shows the mismatch box and stops the
-  // run before it; a confirmed cancel stops it there; a line holding markup shows MarkupMessage and stops it; a record
-  // whose charge type is not a credit card type is flagged (counted, kept for the ".Errors" file) and not sent; any
-  // other is submitted, its reply parsed, and the progress shown. A failed submission ends the run at that record and
-  // then is handled as a confirmed cancel, its error shown with RunFailedMessage. After a confirmed cancel the records
-  // handled leave the lines, and the file is rewritten atomically with the rest (untouched when none was handled).
-  // Flagged lines are saved at every end once sending began, before the file is rewritten. Errors of these writes are
-  // shown, not thrown.
+  // data definition, or the mismatch (ShowMismatch) ends the run before anything is sent (no lines: throws
+  // kavron::Error kNothingToProcess). Then, for each line: events run; a line that does not fit shows the mismatch and
+  // stops the run before it; a confirmed cancel stops it there; a line holding markup shows MarkupMessage and stops it;
+  // a record whose charge type is not a credit card type is flagged (counted, kept for the ".Errors" file) and not
+  // sent; any other is submitted, its reply parsed, and the progress shown. A failed submission ends the run at that
+  // record and then is handled as a confirmed cancel, its error shown with RunFailedMessage. After a confirmed cancel
+  // the records handled leave the lines, and the file is rewritten atomically with the rest (untouched when none was
+  // handled). Flagged lines are saved at every end once sending began, before the file is rewritten. Errors of these
+  // writes are shown, not thrown.
   BatchRunEnd Run(BatchSession& session, BatchRunHost& host, const BatchRunOptions& options);
 
   // During a run with no cancel pending: asks kCancelQuestion, and on Yes the run stops

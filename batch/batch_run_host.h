@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "batch/batch_messages.h"
 
 namespace kavron {
 
@@ -45,6 +48,12 @@ class BatchRunHost {
   // An error box with an OK button, details (none when empty) behind its "Show
   // Details..." button; the run goes on once it is dismissed.
   virtual void ShowError(const std::string& message, const std::string& details) = 0;
+  // The line line_number (from 1) has fields where the import data definition has
+  // expected: the run stops before it. The windows show their mismatch box; a front end
+  // with options of its own says which to change.
+  virtual void ShowMismatch(std::int32_t /*line_number*/, std::size_t /*fields*/, std::size_t /*expected*/) {
+    ShowError(std::string(kMismatchMessage), {});
+  }
   // A warning with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& question) = 0;
   // Sending begins: from here until the run ends it is processing.

@@ -26,12 +26,13 @@ struct GatewayOptions {
 struct OutputOptions {
   std::string format;    // one of kOutputFormatNames; "" for the terminal's default
   std::string log_file;  // "" for no log file
+  bool quiet = false;    // no progress and no counts on standard error, only messages
 };
 
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options);
-// --format and --log.
+// --format, --quiet and --log.
 void AddOutputOptions(CLI::App& command, OutputOptions& options);
-// --format alone, for a command that writes no log.
+// --format and --quiet, for a command that writes no log.
 void AddFormatOption(CLI::App& command, OutputOptions& options);
 
 // The format the options name, else the default for standard output.

@@ -1,6 +1,7 @@
 #include "cli/kavron_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ctime>
 #include <ostream>
 
@@ -14,45 +15,67 @@ namespace kavron::cli {
 namespace {
 
 constexpr const char* kFooter =
+    "Run kavron help COMMAND, or kavron COMMAND --help, for the options of a\n"
+    "command.\n"
+    "\n"
     "Exit status:\n"
-    "  0   every reply approved (a report came, with records or none; a file\n"
-    "      written)\n"
-    "  1   some reply declined\n"
-    "  2   the gateway answered with an error (\"Transaction Error: ...\")\n"
-    "  3   a transport failure, a SOAP fault, or a reply that holds no answer or no\n"
-    "      report\n"
-    "  64  bad usage: an unknown option, a file that cannot be read or written, a\n"
-    "      value the request cannot carry (a Site ID that is no whole number on the\n"
-    "      typed path, a batch line that does not fit or names no credit card\n"
-    "      charge type)\n"
-    "  130 a batch run cancelled by Ctrl-C (the records handled left the file)\n"
+    "  0    every reply approved (a report came, with records or none; a file\n"
+    "       written)\n"
+    "  1    some reply declined\n"
+    "  2    the gateway answered with an error (\"Transaction Error: ...\")\n"
+    "  3    a transport failure, a SOAP fault, or a reply that holds no answer or\n"
+    "       no report\n"
+    "  64   bad usage: an unknown option, a file that cannot be read or written, a\n"
+    "       value the request cannot carry (a Site ID that is no whole number on\n"
+    "       the typed path, a batch line that does not fit or names no credit\n"
+    "       card charge type)\n"
+    "  130  a batch run cancelled by Ctrl-C (the records handled left the file)\n"
     "A batch run's status is the highest of its records'.\n"
     "\n"
     "Files:\n"
-    "  kavron reads the desktop client's settings file and never writes it:\n"
-    "  without --settings, for the installed program\n"
-    "  ~/.config/kavron/kavron_client.INI (in $XDG_CONFIG_HOME/kavron when that is\n"
-    "  set), and for a copy built to run from its build folder the\n"
-    "  kavron_client.INI beside that folder's client. While the client has not\n"
-    "  written it, the defaults apply. A file --settings names must exist and be\n"
-    "  readable (else status 64). The key that unprotects its passwords and keys\n"
-    "  lies in ~/.local/share/kavron (in $XDG_DATA_HOME/kavron when that is set).\n"
-    "\n"
-    "  HTTPS always verifies the server's certificate against the system's\n"
-    "  certificate authorities and the file CABUNDLE names. While CABUNDLE is\n"
-    "  empty, connections to 127.0.0.1, [::1] and localhost also trust the CA\n"
-    "  that kavron_sandbox makes, ~/.local/share/kavron/sandbox/ca.pem (in\n"
-    "  $XDG_DATA_HOME/kavron/sandbox when that is set), so a local sandbox\n"
-    "  answers over HTTPS with nothing set. Every other host is checked against\n"
-    "  the system's authorities and CABUNDLE alone.\n"
-    "\n"
-    "Run kavron COMMAND --help for the options of a command.";
+    "  ~/.config/kavron/kavron_client.INI\n"
+    "                      The desktop client's settings file, which kavron reads and\n"
+    "                      never writes ($XDG_CONFIG_HOME/kavron when that is set):\n"
+    "                      the installed program's. A copy built to run from its\n"
+    "                      build folder reads the kavron_client.INI beside that\n"
+    "                      folder's client. While the client has not written it, the\n"
+    "                      defaults apply. A file --settings names must exist and be\n"
+    "                      readable (else status 64).\n"
+    "  ~/.local/share/kavron/secret.key\n"
+    "                      The key that unprotects the settings file's passwords and\n"
+    "                      keys ($XDG_DATA_HOME/kavron when that is set).\n"
+    "  ~/.local/state/kavron/journals/\n"
+    "                      The run journals of kavron batch run and the import\n"
+    "                      window, one per batch file, which tell the lines that an\n"
+    "                      earlier run sent ($XDG_STATE_HOME/kavron/journals when\n"
+    "                      that is set).\n"
+    "  ~/.local/share/kavron/sandbox/ca.pem\n"
+    "                      The CA that kavron_sandbox makes (in\n"
+    "                      $XDG_DATA_HOME/kavron/sandbox when that is set). HTTPS\n"
+    "                      always verifies the server's certificate against the\n"
+    "                      system's certificate authorities and the file CABUNDLE\n"
+    "                      names. While CABUNDLE is empty, connections to 127.0.0.1,\n"
+    "                      [::1] and localhost also trust this CA, so that a local\n"
+    "                      sandbox answers over HTTPS with nothing set. Every other\n"
+    "                      host is checked against the system's authorities and\n"
+    "                      CABUNDLE alone.";
+
+// What follows a usage error: where the help is.
+constexpr const char* kSeeHelp = "Run kavron --help, or kavron help COMMAND, for more information.";
 
 std::tm Today() {
   const std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
   return today;
+}
+
+// --version on command and every command below it, as on kavron itself.
+void AddVersionFlags(CLI::App& command, const std::string& version) {
+  for (CLI::App* sub : command.get_subcommands({})) {
+    sub->set_version_flag("--version", version);
+    AddVersionFlags(*sub, version);
+  }
 }
 
 }  // namespace
@@ -63,8 +86,12 @@ int RunKavron(int argc, const char* const* argv, Console& console, const Program
       "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
       "layout, batch format and log masking.",
       "kavron");
+  const std::string version = std::string("kavron ") + build::kVersion;
   app.formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
-  app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
+  app.failure_message([](const CLI::App* /*app*/, const CLI::Error& error) {
+    return MessageText(error.what()) + "\n" + MessageText(kSeeHelp) + "\n";
+  });
+  app.set_version_flag("--version", version);
   app.set_help_all_flag("--help-all", "Print the help of every command and exit");
 
   CommandContext context{.console = console, .program_copy = copy, .today = Today(), .run = {}};
@@ -74,15 +101,21 @@ int RunKavron(int argc, const char* const* argv, Console& console, const Program
   AddBatchCommand(app, context);
   AddInspectCommand(app, context);
   AddTestDataCommand(app, context);
+  AddHelpCommand(app, context);
+  AddVersionFlags(app, version);
   app.footer(kFooter);  // after the subcommands, which would take it over
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    // The words after "help" name a command to tell of, not one to run.
+    if (args.size() > 1 && args[0] == "help" && !args[1].starts_with('-')) args.insert(args.begin() + 1, "--");
+    std::reverse(args.begin(), args.end());  // as the parser reads them
+    app.parse(std::move(args));
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error, console.out, console.err);
     return code == 0 ? kAllApproved : kBadUsage;
   }
   if (!context.run) {  // no command, or "inspect" alone
-    console.err << "A command is required\nRun with --help or --help-all for more information.\n";
+    PrintMessage(console.err, std::string("A command is required\n") + kSeeHelp);
     return kBadUsage;
   }
   return context.run();

@@ -60,7 +60,7 @@ TEST_P(GatewayCommands, ExitStatusSaysHowTheGatewayAnswered) {
   const CliRun error = Sale("4111111111111112", "10.00");
   EXPECT_EQ(error.exit_code, 2);
   EXPECT_EQ(error.out, "");
-  EXPECT_EQ(error.err, "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(error.err, "kavron: Transaction Error: 12 response: Invalid Card\n");  // nothing to count
 }
 
 // The typed path raises the fault's text; the raw path hands the fault envelope to the
@@ -70,7 +70,7 @@ TEST_P(GatewayCommands, ASoapFaultFailsTheExchange) {
   const CliRun run = Sale("4111111111111111", "10.00");
   EXPECT_EQ(run.exit_code, 3);
   const std::string message = GetParam() == Path::kTyped ? "Gateway busy" : "The reply holds no answer of the gateway";
-  EXPECT_EQ(run.err, message + "\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(run.err, "kavron: " + message + "\n");
 }
 
 TEST_P(GatewayCommands, ATransportFailureFailsTheExchange) {
@@ -194,7 +194,7 @@ TEST_P(GatewayCommands, ASiteIdThatIsNoNumber) {
   const CliRun run = RunCli(line);
   if (GetParam() == Path::kTyped) {
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.err, "'12ab' is not a valid integer value\n");
+    EXPECT_EQ(run.err, "kavron: '12ab' is not a valid integer value\n");
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
   } else {
     EXPECT_EQ(run.exit_code, 3);  // the sandbox answers a SOAP fault
@@ -213,7 +213,7 @@ TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
 
   const CliRun empty = Run("close-batch", {});
   EXPECT_EQ(empty.exit_code, 2);
-  EXPECT_EQ(empty.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(empty.err, "kavron: Transaction Error: 30 response: No Open Batch\n");
 }
 
 TEST_P(GatewayCommands, OutputFormats) {
@@ -226,15 +226,14 @@ TEST_P(GatewayCommands, OutputFormats) {
 
   const CliRun json = Sale("5555555555554444", "10.00", {"--format", "json"});
   EXPECT_EQ(json.out,
-            "{\"grid\":[[\"result\",\"responsecode\",\"description\",\"gateid\",\"authcode\",\"transtype\","
-            "\"amount\",\"cardtype\",\"last4\",\"client_transref\",\"batchnumber\",\"\"],"
-            "[\"Approved\",\"0\",\"Approved\",\"100003\",\"923757\",\"Sale\",\"10.00\",\"MC\",\"4444\",\"\",\"1\","
-            "\"\"]],\"accepted\":1,\"declined\":0,\"errors\":[]}\n");
+            "{\"rows\":[{\"result\":\"Approved\",\"responsecode\":\"0\",\"description\":\"Approved\",\"gateid\":"
+            "\"100003\",\"authcode\":\"923757\",\"transtype\":\"Sale\",\"amount\":\"10.00\",\"cardtype\":\"MC\","
+            "\"last4\":\"4444\",\"batchnumber\":\"1\"}],\"accepted\":1,\"declined\":0,\"errors\":[]}\n");
   EXPECT_EQ(json.err, "");
 
   const CliRun error = Sale("4111111111111112", "10.00", {"--format", "json"});
   EXPECT_EQ(error.out,
-            "{\"grid\":[],\"accepted\":0,\"declined\":0,\"errors\":[\"Transaction Error: 12 response: Invalid "
+            "{\"rows\":[],\"accepted\":0,\"declined\":0,\"errors\":[\"Transaction Error: 12 response: Invalid "
             "Card\"]}\n");
 
   const CliRun table =
