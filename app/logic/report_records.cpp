@@ -66,11 +66,9 @@ std::string PaddedAmount(std::string_view value, bool four_decimals) {
   if (four_decimals) {
     const bool utf8 = text::IsUtf8(value);
     for (int cut = 0; cut < 2 && !value.empty(); ++cut) {
+      // A character's continuation bytes, then its first byte.
+      while (utf8 && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80) value.remove_suffix(1);
       value.remove_suffix(1);
-      // The continuation bytes of the character cut go with it.
-      while (utf8 && !value.empty() && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80) {
-        value.remove_suffix(1);
-      }
     }
   }
   return PaddedToAmountWidth(value);
