@@ -115,23 +115,24 @@ bool TableBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'
 // Each column's member name in the JSON objects, as JSON text with its colon: the header
 // row's text in the column ("" where it holds none), and from the second column of a
 // name on that name numbered ("amount_2", "amount_3"), passing over the names the header
-// holds itself.
+// holds itself. Numbered names of two names never meet: the digits after the last "_"
+// tell which number, and so which name, a numbered one is of.
 std::vector<std::string> MemberNames(const ShownRows& rows) {
-  std::vector<std::string> names(static_cast<std::size_t>(rows.Cols()));
+  std::vector<std::string_view> names(static_cast<std::size_t>(rows.Cols()));
   if (rows.Rows() > 0) rows.ForEachText(0, [&](int col, std::string_view text) { names[col] = text; });
-  std::unordered_set<std::string> taken(names.begin(), names.end());
-  std::unordered_set<std::string> given;
-  std::unordered_map<std::string, int> numbers;  // the last number a name was given
+  const std::unordered_set<std::string_view> in_header(names.begin(), names.end());
+  std::unordered_map<std::string_view, int> given;  // how often each name was given, numbered or not
   std::vector<std::string> members;
   members.reserve(names.size());
-  for (const std::string& name : names) {
-    std::string member = name;
-    if (!given.insert(name).second) {
-      int& number = numbers.try_emplace(name, 1).first->second;
+  for (const std::string_view name : names) {
+    int& times = given[name];
+    std::string member(name);
+    if (times++ > 0) {
+      int number = times;
       do {
-        member = name + "_" + std::to_string(++number);
-      } while (taken.contains(member));
-      taken.insert(member);
+        member = std::string(name) + "_" + std::to_string(number++);
+      } while (in_header.contains(member));
+      times = number - 1;
     }
     members.push_back(JsonString(member) + ":");
   }

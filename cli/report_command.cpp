@@ -167,9 +167,10 @@ void AddReportCommand(CLI::App& app, CommandContext& context) {
       "and site id, to REPORTURLSSL (REPORTURL with --non-ssl) on the typed or the raw path. The records are laid "
       "out as the result grid shows them, by the window's own code: the first record's field names as the "
       "header row, each record's values by position, amounts right-aligned to 15 characters (reports 0 to 4 cut "
-      "the last two of their four decimals). The grid goes to standard output; any error message, \"No data "
-      "found\" and the number of records (\"Transactions\") to standard error, or into the output with --format "
-      "json.\n\nExit status: 0 when the report came (with records or none), 2 for the gateway's error answer, 3 for a "
+      "the last two of their four decimals; a character is never split). The grid goes to standard output; \"No data "
+      "found\" and the number of records (\"Transactions\") to standard error when the report came, its error "
+      "message alone when it did not, or all of them into the output with --format json.\n\nExit status: 0 when the "
+      "report came (with records or none), 2 for the gateway's error answer, 3 for a "
       "failed exchange or a reply that holds no report.");
   command->add_option("NAME", c->name, "the report")->type_name("NAME")->required()->check(ReportNameRefusal);
   AddGatewayOptions(*command, c->gateway);
