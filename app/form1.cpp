@@ -17,6 +17,7 @@
 
 #include "app/form1_import_host.h"
 #include "app/logic/settings_location.h"
+#include "batch/batch_journal.h"
 #include "log/viewer/frm_log_viewer.h"
 #include "platform/user_folders.h"
 #include "ui/combo_box.h"
@@ -48,6 +49,7 @@ FormEnvironment FormEnvironment::ForProgram(std::filesystem::path settings_file,
   const ProgramCopy copy{installed, QCoreApplication::applicationFilePath().toStdString()};
   environment.settings_file = settings_file.empty() ? ClientSettingsFile(copy) : std::move(settings_file);
   environment.key_folder = UserDataFolder();
+  environment.journal_folder = JournalPlace::Default().folder;
   environment.sandbox_ca_file = SandboxCertificateFolder() / kSandboxCaFileName;
   return environment;
 }

@@ -49,14 +49,15 @@ class StringGrid;
 // Where the main window finds its settings and its clock. The program uses
 // ForProgram(); tests point the files elsewhere and fix the date.
 struct FormEnvironment {
-  std::filesystem::path settings_file;  // the INI file
-  std::filesystem::path key_folder;     // folder of the per-user protection key
+  std::filesystem::path settings_file;   // the INI file
+  std::filesystem::path key_folder;      // folder of the per-user protection key
+  std::filesystem::path journal_folder;  // the batch runs' journals
   // The sandbox's own CA, trusted for the loopback addresses while CA Bundle is empty
   // (TransportSettings::loopback_ca_bundle); "" for none.
   std::filesystem::path sandbox_ca_file;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
-  // The running program's environment: the user's key folder and sandbox CA, and
+  // The running program's environment: the user's key and journal folders and sandbox CA, and
   // settings_file, or when it is empty the client's own (ClientSettingsFile of this
   // copy, installed or of the build folder).
   static FormEnvironment ForProgram(std::filesystem::path settings_file, bool installed);
@@ -78,6 +79,8 @@ class TForm1 : public QMainWindow {
 
   // The run's log, held by the log viewer.
   Log& log();
+
+  const FormEnvironment& Environment() const { return environment_; }
 
   // The window's side of the gateway: its components and operations.
   GatewayClient& Gateway() { return gateway_; }

@@ -21,6 +21,20 @@ void FormImportHost::StartRun() {
 
 void FormImportHost::RaiseInvalidChargeTypeCount() { ++form_.InvalidChargeTypeCount; }
 
+ReportAccess FormImportHost::Reports() {
+  form_.CopyReportCredentials();
+  ReportAccess access;
+  access.inputs.user_name = form_.ReportUser;
+  access.inputs.password = form_.ReportPass;
+  access.inputs.site_id = form_.ReportSite;
+  access.options = ReportCallOptions(transaction_host_.Connection(), form_.ReportUrlSsl);
+  return access;
+}
+
+JournalPlace FormImportHost::Journals() const {
+  return {.folder = form_.Environment().journal_folder, .key_folder = form_.Environment().key_folder};
+}
+
 QString FormImportHost::FileFolder() const { return form_.SaveDialog.InitialDir; }
 
 }  // namespace kavron

@@ -20,6 +20,11 @@ class FormImportHost final : public ImportWindowHost {
   BatchCounts Counts() const override;
   void StartRun() override;
   void RaiseInvalidChargeTypeCount() override;
+  // The Reports tab's credentials (copied from the connection settings, as a report
+  // request copies them) and the reports URL of the settings, on the path "Use
+  // HTTPRIO" selects.
+  ReportAccess Reports() override;
+  JournalPlace Journals() const override;
   QString FileFolder() const override;
 
  private:

@@ -2,6 +2,12 @@
 
 namespace kavron {
 
+std::string MismatchMessage(std::int32_t line_number, std::size_t fields, std::size_t expected) {
+  return std::string(kMismatchMessage) + "\r\n\r\nLine " + std::to_string(line_number) + " has " +
+         std::to_string(fields) + (fields == 1 ? " field" : " fields") + "; the definition has " +
+         std::to_string(expected) + ".";
+}
+
 std::string MarkupMessage(std::int32_t line_number) {
   return "Line " + std::to_string(line_number) +
          " holds \"<\", \">\" or \"&\", which a transaction request cannot carry as they stand.\r\n"

@@ -23,6 +23,10 @@ inline constexpr std::string_view kInvalidChargeTypesSaved =
 
 inline constexpr std::string_view kNothingToProcess = "The imported file holds no lines: there is nothing to process.";
 
+// The mismatch box naming its line: kMismatchMessage, then on a line of its own the
+// line's number and its count of fields against the definition's.
+std::string MismatchMessage(std::int32_t line_number, std::size_t fields, std::size_t expected);
+
 // Line line_number (from 1) holds "<", ">" or "&".
 std::string MarkupMessage(std::int32_t line_number);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/logic/business_profiles.h"
+#include "app/logic/request_document.h"
 #include "app/logic/transaction_types.h"
 
 namespace kavron {
@@ -44,9 +45,17 @@ bool IsCreditCardChargeType(std::string_view charge_type) {
   return false;
 }
 
-bool HoldsMarkup(const std::vector<std::string>& fields) {
-  return std::ranges::any_of(fields,
-                             [](const std::string& field) { return field.find_first_of("<>&") != std::string::npos; });
+bool SendsMarkup(const TransactionInputs& inputs, const std::vector<std::string>& columns) {
+  // The document with the markup taken out of every field differs from the one sent
+  // exactly when a field that reaches it holds some.
+  TransactionInputs stripped = inputs;
+  bool any = false;
+  for (const std::string& column : columns) {
+    if (std::string* input = InputOfField(stripped, column)) {
+      any = std::erase_if(*input, [](char c) { return c == '<' || c == '>' || c == '&'; }) > 0 || any;
+    }
+  }
+  return any && BuildRequestDocument(stripped) != BuildRequestDocument(inputs);
 }
 
 }  // namespace kavron

@@ -26,8 +26,11 @@ TransactionInputs RecordInputs(const std::vector<std::string>& fields, const std
 // table (for any business type), compared exactly.
 bool IsCreditCardChargeType(std::string_view charge_type);
 
-// A field holding "<", ">" or "&". The request document takes values as they stand, so
-// such a value could change what the request does: the run does not send it.
-bool HoldsMarkup(const std::vector<std::string>& fields);
+// Whether a field of the record (inputs as RecordInputs made them from columns) that
+// reaches its request document holds "<", ">" or "&". The document takes values as they
+// stand, so such a value could change what the request does: the run does not send it.
+// A field that is not sent (the invoice number, the CVV data, the gate id of a type
+// that sends none) may hold them.
+bool SendsMarkup(const TransactionInputs& inputs, const std::vector<std::string>& columns);
 
 }  // namespace kavron

@@ -4,12 +4,22 @@
 #include <cstdint>
 #include <string>
 
+#include "app/logic/report_request.h"
+#include "batch/batch_journal.h"
 #include "batch/batch_messages.h"
 
 namespace kavron {
 
 class GatewayClient;
 class GatewayHost;
+
+// How a run reaches the reports service, to look for a record in doubt: the report
+// requests' credentials and site (ReportUser, ReportPass, ReportSite, in inputs) and the
+// call's path and address (the reports URL).
+struct ReportAccess {
+  ReportInputs inputs;
+  CallOptions options;
+};
 
 // The counts a batch run shows: the replies the reply parser counted as accepted and
 // as declined, and the records flagged for an invalid charge type.
@@ -36,6 +46,10 @@ class BatchSession {
   // a page change hides it, so that the run's first reply starts it afresh.
   virtual void StartRun() = 0;
   virtual void RaiseInvalidChargeTypeCount() = 0;
+  // The reports service as the settings reach it now.
+  virtual ReportAccess Reports() = 0;
+  // Where the runs' journals are kept.
+  virtual JournalPlace Journals() const = 0;
 };
 
 // What a batch run needs of the front end that runs it.
@@ -49,10 +63,10 @@ class BatchRunHost {
   // Details..." button; the run goes on once it is dismissed.
   virtual void ShowError(const std::string& message, const std::string& details) = 0;
   // The line line_number (from 1) has fields where the import data definition has
-  // expected: the run stops before it. The windows show their mismatch box; a front end
-  // with options of its own says which to change.
-  virtual void ShowMismatch(std::int32_t /*line_number*/, std::size_t /*fields*/, std::size_t /*expected*/) {
-    ShowError(std::string(kMismatchMessage), {});
+  // expected: the run stops before it. The windows show their mismatch box, which names
+  // the line; a front end with options of its own says which to change.
+  virtual void ShowMismatch(std::int32_t line_number, std::size_t fields, std::size_t expected) {
+    ShowError(MismatchMessage(line_number, fields, expected), {});
   }
   // A warning with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& question) = 0;
@@ -62,6 +76,9 @@ class BatchRunHost {
   virtual void ShowRecordNumber(std::int32_t record_number) = 0;
   // After each record: the counts and the record's number, shown at once.
   virtual void ShowProgress(const BatchCounts& counts, std::int32_t record_number) = 0;
+  // A record not sent because an earlier run sent it (or flagged it): record_number
+  // from 1, with what the journal says of it.
+  virtual void ShowSkipped(std::int32_t record_number, const LineRecord& record) = 0;
 };
 
 }  // namespace kavron

@@ -3,12 +3,15 @@
 // beside a bare libcurl loop posting the same envelopes, for generated files of 2,000 and
 // 20,000 records. The window's run includes everything the operator waits for: the status
 // bar after every record, the response grid gaining a row per reply, the log a line per
-// record. Every run meets a fresh sandbox, so both loops see the same gateway state, and
-// sends with "Allow Duplicates", so that the sandbox does not search its growing open
-// batch for each record (its own cost would then grow with the run, in both loops).
-// Prints records per second of each with their ratio (medians over the repetitions: run
-// with --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true), and the
-// growth of each from 2,000 to 20,000 records (10 when the run is linear).
+// record, the run journal two lines per record. It runs with "Allow Duplicates" ticked and
+// without (the sandbox then looks every record up among the open batch's). The journal's
+// own cost shows beside the bare loop: the same loop with the journal's two lines per
+// record (a digest and two writes, flushed by its thread every 100 ms), against the loop
+// without them. Every run meets a fresh sandbox and a file never run before, so the loops
+// see the same gateway state. Prints records per second with the ratios (medians over the
+// repetitions: run with --benchmark_repetitions=3
+// --benchmark_enable_random_interleaving=true), and the growth of each from 2,000 to
+// 20,000 records (10 when the run is linear).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include "app/logic/request_document.h"
 #include "app/startup.h"
 #include "batch/batch_file.h"
+#include "batch/batch_journal.h"
 #include "batch/batch_line.h"
 #include "batch/batch_record.h"
 #include "batch/import/frm_cc_import.h"
@@ -62,6 +66,7 @@ struct Program {
     FormEnvironment environment;
     environment.settings_file = (folder.path() + "/kavron_client.INI").toStdString();
     environment.key_folder = (folder.path() + "/keys").toStdString();
+    environment.journal_folder = (folder.path() + "/journals").toStdString();
     windows = CreateWindows(environment);
     windows.main->show();
     QApplication::processEvents();
@@ -110,17 +115,18 @@ const std::vector<std::string>& Envelopes(std::int64_t records) {
   return envelopes;
 }
 
-// A new import window from the menu, the file imported, "Allow Duplicates" ticked, the log
-// emptied.
-TfrmccImport& ImportWindowWith(const std::string& file, const std::string& url) {
+// A new import window from the menu, the file imported (its journal gone: never run
+// before), "Allow Duplicates" as given, the log emptied.
+TfrmccImport& ImportWindowWith(const std::string& file, const std::string& url, bool allow_duplicates) {
   TForm1& form = the_program->form();
   form.TransUrl->setText(QString::fromStdString(url));
   form.log().Clear();
+  std::filesystem::remove_all(form.Environment().journal_folder);
   form.mnuDelimitedFormat->trigger();
   TfrmccImport& window = *form.findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly).back();
   the_program->dialogs.AnswerOpen(QString::fromStdString(file));
   window.btnImport->click();
-  window.cbkAllowDuplicates->setChecked(true);
+  window.cbkAllowDuplicates->setChecked(allow_duplicates);
   QApplication::processEvents();
   return window;
 }
@@ -132,7 +138,7 @@ void BM_ImportWindowRun(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto gateway = std::make_unique<Sandbox>();
-    TfrmccImport& window = ImportWindowWith(file, gateway->url);
+    TfrmccImport& window = ImportWindowWith(file, gateway->url, state.range(1) != 0);
     state.ResumeTiming();
 
     window.btnProcess->click();
@@ -151,17 +157,32 @@ void BM_ImportWindowRun(benchmark::State& state) {
   }
 }
 
-void BM_BareCurlRun(benchmark::State& state) {
-  const std::vector<std::string>& envelopes = Envelopes(state.range(0));
+// The bare libcurl loop; with journal, each post between the journal's line before the
+// request and its line after the reply, as the run writes them.
+void BareCurlRun(benchmark::State& state, bool journal) {
+  const std::int64_t records = state.range(0);
+  const std::vector<std::string>& envelopes = Envelopes(records);
+  const std::vector<std::string> lines = BatchLines(records);
+  const std::string journals = the_program->form().Environment().journal_folder.native();
   for (auto _ : state) {
     state.PauseTiming();
     auto gateway = std::make_unique<Sandbox>();
     auto poster = std::make_unique<bench::BareCurlPoster>(gateway->url, "SOAPAction;");
+    std::filesystem::remove_all(journals);
+    BatchJournal kept;
+    if (journal) {
+      kept.Load({journals, the_program->form().Environment().key_folder}, BatchFile(records), lines);
+      kept.Begin();
+    }
     state.ResumeTiming();
 
-    for (const std::string& envelope : envelopes) {
-      if (!poster->Post(envelope)) state.SkipWithError("bare libcurl post failed");
+    for (std::size_t i = 0; i < envelopes.size(); ++i) {
+      const auto line = static_cast<std::int64_t>(i + 1);
+      if (journal) kept.Append(MakeEntry(JournalEvent::kSend, line, kept.LineDigest(i)));
+      if (!poster->Post(envelopes[i])) state.SkipWithError("bare libcurl post failed");
+      if (journal) kept.Append(MakeEntry(JournalEvent::kReply, line, kept.LineDigest(i), "approved", "100001"));
     }
+    if (journal) kept.End();
 
     state.PauseTiming();
     poster.reset();
@@ -170,8 +191,17 @@ void BM_BareCurlRun(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ImportWindowRun)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+void BM_BareCurlRun(benchmark::State& state) { BareCurlRun(state, false); }
+void BM_BareCurlJournalRun(benchmark::State& state) { BareCurlRun(state, true); }
+
+BENCHMARK(BM_ImportWindowRun)
+    ->ArgsProduct({{kSmall, kLarge}, {1, 0}})
+    ->ArgNames({"records", "allow_duplicates"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_BareCurlRun)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BareCurlJournalRun)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Keeps every repetition's real time per run (name and size) beside the console output.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -184,9 +214,10 @@ class MedianReporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // The median time of a run in milliseconds; 0 when it did not run.
-  double Median(const std::string& name, std::int64_t size) const {
-    const auto found = times_.find({name, std::to_string(size)});
+  // The median time of a run (its arguments as the benchmark names them) in
+  // milliseconds; 0 when it did not run.
+  double Median(const std::string& name, const std::string& args) const {
+    const auto found = times_.find({name, args});
     if (found == times_.end()) return 0.0;
     std::vector<double> times = found->second;
     std::sort(times.begin(), times.end());
@@ -197,23 +228,44 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::pair<std::string, std::string>, std::vector<double>> times_;
 };
 
+std::string WindowArgs(std::int64_t size, bool allow_duplicates) {
+  return "records:" + std::to_string(size) + "/allow_duplicates:" + (allow_duplicates ? "1" : "0");
+}
+
 void PrintFigures(const MedianReporter& reporter) {
+  const auto rate = [](std::int64_t size, double ms) { return static_cast<double>(size) * 1000.0 / ms; };
   for (const std::int64_t size : {kSmall, kLarge}) {
-    const double window = reporter.Median("BM_ImportWindowRun", size);
-    const double bare = reporter.Median("BM_BareCurlRun", size);
-    if (window <= 0.0 || bare <= 0.0) continue;
-    const double window_rate = static_cast<double>(size) * 1000.0 / window;
-    const double bare_rate = static_cast<double>(size) * 1000.0 / bare;
-    std::printf("%lld records: import window %.0f records/s, bare libcurl %.0f records/s; ratio %.2f (goal >= 0.9)\n",
-                static_cast<long long>(size), window_rate, bare_rate, window_rate / bare_rate);
+    const double bare = reporter.Median("BM_BareCurlRun", std::to_string(size));
+    const double journaled = reporter.Median("BM_BareCurlJournalRun", std::to_string(size));
+    if (bare > 0.0 && journaled > 0.0) {
+      std::printf(
+          "%lld records: bare libcurl %.0f records/s, with the journal %.0f records/s; ratio %.3f (goal >= "
+          "0.95)\n",
+          static_cast<long long>(size), rate(size, bare), rate(size, journaled), bare / journaled);
+    }
+    for (const bool allow : {true, false}) {
+      const double window = reporter.Median("BM_ImportWindowRun", WindowArgs(size, allow));
+      if (window <= 0.0 || bare <= 0.0) continue;
+      std::printf(
+          "%lld records%s: import window with its journal %.0f records/s, bare libcurl %.0f records/s; ratio "
+          "%.2f\n",
+          static_cast<long long>(size), allow ? ", Allow Duplicates" : "", rate(size, window), rate(size, bare),
+          bare / window);
+    }
   }
-  for (const char* name : {"BM_ImportWindowRun", "BM_BareCurlRun"}) {
-    const double small = reporter.Median(name, kSmall);
-    const double large = reporter.Median(name, kLarge);
-    if (small <= 0.0 || large <= 0.0) continue;
-    std::printf("%s: %lld -> %lld records takes %.1fx as long (goal <= 11)\n", name, static_cast<long long>(kSmall),
-                static_cast<long long>(kLarge), large / small);
-  }
+  const auto growth = [&](const std::string& label, const std::string& name, const std::string& small,
+                          const std::string& large) {
+    const double s = reporter.Median(name, small);
+    const double l = reporter.Median(name, large);
+    if (s <= 0.0 || l <= 0.0) return;
+    std::printf("%s: %lld -> %lld records takes %.1fx as long (goal <= 11)\n", label.c_str(),
+                static_cast<long long>(kSmall), static_cast<long long>(kLarge), l / s);
+  };
+  growth("import window, Allow Duplicates", "BM_ImportWindowRun", WindowArgs(kSmall, true), WindowArgs(kLarge, true));
+  growth("import window, no duplicates allowed", "BM_ImportWindowRun", WindowArgs(kSmall, false),
+         WindowArgs(kLarge, false));
+  growth("bare libcurl", "BM_BareCurlRun", std::to_string(kSmall), std::to_string(kLarge));
+  growth("bare libcurl with the journal", "BM_BareCurlJournalRun", std::to_string(kSmall), std::to_string(kLarge));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "batch/batch_line.h"
 #include "batch/batch_messages.h"
 #include "batch/import_definition.h"
+#include "batch/journal_messages.h"
 #include "cli/batch_run.h"
 #include "cli/cli_host.h"
 #include "cli/command_context.h"
@@ -34,7 +35,13 @@ struct BatchRunCommand {
   bool quoted = false;
   bool allow_duplicates = false;
   std::string junit_file;
+  bool resume = false;
+  bool resend = false;
+  bool resend_in_doubt = false;
+  bool skip_in_doubt = false;
 };
+
+constexpr const char* kNothingSent = "\r\nNothing was sent. ";
 
 // "line 3: Sale 34.95, invoice 1003": the line's charge type, amount and invoice number
 // when it fits the import data definition; else "line 3".
@@ -83,6 +90,9 @@ JUnitCase CaseOf(std::string name, const RecordOutcome& outcome) {
     case RecordResult::kNotSent:
       set(Verdict::kSkipped, "not sent");
       break;
+    case RecordResult::kSentBefore:
+      set(Verdict::kSkipped, "sent before");
+      break;
   }
   return c;
 }
@@ -116,6 +126,41 @@ std::string CancelledStatus(const std::string& file, std::int32_t handled, std::
          " left.";
 }
 
+// What the run journal of the file asks of the command line, answered by its options
+// before anything is sent: lines handled before are skipped with --resume, sent again
+// with --resend, and without either the command refuses; a line in doubt that the
+// reports service cannot settle is sent again with --resend-in-doubt, taken as sent with
+// --skip-in-doubt, and without either the command refuses, naming it.
+void Decide(const BatchRunCommand& c, BatchImport& import, BatchSession& session, const LineFormat& format) {
+  const BatchJournal& journal = import.Journal();
+  if (import.ResumeChoicePending()) {
+    if (!journal.Problem().empty()) {
+      if (!c.resend) {
+        throw UsageError(journal.Problem() + ".\r\n" + std::string(kUntrustedJournal) + kNothingSent +
+                         "Run the command again with --resend to send every line (the journal is kept aside "
+                         "under another name).");
+      }
+      import.ChooseResume(ResumeChoice::kSendAll);
+    } else if (c.resume || c.resend) {
+      import.ChooseResume(c.resume ? ResumeChoice::kSkipHandled : ResumeChoice::kSendAll);
+    } else {
+      throw UsageError(EarlierRunSummary(journal.Review()) + kNothingSent +
+                       "Run the command again with --resume to skip the lines already sent, or with --resend to "
+                       "send every line again.");
+    }
+  }
+  for (const UnsettledLine& line : import.SettleInDoubt(session, format)) {
+    if (!c.resend_in_doubt && !c.skip_in_doubt) {
+      throw UsageError(InDoubtMessage(static_cast<std::int32_t>(line.index + 1), journal.Review().lines.at(line.index),
+                                      line.reason) +
+                       kNothingSent +
+                       "Run the command again with --resume and --skip-in-doubt if the gateway received it, or "
+                       "--resend-in-doubt if it did not.");
+    }
+    import.DecideInDoubt(line.index, c.resend_in_doubt);
+  }
+}
+
 CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
   BatchImport import;
@@ -126,8 +171,10 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
     for (std::size_t i = 0; i < lines.size(); ++i) cases.push_back(CaseOf(CaseName(i, lines[i], format), outcomes[i]));
     WriteFileAtomically(c.junit_file, JUnitXml(c.file, cases, seconds));
   };
+  JournalPlace journals;
   try {
-    import.Import(c.file);
+    journals = JournalPlace::Default();
+    import.Import(c.file, journals);
     lines = import.Lines();
     // Before anything is sent, so that a file that cannot be written stops the run; a
     // run ended by a second Ctrl-C leaves it saying so.
@@ -141,7 +188,17 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   }
 
   CliHost host(session.Connection());
-  CliBatchSession batch(session.gateway(), host);
+  ReportAccess reports;
+  reports.inputs.user_name = session.Connection().client_id;
+  reports.inputs.password = session.Connection().password;
+  reports.inputs.site_id = session.Connection().site_id;
+  reports.options = ReportCallOptions(session.Connection(), session.settings().general.ReportUrlSsl);
+  CliBatchSession batch(session.gateway(), host, std::move(reports), journals);
+  try {
+    Decide(c, import, batch, format);
+  } catch (const Error& error) {
+    throw UsageError(error.what());
+  }
   CliBatchRunHost run(context.console, host, import, format);
   const auto start = std::chrono::steady_clock::now();
   BatchRunEnd end = BatchRunEnd::kNotStarted;
@@ -206,18 +263,31 @@ void AddBatchCommand(CLI::App& app, CommandContext& context) {
       "Runs FILE as the import window's Process runs an imported file, by the same code: each line one credit "
       "card transaction (Charge Type, GateID, Card Number, CVV Data, Expire Month, Expire Year, Amount, Invoice "
       "Number), submitted in file order with the chosen profile's credentials; the file must be read with the "
-      "delimiter and quoting it was written with. A line that does not fit, or holds \"<\", \">\" or \"&\", "
-      "stops the run before it; a record whose charge type is no credit card type is not sent and goes to "
+      "delimiter and quoting it was written with. A line that does not fit stops the run before it, naming it, and "
+      "so does one whose fields that the request carries hold \"<\", \">\" or \"&\" (the invoice number and the "
+      "CVV data are never sent); a record whose charge type is no credit card type is not sent and goes to "
       "FILE.Errors. Declined records and error answers do not stop the run; a failed exchange does, and then "
       "the records handled before it are taken out of FILE (rewritten atomically), as after a cancel.\n\n"
+      "Every run keeps a journal of what it sends, in $XDG_STATE_HOME/kavron/journals (~/.local/state/kavron/"
+      "journals when XDG_STATE_HOME is not set), one file per batch file, mode 0600: a line before each "
+      "record's request goes out and one after its reply, each naming the record by its line number and a keyed "
+      "digest of its text (no card number, amount or CVV), written at once and flushed to the disk at least "
+      "every 100 ms and at the run's end. When the journal shows lines of FILE handled before (a run that was "
+      "killed or stopped, a power loss, a complete run), nothing is sent and the exit status is 64 unless "
+      "--resume (skip those lines, send the others) or --resend (send every line again) is given. A line whose "
+      "request went out without its answer coming back is looked for with the reports service's Search "
+      "Transactions (its card number and amount, on the days of its run): found, it counts as sent; not found, "
+      "it is sent. When the service cannot tell (unreachable, or two transactions that fit), nothing is sent and "
+      "the exit status is 64, naming the line, unless --resend-in-doubt or --skip-in-doubt says what to do.\n\n"
       "Ctrl-C is the window's confirmed Cancel: the record under way is finished, the run stops, and the "
       "records handled are taken out of FILE so that running it again does not send them twice; the exit "
       "status is then 130 (a second Ctrl-C ends the program at once). While the run lasts, a progress line "
       "with the rate and the time left goes to standard error.\n\n"
       "The response grid of the run's replies goes to standard output; the counts of the status bar and every "
       "message to standard error, or into the output with --format json. Exit status: the highest of the "
-      "records' (0 approved, 1 declined, 2 an error answer, 3 a failed exchange or a reply without an answer, "
-      "64 a line that does not fit or an invalid charge type); 130 after Ctrl-C.");
+      "records' (0 approved or skipped, 1 declined, 2 an error answer, 3 a failed exchange or a reply without an "
+      "answer, 64 a line that does not fit or an invalid charge type); 64 when the journal needs a decision; 130 "
+      "after Ctrl-C.");
   command->add_option("FILE", c->file, "the batch file")->type_name("FILE")->required();
   AddGatewayOptions(*command, c->gateway);
   AddOutputOptions(*command, c->output);
@@ -230,6 +300,17 @@ void AddBatchCommand(CLI::App& app, CommandContext& context) {
                    "also write a JUnit XML report to FILE: one test case per record, an accepted one passing, a "
                    "declined one or an error answer failing")
       ->type_name("FILE");
+  CLI::Option* resume = command->add_flag(
+      "--resume", c->resume, "skip the lines that the run journal shows an earlier run handled; send the others");
+  CLI::Option* resend = command->add_flag("--resend", c->resend, "send every line, also those an earlier run sent");
+  resume->excludes(resend);
+  CLI::Option* resend_in_doubt =
+      command->add_flag("--resend-in-doubt", c->resend_in_doubt,
+                        "with --resume: send again a line in doubt that the reports service cannot find or not find");
+  CLI::Option* skip_in_doubt =
+      command->add_flag("--skip-in-doubt", c->skip_in_doubt, "with --resume: take such a line as sent, and skip it");
+  resend_in_doubt->needs(resume)->excludes(skip_in_doubt);
+  skip_in_doubt->needs(resume);
   RunsGridCommand(*command, context, c->output, [c, &context] { return RunBatch(*c, context); });
 }
 

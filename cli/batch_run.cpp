@@ -49,6 +49,11 @@ std::string ReplySummary(CliHost& host) {
 // The delimiters a file is likely written with, for a line that does not fit.
 constexpr char kLikelyDelimiters[] = {',', '\t', ';', '|'};
 
+// The progress line's counts.
+std::string CountsDetail(int accepted, int declined) {
+  return "Accepted " + std::to_string(accepted) + "  Declined/Error " + std::to_string(declined);
+}
+
 }  // namespace
 
 std::string RecordField(std::string_view line, const LineFormat& format, std::string_view name) {
@@ -79,6 +84,7 @@ int ExitCodeOf(RecordResult result) {
   switch (result) {
     case RecordResult::kAccepted:
     case RecordResult::kNotSent:
+    case RecordResult::kSentBefore:
       return kAllApproved;
     case RecordResult::kDeclined:
       return kSomeDeclined;
@@ -181,10 +187,21 @@ void CliBatchRunHost::ShowProgress(const BatchCounts& counts, std::int32_t recor
   error_answers_ = host_.ErrorAnswers();
   outcomes_.push_back(std::move(outcome));
 
-  const auto total = static_cast<std::int64_t>(import_.Lines().size());
-  progress_->Update(
-      record_number, total,
-      "Accepted " + std::to_string(counts.accepted) + "  Declined/Error " + std::to_string(counts.declined));
+  progress_->Update(record_number, static_cast<std::int64_t>(import_.Lines().size()),
+                    CountsDetail(counts.accepted, counts.declined));
+}
+
+void CliBatchRunHost::ShowSkipped(std::int32_t record_number, const LineRecord& record) {
+  RecordOutcome outcome;
+  outcome.result = RecordResult::kSentBefore;
+  outcome.message = record.state == LineRecord::State::kFlagged
+                        ? "Not sent in an earlier run, for its charge type"
+                        : "Sent in an earlier run (" + record.result +
+                              (record.gate_id.empty() ? std::string() : ", gate id " + record.gate_id) + ")";
+  outcomes_.push_back(std::move(outcome));
+  record_start_ = std::chrono::steady_clock::now();
+  progress_->Update(record_number, static_cast<std::int64_t>(import_.Lines().size()),
+                    CountsDetail(host_.Accepted(), host_.Declined()));
 }
 
 void CliBatchRunHost::Finish() {
@@ -194,10 +211,15 @@ void CliBatchRunHost::Finish() {
 std::string CliBatchRunHost::InvalidChargeTypesMessage() const {
   if (invalid_lines_.empty()) return {};
   std::string message = "Not sent, for a charge type that is no credit card type: " + LineNumbers(invalid_lines_) + ".";
-  if (quoted_charge_types_) {
-    message += "\nThe fields stand in quotation marks, which the run kept: run it with --quoted to read them without.";
-  }
-  return message;
+  if (!quoted_charge_types_) return message;
+  message += "\nThe fields stand in quotation marks, which the run kept: ";
+  // Where nothing went out, the run journal holds every line as not sent for its charge
+  // type: only --resend sends them then.
+  const bool nothing_sent = errors_.empty() && std::ranges::all_of(outcomes_, [](const RecordOutcome& outcome) {
+                              return outcome.result == RecordResult::kInvalidChargeType;
+                            });
+  return message + (nothing_sent ? "run it again with --quoted and --resend to read them without (nothing was sent)."
+                                 : "--quoted reads them without.");
 }
 
 std::string CliBatchRunHost::ErrorAt(std::size_t handled) const {

@@ -32,6 +32,7 @@ enum class RecordResult {
   kInvalidChargeType,  // not a credit card type: flagged, not sent
   kDoesNotFit,         // the line does not fit the import data definition, or holds markup
   kNotSent,            // the run ended before it
+  kSentBefore,         // skipped: the run journal shows an earlier run sent (or flagged) it
 };
 
 struct RecordOutcome {
@@ -56,7 +57,9 @@ std::string LineNumbers(const std::vector<std::int32_t>& numbers);
 // its calls, whose counts are the run's. A session serves one run.
 class CliBatchSession final : public BatchSession {
  public:
-  CliBatchSession(GatewayClient& gateway, CliHost& host) : gateway_(gateway), host_(host) {}
+  // reports: how the reports service is reached; journals: where the run journals lie.
+  CliBatchSession(GatewayClient& gateway, CliHost& host, ReportAccess reports, JournalPlace journals)
+      : gateway_(gateway), host_(host), reports_(std::move(reports)), journals_(std::move(journals)) {}
 
   GatewayClient& Gateway() override { return gateway_; }
   GatewayHost& TransactionHost() override { return host_; }
@@ -65,10 +68,14 @@ class CliBatchSession final : public BatchSession {
   // afresh as the window starts them.
   void StartRun() override;
   void RaiseInvalidChargeTypeCount() override { ++invalid_charge_types_; }
+  ReportAccess Reports() override { return reports_; }
+  JournalPlace Journals() const override { return journals_; }
 
  private:
   GatewayClient& gateway_;
   CliHost& host_;
+  ReportAccess reports_;
+  JournalPlace journals_;
   std::int32_t invalid_charge_types_ = 0;
 };
 
@@ -95,6 +102,7 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
   void ShowRunning() override;
   void ShowRecordNumber(std::int32_t record_number) override { record_number_ = record_number; }
   void ShowProgress(const BatchCounts& counts, std::int32_t record_number) override;
+  void ShowSkipped(std::int32_t record_number, const LineRecord& record) override;
 
   void Waiting() override { ProcessEvents(); }
   void WaitEnded() override {}

@@ -58,7 +58,16 @@ constexpr const char* kFooter =
     "                      [::1] and localhost also trust this CA, so that a local\n"
     "                      sandbox answers over HTTPS with nothing set. Every other\n"
     "                      host is checked against the system's authorities and\n"
-    "                      CABUNDLE alone.";
+    "                      CABUNDLE alone.\n"
+    "\n"
+    "Environment:\n"
+    "  https_proxy (else HTTPS_PROXY) names the proxy for https URLs, http_proxy\n"
+    "  (never HTTP_PROXY) the one for http URLs, all_proxy (else ALL_PROXY) the one\n"
+    "  for both where theirs is not set, as libcurl reads them. no_proxy (else\n"
+    "  NO_PROXY) lists the hosts reached directly, separated by commas: \"*\" for\n"
+    "  all, a name (example.com also covers www.example.com), an address or a\n"
+    "  network (10.0.0.0/8), matched against the host as the URL writes it, never\n"
+    "  looked up: localhost does not cover 127.0.0.1.";
 
 // What follows a usage error: where the help is.
 constexpr const char* kSeeHelp = "Run kavron --help, or kavron help COMMAND, for more information.";

@@ -85,11 +85,4 @@ CommandResult CliReportHost::Result() {
   return result;
 }
 
-bool HoldsReport(std::string_view reply, const ReportLayout& layout) {
-  const std::string_view start = layout.container_start_tag;
-  const std::string close = std::string(start.substr(0, 1)) + "/" + std::string(start.substr(1));
-  const std::size_t begin = reply.find(start);
-  return begin != std::string_view::npos && reply.find(close, begin + start.size()) != std::string_view::npos;
-}
-
 }  // namespace kavron::cli

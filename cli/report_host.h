@@ -61,7 +61,4 @@ class CliReportHost final : public ReportRunHost {
   bool laying_out_ = false;  // else splitting
 };
 
-// Whether reply holds the container of layout: its start tag and, after it, its close tag.
-bool HoldsReport(std::string_view reply, const ReportLayout& layout);
-
 }  // namespace kavron::cli

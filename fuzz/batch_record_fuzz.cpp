@@ -1,8 +1,8 @@
 // Batch records on their way to the gateway: every line that the run would send (eight
-// fields, none holding "<", ">" or "&") gives a request document that the gateway reads
-// as exactly the record's elements, in their order, with the record's values: no field
-// can add, remove or reshape an element. Lines holding a NUL byte are left out (an XML
-// reader ends a text there).
+// fields, none of those that reach the request holding "<", ">" or "&"; the invoice
+// number, the CVV data and a gate id the type does not send may hold them) gives a request document that the gateway
+// reads as exactly the record's elements, in their order, with the record's values: no field can add, remove or reshape
+// an element. Lines holding a NUL byte are left out (an XML reader ends a text there).
 //
 // Input: the delimiter, a byte whose lowest bit turns quoting on and the next bit allow
 // duplicates, then the file's content.
@@ -44,10 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : kavron::SplitBatchLines(kavron::fuzz::AsText(data + 2, size - 2))) {
     if (line.find('\0') != std::string::npos) continue;
     const std::vector<std::string> record = kavron::ReadRecordLine(line, format);
-    if (record.size() != columns.size() || kavron::HoldsMarkup(record)) continue;  // the run stops before it
+    if (record.size() != columns.size()) continue;
+    const kavron::TransactionInputs inputs = kavron::RecordInputs(record, columns, allow_duplicates, {});
+    if (kavron::SendsMarkup(inputs, columns)) continue;  // the run stops before it
 
-    const std::string document =
-        kavron::BuildRequestDocument(kavron::RecordInputs(record, columns, allow_duplicates, {}));
+    const std::string document = kavron::BuildRequestDocument(inputs);
     kavron::sandbox::TransactionRequest read;
     try {
       read = kavron::sandbox::ReadTransactionRequest(document);

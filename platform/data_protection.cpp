@@ -17,6 +17,7 @@ namespace kavron {
 namespace {
 
 static_assert(crypto_secretbox_KEYBYTES == 32);
+static_assert(crypto_kdf_KEYBYTES == 32 && crypto_kdf_CONTEXTBYTES == 8);
 constexpr int kBase64 = sodium_base64_VARIANT_ORIGINAL;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
@@ -101,10 +102,23 @@ std::string DataProtection::LoadKey(bool create) {
   return problem;
 }
 
-std::string DataProtection::Protect(std::string_view clear) {
+void DataProtection::NeedKey() {
   if (std::string problem = LoadKey(true); !problem.empty()) {
     throw Error("Cannot use the key file " + KeyFile().native() + ": " + problem);
   }
+}
+
+std::array<unsigned char, 32> DataProtection::DerivedKey(std::string_view purpose) {
+  NeedKey();
+  char context[crypto_kdf_CONTEXTBYTES] = {};
+  purpose.copy(context, sizeof context);
+  std::array<unsigned char, 32> derived{};
+  crypto_kdf_derive_from_key(derived.data(), derived.size(), 1, context, key_.data());
+  return derived;
+}
+
+std::string DataProtection::Protect(std::string_view clear) {
+  NeedKey();
   std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + clear.size());
   unsigned char* nonce = sealed.data();
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);

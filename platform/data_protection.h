@@ -42,12 +42,20 @@ class DataProtection {
   // key file and never throws.
   std::optional<std::string> Unprotect(std::string_view stored);
 
+  // A key of 32 bytes for purpose (8 characters), derived from this user's key, which
+  // is created when there is none: the same for as long as the key file lasts, and
+  // telling nothing of that key or of the keys of other purposes. Throws kavron::Error
+  // as Protect does.
+  std::array<unsigned char, 32> DerivedKey(std::string_view purpose);
+
   std::filesystem::path KeyFile() const { return key_folder_ / "secret.key"; }
 
  private:
   // Loads the key file into key_ (creating it when create is true); returns an empty
   // text on success, else why the key cannot be used.
   std::string LoadKey(bool create);
+  // LoadKey(true), throwing kavron::Error naming the key file when the key cannot be used.
+  void NeedKey();
 
   std::filesystem::path key_folder_;
   std::array<unsigned char, 32> key_{};

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/proxy_environment.h"
 #include "platform/text.h"
 
 namespace kavron {
@@ -106,6 +107,9 @@ void CheckMulti(CURLMcode code) {
 // Whether the server has let an idle kept-alive connection go: nothing is due between a
 // reply and the next request, so a byte waiting (a TLS close_notify), the end or an
 // error all mean the connection cannot carry a request.
+// "libcurl/7.88.1": the transport's product token in the User-Agent.
+std::string LibcurlProduct() { return std::string("libcurl/") + curl_version_info(CURLVERSION_NOW)->version; }
+
 bool ServerLeft(curl_socket_t socket) {
   char byte = 0;
   const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -155,6 +159,8 @@ struct HttpClient::Handle {
   long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
   curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
   std::string connect_to;                       // "host:port:to_host:to_port", "" for none
+  std::string user_agent = LibcurlProduct();
+  std::string proxy;  // of the call in progress, as its failure's details name it; "" for none
   // The call in progress.
   bool in_call = false;
   HttpResponse* response = nullptr;
@@ -272,16 +278,24 @@ struct HttpClient::Handle {
 
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
-    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s));
+    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s), WithProxy({}));
     if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
       // libcurl's own words for a transfer it ends for silence.
       throw Error("Operation too slow. Less than 1 bytes/sec transferred the last " +
-                  std::to_string(receive_timeout_s) + " seconds");
+                      std::to_string(receive_timeout_s) + " seconds",
+                  WithProxy({}));
     }
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
-    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server");
-    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)), SystemReason());
+    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server", WithProxy({}));
+    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)),
+                WithProxy(SystemReason()));
+  }
+
+  // A failure's details, then the proxy the call went through, if any.
+  std::string WithProxy(std::string details) const {
+    if (!proxy.empty()) details += (details.empty() ? "Proxy: " : "\nProxy: ") + proxy;
+    return details;
   }
 
   // The system's reason for the last failure of a connection ("Connection refused"), as
@@ -330,6 +344,10 @@ void HttpClient::SetIdleReuseLimit(std::chrono::seconds limit) {
   handle_->idle_reuse_limit_s = static_cast<long>(limit.count());
 }
 
+void HttpClient::SetUserAgentProduct(std::string_view product) {
+  handle_->user_agent = std::string(product) + " " + LibcurlProduct();
+}
+
 void HttpClient::RedirectConnections(std::string host_port, std::string to_host_port) {
   handle_->connect_to = std::move(host_port) + ":" + std::move(to_host_port);
 }
@@ -353,6 +371,8 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.uploaded = 0;
   h.timed_out = false;
   h.call_limited = false;
+  const ProxyChoice proxy = ProxyFromEnvironment(url);
+  h.proxy = proxy.proxy.empty() ? std::string() : DescribeProxy(proxy);
 
   HeaderList header_list;
   for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
@@ -367,6 +387,11 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
   h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_USERAGENT, h.user_agent.c_str()));
+  // The proxy as chosen above, libcurl's own look at the environment turned off, so the
+  // call goes where a failure's details say.
+  h.Check(curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str()));
+  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROXY, ""));
   h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));

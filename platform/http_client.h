@@ -67,17 +67,22 @@ class HttpClient {
   void SetNetworkWait(NetworkWait* wait);
   // At least a second; kavron::Error otherwise.
   void SetIdleReuseLimit(std::chrono::seconds limit);
+  // Every request's User-Agent is "<product> libcurl/<its version>" ("kavron/1.0
+  // libcurl/7.88.1"); by default "libcurl/<its version>".
+  void SetUserAgentProduct(std::string_view product);
   // Connections for "host:port" go to "to_host:to_port" instead, like a hosts-file
   // entry: the URL, the Host header and the certificate check stay those of the
   // original address. Tests use it to reach a sandbox on an ephemeral port under
   // the client's built-in address.
   void RedirectConnections(std::string host_port, std::string to_host_port);
 
-  // POSTs body to url with the given headers. Any status is a response; transport
-  // failures (no connection, unknown host, certificate, timeout) throw kavron::Error
-  // with libcurl's specific message and, where the system gave one, its reason as the
-  // details ("System error: Connection refused"); a call that reaches the call limit
-  // "The call was ended after <N> second(s) without a complete reply".
+  // POSTs body to url with the given headers, through the proxy the environment names
+  // for url (ProxyFromEnvironment). Any status is a response; transport failures (no
+  // connection, unknown host, certificate, timeout) throw kavron::Error with libcurl's
+  // specific message and as the details, where the system gave one, its reason ("System
+  // error: Connection refused") and the proxy the call went through ("Proxy:
+  // http://proxy:3128 (from https_proxy)"); a call that reaches the call limit "The call
+  // was ended after <N> second(s) without a complete reply".
   HttpResponse Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers);
 
  private:

@@ -24,6 +24,8 @@ std::filesystem::path UserConfigFolder() { return UserFolder("XDG_CONFIG_HOME", 
 
 std::filesystem::path UserDataFolder() { return UserFolder("XDG_DATA_HOME", ".local/share", "data"); }
 
+std::filesystem::path UserStateFolder() { return UserFolder("XDG_STATE_HOME", ".local/state", "state"); }
+
 std::filesystem::path SandboxCertificateFolder() { return UserDataFolder() / "sandbox"; }
 
 }  // namespace kavron

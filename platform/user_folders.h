@@ -15,6 +15,11 @@ std::filesystem::path UserConfigFolder();
 // variable is usable.
 std::filesystem::path UserDataFolder();
 
+// $XDG_STATE_HOME/kavron, or ~/.local/state/kavron: what the programs keep of their
+// work between runs (the batch runs' journals). Throws kavron::Error when neither
+// variable is usable.
+std::filesystem::path UserStateFolder();
+
 // UserDataFolder()/sandbox: where kavron_sandbox keeps its certificate and key, and the
 // CA it signed them with (kSandboxCaFileName) when it made them itself.
 std::filesystem::path SandboxCertificateFolder();

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "sandbox/amount.h"
 #include "sandbox/card_rules.h"
+#include "sandbox/field_limits.h"
 #include "sandbox/gateway_replies.h"
 #include "sandbox/transaction_types.h"
 
@@ -90,6 +91,28 @@ TransactionRecord NewRecord(std::int32_t client_id, std::int32_t site_id, int ba
 
 }  // namespace
 
+std::string EntryCounts::Key(std::string_view transtype, std::string_view card_number, std::int64_t amount_cents) {
+  std::string key(transtype);
+  key += '\n';
+  key += card_number;
+  key += '\n';
+  key += std::to_string(amount_cents);
+  return key;
+}
+
+void EntryCounts::Add(const BatchEntry& entry) {
+  ++counts_[Key(entry.transtype, entry.card_number, entry.amount_cents)];
+}
+
+void EntryCounts::Remove(const BatchEntry& entry) {
+  const auto found = counts_.find(Key(entry.transtype, entry.card_number, entry.amount_cents));
+  if (found != counts_.end() && --found->second == 0) counts_.erase(found);
+}
+
+bool EntryCounts::Holds(std::string_view transtype, std::string_view card_number, std::int64_t amount_cents) const {
+  return counts_.contains(Key(transtype, card_number, amount_cents));
+}
+
 const SiteState& GatewayState::Site(std::int32_t site_id) const {
   static const SiteState kUnknownSite;
   const auto found = sites.find(site_id);
@@ -118,13 +141,23 @@ std::string Gateway::PostTransaction(std::int32_t client_id, std::int32_t site_i
   SiteState& site = SiteOf(site_id);
 
   TransactionReply reply;
+  reply.batch_number = std::to_string(site.batch_number);
+  // Nothing of a value too long to keep is kept or echoed.
+  if (const std::optional<FieldLimit> too_long = FirstOverlongField(request)) {
+    reply.outcome = Outcome::Failed("16", "Field Too Long: " + std::string(too_long->field) + " holds more than " +
+                                              std::to_string(too_long->characters) + " characters");
+    return WriteTransactionReply(reply);
+  }
   reply.transtype = request.Get("transtype");
   reply.amount = request.Get("amount");
   reply.reference = request.Get("client_transref");
-  reply.batch_number = std::to_string(site.batch_number);
   const TransactionType* type = FindTransactionType(reply.transtype);
   if (type == nullptr) {
     reply.outcome = Outcome::Failed("10", "Invalid Transaction Type");
+    return WriteTransactionReply(reply);
+  }
+  if (site.batch_transactions >= limits_.transactions_per_batch) {
+    reply.outcome = Outcome::Failed("32", "Batch Full: close the batch to go on");
     return WriteTransactionReply(reply);
   }
 
@@ -142,6 +175,7 @@ std::string Gateway::PostTransaction(std::int32_t client_id, std::int32_t site_i
     record.response_code = reply.outcome.code;
     record.description = reply.outcome.description;
     journal_.push_back(std::move(record));
+    ++site.batch_transactions;
   }
   return WriteTransactionReply(reply);
 }
@@ -164,13 +198,14 @@ Outcome Gateway::PostOnEarlier(SiteState& site, const TransactionType& type, con
   record.server = earlier->server;
 
   if (type.effect == TransactionEffect::kVoidsBatchEntry || type.effect == TransactionEffect::kReversesAuthorisation) {
-    std::vector<BatchEntry>& pool =
-        type.effect == TransactionEffect::kVoidsBatchEntry ? site.open_batch : site.open_authorisations;
+    const bool voids = type.effect == TransactionEffect::kVoidsBatchEntry;
+    std::vector<BatchEntry>& pool = voids ? site.open_batch : site.open_authorisations;
     const auto found = FindEntry(pool, *gate_id);
     if (found == pool.end()) return Outcome::Failed("25", "Transaction Not Found");
     Describe(reply, *found);
     record.entry.amount_cents = found->amount_cents;
     record.entry.card_number = found->card_number;
+    (voids ? site.batch_counts : site.authorisation_counts).Remove(*found);
     pool.erase(found);
     Approve(reply, {});
     return Outcome::Approved();
@@ -180,11 +215,13 @@ Outcome Gateway::PostOnEarlier(SiteState& site, const TransactionType& type, con
     const auto authorisation = FindEntry(site.open_authorisations, *gate_id);
     if (authorisation == site.open_authorisations.end()) return Outcome::Failed("25", "Transaction Not Found");
     BatchEntry entry = *authorisation;
+    site.authorisation_counts.Remove(entry);
     site.open_authorisations.erase(authorisation);
     Describe(reply, entry);
     entry.gate_id = Approve(reply, entry.auth_code);
     entry.transtype = type.name;
     record.entry = entry;
+    site.batch_counts.Add(entry);
     site.open_batch.push_back(std::move(entry));
     return Outcome::Approved();
   }
@@ -199,6 +236,7 @@ Outcome Gateway::PostOnEarlier(SiteState& site, const TransactionType& type, con
   entry.gate_id = Approve(reply, {});
   entry.auth_code = reply.auth_code;
   record.entry = entry;
+  site.batch_counts.Add(entry);
   site.open_batch.push_back(std::move(entry));
   return Outcome::Approved();
 }
@@ -236,18 +274,23 @@ Outcome Gateway::PostWithCard(SiteState& site, const TransactionType& type, cons
   if (amount % 100 == 51) return decline("51", "Insufficient Funds");
 
   std::vector<BatchEntry>* keep = nullptr;
-  if (type.effect == TransactionEffect::kIntoBatch) keep = &site.open_batch;
-  if (type.effect == TransactionEffect::kIntoAuthorisations) keep = &site.open_authorisations;
-  if (keep != nullptr && request.Get("allow_duplicates") != "yes") {
-    const bool duplicate = std::ranges::any_of(*keep, [&](const BatchEntry& entry) {
-      return entry.transtype == type.name && entry.card_number == card.number && entry.amount_cents == amount;
-    });
-    if (duplicate) return decline("94", "Duplicate Transaction");
+  EntryCounts* counts = nullptr;
+  if (type.effect == TransactionEffect::kIntoBatch) {
+    keep = &site.open_batch;
+    counts = &site.batch_counts;
+  }
+  if (type.effect == TransactionEffect::kIntoAuthorisations) {
+    keep = &site.open_authorisations;
+    counts = &site.authorisation_counts;
+  }
+  if (keep != nullptr && request.Get("allow_duplicates") != "yes" && counts->Holds(type.name, card.number, amount)) {
+    return decline("94", "Duplicate Transaction");
   }
 
   const std::int64_t gate_id = Approve(reply, is_force ? auth_code : std::string());
   if (keep != nullptr) {
     keep->push_back({gate_id, std::string(type.name), amount, card.number, reply.auth_code, record.entry.reference});
+    counts->Add(keep->back());
   }
   return Outcome::Approved();
 }
@@ -269,10 +312,23 @@ std::string Gateway::CloseBatch(std::int32_t site_id, std::optional<int> batch_n
   } else {
     site.history.push_back({site.batch_number, std::move(site.open_batch), total, std::chrono::system_clock::now()});
     site.open_batch.clear();
+    site.batch_counts.Clear();
     site.batch_number = next_batch_number_++;
+    site.batch_transactions = 0;
+    while (site.history.size() > limits_.closed_batches_kept) DropOldestBatch(site_id, site);
     reply.outcome = Outcome::Approved("Batch Closed");
   }
   return WriteCloseBatchReply(reply);
+}
+
+void Gateway::DropOldestBatch(std::int32_t site_id, SiteState& site) {
+  const int dropped = site.history.front().batch_number;
+  site.history.erase(site.history.begin());
+  // The open authorisations are in gate id order, as they were made.
+  std::erase_if(journal_, [&](const TransactionRecord& record) {
+    return record.site_id == site_id && record.batch_number == dropped &&
+           !std::ranges::binary_search(site.open_authorisations, record.entry.gate_id, {}, &BatchEntry::gate_id);
+  });
 }
 
 }  // namespace kavron::sandbox

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sandbox/gateway_replies.h"
@@ -25,11 +27,31 @@ struct ClosedBatch {
   std::chrono::system_clock::time_point closed_at;
 };
 
+// How many entries of a pool have each type, card and amount: the duplicate check looks
+// a record up here instead of walking the pool, so a run's cost grows with its records
+// and not with their square.
+class EntryCounts {
+ public:
+  void Add(const BatchEntry& entry);
+  void Remove(const BatchEntry& entry);
+  void Clear() { counts_.clear(); }
+  bool Holds(std::string_view transtype, std::string_view card_number, std::int64_t amount_cents) const;
+
+ private:
+  static std::string Key(std::string_view transtype, std::string_view card_number, std::int64_t amount_cents);
+
+  std::unordered_map<std::string, int> counts_;
+};
+
 struct SiteState {
-  int batch_number = 0;  // of the open batch; 0 before the site's first request
+  int batch_number = 0;                // of the open batch; 0 before the site's first request
+  std::size_t batch_transactions = 0;  // given a gate id while the open batch is open
   std::vector<BatchEntry> open_batch;
   std::vector<BatchEntry> open_authorisations;
   std::vector<ClosedBatch> history;  // oldest first
+  // The entries of open_batch and open_authorisations, counted (kept with them).
+  EntryCounts batch_counts;
+  EntryCounts authorisation_counts;
 };
 
 // The whole state as the reports read it, under the gateway's lock.
@@ -43,8 +65,20 @@ struct GatewayState {
   const TransactionRecord* Transaction(std::int64_t gate_id) const;
 };
 
+// What the gateway keeps, at most.
+struct GatewayLimits {
+  // Transactions given a gate id (approved or declined, of any type) while a site's batch
+  // is open; the next is answered "Batch Full" until the batch is closed.
+  std::size_t transactions_per_batch = 100'000;
+  // A site's closed batches kept; closing one more drops the oldest, with its
+  // transactions (those of its time that are still open authorisations stay).
+  std::size_t closed_batches_kept = 10;
+};
+
 class Gateway {
  public:
+  explicit Gateway(GatewayLimits limits = {}) : limits_(limits) {}
+
   // The reply document to a transaction of site from client (see sandbox/README.md for
   // the rules).
   std::string PostTransaction(std::int32_t client_id, std::int32_t site_id, const TransactionRequest& request);
@@ -76,6 +110,10 @@ class Gateway {
   // auth_code is empty.
   std::int64_t Approve(TransactionReply& reply, std::string auth_code);
 
+  // Drops the site's oldest closed batch and the journal's records of its time.
+  void DropOldestBatch(std::int32_t site_id, SiteState& site);
+
+  const GatewayLimits limits_;
   mutable std::mutex mutex_;
   std::map<std::int32_t, SiteState> sites_;
   std::vector<TransactionRecord> journal_;

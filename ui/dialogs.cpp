@@ -4,6 +4,9 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "ui/file_filter.h"
 
@@ -42,6 +45,18 @@ class QtDialogs final : public Dialogs {
   bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override {
     QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
+  }
+
+  int Choice(QWidget* parent, Icon icon, const QString& title, const QString& text, const QStringList& buttons,
+             int default_button, int escape_button) override {
+    QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::NoButton, parent);
+    std::vector<QPushButton*> added;
+    for (const QString& caption : buttons) added.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    box.setDefaultButton(added.at(static_cast<std::size_t>(default_button)));
+    box.setEscapeButton(added.at(static_cast<std::size_t>(escape_button)));
+    box.exec();
+    const auto pressed = std::find(added.begin(), added.end(), box.clickedButton());
+    return pressed == added.end() ? escape_button : static_cast<int>(pressed - added.begin());
   }
 
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,

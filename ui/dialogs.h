@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QDialog;
@@ -30,6 +31,12 @@ class Dialogs {
 
   // A message box with Yes and No buttons; true for Yes.
   virtual bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
+
+  // A message box with the buttons given (captions with their mnemonics), left to
+  // right; Enter presses default_button, Escape and the title bar's close button
+  // escape_button. The index of the button pressed.
+  virtual int Choice(QWidget* parent, Icon icon, const QString& title, const QString& text, const QStringList& buttons,
+                     int default_button, int escape_button) = 0;
 
   // A save dialog; the chosen file's full path, or nothing on Cancel. filter is in
   // the "Name|*.ext" form; default_suffix is added to a name typed without one.

@@ -7,9 +7,11 @@
 #include "app/logic/report_request.h"
 #include "app/logic/request_document.h"
 #include "app/logic/transact_calls.h"
+#include "build_constants.h"
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/report_operations.h"
+#include "services/soap_reply.h"
 #include "services/soap_rewrite.h"
 
 namespace kavron {
@@ -45,6 +47,7 @@ void HandReplyOn(GatewayHost& host, const std::string& reply, bool parse) {
 void GatewayHost::AppendLog(std::string line) { log().Append(std::move(line)); }
 
 GatewayClient::GatewayClient() {
+  ForEachHttp([](HttpClient& http) { http.SetUserAgentProduct(std::string("kavron/") + build::kVersion); });
   for (services::SoapClient& component : typed_) {
     component.SetOnBeforeExecute([this](std::string_view method_name, std::string& request) {
       services::RewriteSoapRequest(method_name, request, *echo_log_, echo_requests_);
@@ -102,16 +105,21 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
   }
   http_req_resp_.SetURL(options.address);
   http_req_resp_.SetUseUTF8(true);
-  return Posted(operation, http_req_resp_.URL(), kRaw, [&] { return http_req_resp_.Execute(envelope); });
+  return Posted(operation, http_req_resp_.URL(), kRaw, [&] {
+    std::string reply = http_req_resp_.Execute(envelope);
+    services::ThrowIfSoapFault(reply);  // a fault is a failure on this path too, whatever its status
+    return reply;
+  });
 }
 
-void GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
+std::string GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {
   host.SetReplyCount(host.ReplyCount() + 1);
   const std::string document = BuildRequestDocument(inputs);
   const ConnectionSettings settings = host.Connection();
-  const std::string reply =
+  std::string reply =
       Call(services::kPostXML, PostXMLValues(settings, document), TransactCallOptions(settings), host.log());
   HandReplyOn(host, reply, inputs.show_reply || !settings.use_httprio);
+  return reply;
 }
 
 void GatewayClient::RequestBatchClose(GatewayHost& host) {

@@ -38,6 +38,9 @@ class ReportHost {
 // of reply.
 void SplitReportRecords(ReportHost& host, std::string_view reply, const ReportLayout& layout);
 
+// Whether reply holds the container of layout: its start tag and, after it, its close tag.
+bool HoldsReport(std::string_view reply, const ReportLayout& layout);
+
 // FillResultGrid: lays records out in the result grid, which starts with 2 rows and 1
 // column: the first record's field names as the header row, each record's values by
 // position in a row of its own (a row is added after each whole record), a column added

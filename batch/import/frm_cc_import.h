@@ -88,6 +88,13 @@ class TfrmccImport : public QMainWindow {
   // Delimited" is, else the comma. With "Other Delimited" ticked and nothing typed the
   // run is refused (an information box says why): nothing.
   std::optional<LineFormat> DoImportSetup();
+  // Asks what to do with the lines the run journal shows handled before (or with a
+  // journal that cannot be trusted), with the counts and the time of the latest run;
+  // false when the operator cancelled.
+  bool AskResume();
+  // Has the reports service settle the lines in doubt and asks about each one it
+  // cannot: send it again, or skip it. False when the operator cancelled.
+  bool SettleLinesInDoubt(const LineFormat& format);
   // Makes the list's lines scrollable into view: its horizontal range is the widest
   // line's width in the list's font, plus 5 pixels.
   void SetHorizontalScrollBar();

@@ -17,6 +17,7 @@
 #include "batch/import/frm_cc_import.h"
 #include "batch/import/import_run_host.h"
 #include "batch/import/import_window_host.h"
+#include "batch/journal_messages.h"
 #include "ui/dialogs.h"
 #include "ui/guarded.h"
 #include "ui/pump.h"
@@ -73,11 +74,51 @@ void TfrmccImport::btnImportClick() {
   }
   OpenDialog.InitialDir = QFileInfo(*file).absolutePath();
   TellInvalidChargeTypesSaved();
-  import_.Import(QFile::encodeName(*file).toStdString());
+  import_.Import(QFile::encodeName(*file).toStdString(), host_.Journals());
   ShowLines();
   SetHorizontalScrollBar();
   Label2->setText(QString::number(import_.Lines().size()));
   btnProcess->setEnabled(true);
+  // What earlier runs sent is told before anything is sent; a cancel here leaves the
+  // question for Process.
+  if (import_.ResumeChoicePending()) AskResume();
+}
+
+bool TfrmccImport::AskResume() {
+  const BatchJournal& journal = import_.Journal();
+  ui::Dialogs& dialogs = ui::Dialogs::Current();
+  if (!journal.Problem().empty()) {
+    const std::string text = journal.Problem() + ".\r\n" + std::string(kUntrustedJournal) +
+                             "\r\n\r\nSend every line (the journal is kept aside under another name), or cancel?";
+    if (dialogs.Choice(this, ui::Dialogs::Icon::Warning, QStringLiteral("Warning"), QString::fromStdString(text),
+                       {QStringLiteral("Send &every line"), QStringLiteral("Cancel")}, 1, 1) != 0) {
+      return false;
+    }
+    import_.ChooseResume(ResumeChoice::kSendAll);
+    return true;
+  }
+  const std::string text = EarlierRunSummary(journal.Review()) + "\r\n\r\n" + std::string(kResumeQuestion);
+  const int button = dialogs.Choice(
+      this, ui::Dialogs::Icon::Warning, QStringLiteral("Warning"), QString::fromStdString(text),
+      {QStringLiteral("&Skip lines sent"), QStringLiteral("Send &every line"), QStringLiteral("Cancel")}, 0, 2);
+  if (button == 2) return false;
+  import_.ChooseResume(button == 0 ? ResumeChoice::kSkipHandled : ResumeChoice::kSendAll);
+  return true;
+}
+
+bool TfrmccImport::SettleLinesInDoubt(const LineFormat& format) {
+  const std::vector<UnsettledLine> unsettled = import_.SettleInDoubt(host_, format);
+  for (const UnsettledLine& line : unsettled) {
+    const std::string text = InDoubtMessage(static_cast<std::int32_t>(line.index + 1),
+                                            import_.Journal().Review().lines.at(line.index), line.reason) +
+                             "\r\n\r\nSend it again, or skip it (taken as sent)?";
+    const int button = ui::Dialogs::Current().Choice(
+        this, ui::Dialogs::Icon::Warning, QStringLiteral("Warning"), QString::fromStdString(text),
+        {QStringLiteral("Send &again"), QStringLiteral("S&kip it"), QStringLiteral("Cancel")}, 1, 2);
+    if (button == 2) return false;
+    import_.DecideInDoubt(line.index, button == 0);
+  }
+  return true;
 }
 
 std::optional<LineFormat> TfrmccImport::DoImportSetup() {
@@ -101,6 +142,8 @@ std::optional<LineFormat> TfrmccImport::DoImportSetup() {
 void TfrmccImport::btnProcessClick() {
   const std::optional<LineFormat> format = DoImportSetup();
   if (!format) return;
+  if (import_.ResumeChoicePending() && !AskResume()) return;
+  if (!SettleLinesInDoubt(*format)) return;
   ImportRunHost run_host(*this);
   const ui::PumpIntervalScope batch_pace(ui::kBatchPumpIntervalMs);
   // The progress bar, shown while sending, goes however the run ends.

@@ -33,6 +33,10 @@ void ImportRunHost::ShowRecordNumber(std::int32_t record_number) {
   window_.StatusBar->SetPanelText(TfrmccImport::kRecordPanel, QString::number(record_number));
 }
 
+void ImportRunHost::ShowSkipped(std::int32_t record_number, const LineRecord& /*record*/) {
+  window_.ProgressBar->setValue(record_number);
+}
+
 void ImportRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_number) {
   ui::StatusBar& bar = *window_.StatusBar;
   bar.SetPanelText(TfrmccImport::kAcceptedPanel, QString::number(counts.accepted));

@@ -20,6 +20,8 @@ class ImportRunHost final : public BatchRunHost {
   void ShowRunning() override;
   void ShowRecordNumber(std::int32_t record_number) override;
   void ShowProgress(const BatchCounts& counts, std::int32_t record_number) override;
+  // The progress bar moves on; panel 6 keeps the record last sent.
+  void ShowSkipped(std::int32_t record_number, const LineRecord& record) override;
 
  private:
   TfrmccImport& window_;

@@ -157,15 +157,13 @@ TEST_P(ReportCommand, TheGatewaysErrorAnswerIsExitStatus2) {
   EXPECT_EQ(run.err, "kavron: Transaction Error: 25 response: Transaction Not Found\n");
 }
 
-// The typed path raises the fault's text; on the raw path the fault envelope holds no
-// report, which the window shows as "No data found" and the command line as a failure.
+// Both paths raise the fault's text and fail the exchange.
 TEST_P(ReportCommand, ASoapFaultFailsTheExchange) {
   sandbox_.InjectFault({.soap_fault = "Gateway busy"});
   const CliRun run = Report("open-batch");
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_EQ(run.out, "");
-  const std::string message = GetParam() == Path::kTyped ? "Gateway busy" : "The reply holds no report of the gateway";
-  EXPECT_EQ(run.err, "kavron: " + message + "\n");
+  EXPECT_EQ(run.err, "kavron: Gateway busy\n");
 }
 
 TEST_P(ReportCommand, ATransportFailureFailsTheExchange) {

@@ -21,12 +21,13 @@ inline std::string PathName(const ::testing::TestParamInfo<Path>& info) {
 // A folder of the test's own with a settings file for the sandbox (its URLs, its CA,
 // the Retail profile's password "pw&1" and key "key-9", stored in the clear; keys of
 // extra_general before those, sections of extra_sections after) and the protection
-// key folder under it.
+// key folder and the state folder (run journals) under it.
 class SandboxSettings {
  public:
   explicit SandboxSettings(const SandboxRunner& sandbox, const std::string& extra_general = "",
                            const std::string& extra_sections = "")
-      : data_home_("XDG_DATA_HOME", (folder_ / "data").c_str()) {
+      : data_home_("XDG_DATA_HOME", (folder_ / "data").c_str()),
+        state_home_("XDG_STATE_HOME", (folder_ / "state").c_str()) {
     // The first of two equal keys counts: extra_general goes first.
     WriteFileBytes(File(), "[KAVRON_Constants]\r\n" + extra_general + "TRANSURLSSL=" + sandbox.HttpsTransactUrl() +
                                "\r\nREPORTURLSSL=" + sandbox.HttpsReportsUrl() + "\r\nREPORTURL=" +
@@ -53,6 +54,7 @@ class SandboxSettings {
  private:
   TempFolder folder_;
   ScopedEnv data_home_;
+  ScopedEnv state_home_;
 };
 
 }  // namespace kavron::testing

@@ -245,7 +245,7 @@ TEST_F(Scripting, QuietLeavesTheMessagesAlone) {
       {{"batch", "run", batch},
        0,
        ".*2/2 records.*\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\nInvalid Charge Type: 0\n"},
-      {{"batch", "run", batch, "--allow-duplicates", "--quiet"}, 0, ""},
+      {{"batch", "run", batch, "--resend", "--allow-duplicates", "--quiet"}, 0, ""},
       {{"report", "open-batch", "-q"}, 0, ""},
       {{"transaction", "--quiet", "--card", "5555555555554444", "--amount", "10.05"}, 1, ""},
       {{"transaction", "--quiet", "--card", "4111111111111112", "--amount", "1.00"},
@@ -314,12 +314,12 @@ TEST_F(Scripting, BatchMessagesNameTheLineAndTheOptionToChange) {
   EXPECT_EQ(unquoted.exit_code, 64);
   EXPECT_EQ(unquoted.err,
             "kavron: Not sent, for a charge type that is no credit card type: lines 1 to 3.\n"
-            "kavron: The fields stand in quotation marks, which the run kept: run it with --quoted to read them "
-            "without.\n"
+            "kavron: The fields stand in quotation marks, which the run kept: run it again with --quoted and "
+            "--resend to read them without (nothing was sent).\n"
             "kavron: Your Invalid Charge Type transactions have been saved to:\nkavron: " +
                 quoted + ".Errors\n");
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_EQ(Gateway({"batch", "run", quoted, "--quoted", "--quiet"}).exit_code, 0);
+  EXPECT_EQ(Gateway({"batch", "run", quoted, "--quoted", "--resend", "--quiet"}).exit_code, 0);
   EXPECT_EQ(sandbox_.Received().size(), 3u);
 
   const std::string short_line = Write("short.ccdata",

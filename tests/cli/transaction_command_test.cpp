@@ -63,14 +63,13 @@ TEST_P(GatewayCommands, ExitStatusSaysHowTheGatewayAnswered) {
   EXPECT_EQ(error.err, "kavron: Transaction Error: 12 response: Invalid Card\n");  // nothing to count
 }
 
-// The typed path raises the fault's text; the raw path hands the fault envelope to the
-// parser, which finds no reply in it: both fail the exchange.
+// Both paths raise the fault's text and fail the exchange.
 TEST_P(GatewayCommands, ASoapFaultFailsTheExchange) {
   sandbox_.InjectFault({.soap_fault = "Gateway busy"});
   const CliRun run = Sale("4111111111111111", "10.00");
   EXPECT_EQ(run.exit_code, 3);
-  const std::string message = GetParam() == Path::kTyped ? "Gateway busy" : "The reply holds no answer of the gateway";
-  EXPECT_EQ(run.err, "kavron: " + message + "\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kavron: Gateway busy\n");
 }
 
 TEST_P(GatewayCommands, ATransportFailureFailsTheExchange) {
@@ -210,6 +209,7 @@ TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
             "result\tresponsecode\tdescription\tdatablock\t\n"
             "Approved\t0\tBatch Closed\t<batchnumber>1\t\n");
   EXPECT_EQ(*sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("BatchNumber"), "");
+  EXPECT_EQ(sandbox_.LastReceived().Header("User-Agent"), ClientUserAgent());
 
   const CliRun empty = Run("close-batch", {});
   EXPECT_EQ(empty.exit_code, 2);

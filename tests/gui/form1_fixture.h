@@ -25,6 +25,7 @@ class Form1Test : public ::testing::Test {
     std::filesystem::create_directories(Documents());
     environment_.settings_file = Path("kavron_client.INI");
     environment_.key_folder = Path("keys");
+    environment_.journal_folder = Path("journals");
     environment_.now = [] { return QDateTime(QDate(2031, 3, 15), QTime(9, 30)); };
   }
 

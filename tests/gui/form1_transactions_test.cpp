@@ -9,6 +9,7 @@
 #include "sandbox/transaction_request.h"
 #include "services/transact_contract.h"
 #include "tests/support/socket_peer.h"
+#include "tests/support/transact_wire.h"
 #include "ui/combo_box.h"
 #include "ui/numeric_field.h"
 #include "ui/panel.h"
@@ -76,6 +77,7 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
 
   const sandbox::ReceivedRequest received = sandbox_.LastReceived();
   EXPECT_EQ(received.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
+  EXPECT_EQ(received.Header("User-Agent"), ClientUserAgent());
   EXPECT_TRUE(received.tls);
   EXPECT_THAT(received.body, HasSubstr("<soap12:Envelope"));
   const sandbox::SoapRequest request = LastRequest();
@@ -109,6 +111,7 @@ TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) 
   const sandbox::ReceivedRequest received = sandbox_.LastReceived();
   EXPECT_EQ(received.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
   EXPECT_EQ(received.Header("Host"), std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort));
+  EXPECT_EQ(received.Header("User-Agent"), ClientUserAgent());
   EXPECT_THAT(received.body, HasSubstr("<SOAP:Envelope"));  // rewritten by the hook
   const sandbox::SoapRequest request = LastRequest();
   EXPECT_EQ(request.version, sandbox::SoapVersion::k11);

@@ -284,7 +284,8 @@ TEST_F(ImportWindow, AFirstLineOfNineFieldsIsRefusedWithNothingSent) {
 
   Click(w.btnProcess);
 
-  EXPECT_THAT(Messages(dialogs_), ElementsAre(kMismatch));
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre(std::string(kMismatch) + "\r\n\r\nLine 1 has 9 fields; the definition has 8."));
   EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Critical);
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
   EXPECT_EQ(ButtonsOf(w), kLoaded);
@@ -300,7 +301,8 @@ TEST_F(ImportWindow, AThirdLineOfSevenFieldsStopsTheRunAfterTwo) {
   Click(w.btnProcess);
 
   EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(Messages(dialogs_), ElementsAre(kMismatch));
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre(std::string(kMismatch) + "\r\n\r\nLine 3 has 7 fields; the definition has 8."));
   EXPECT_THAT(ListLines(w), ElementsAreArray(lines));
   EXPECT_EQ(ReadFileBytes(file), Joined(lines));
   EXPECT_EQ(ButtonsOf(w), kLoaded);
@@ -337,7 +339,7 @@ TEST_F(ImportWindow, OtherDelimitedWithNothingTypedRefusesTheRun) {
 
 TEST_F(ImportWindow, ALineHoldingMarkupStopsTheRunBeforeIt) {
   TfrmccImport& w = OpenImportWindow();
-  const auto file = WriteBatch({Record(1), "Sale,,4444333322221020,123,2,2099,34.95,<inv>", Record(3)});
+  const auto file = WriteBatch({Record(1), "Sale,,4444333322221020,123,2,2099,34.95<b>,1002", Record(3)});
   ImportFile(w, file);
 
   Click(w.btnProcess);
@@ -474,6 +476,44 @@ TEST_F(ImportWindow, ATransportFailureMidRunShowsTheErrorAndTakesTheSentRecordsO
   EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
   EXPECT_EQ(ButtonsOf(w), kLoaded);
   EXPECT_FALSE(w.Import().Processing());
+}
+
+// A SOAP fault is a failed submission on either path: the run stops at the faulted
+// record, the box says the fault's text, the records handled before it leave the list
+// and the file, and the counts are those of the replies before it.
+TEST_F(ImportWindow, ASoapFaultMidRunStopsTheRunAtItsRecordOnBothPaths) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "raw");
+    UseTypedPath(typed);
+    TfrmccImport& w = OpenImportWindow();
+    const std::int32_t first = typed ? 6 : 1;  // other cards than the first run's: no duplicates
+    std::vector<std::string> lines;
+    for (std::int32_t p = first; p < first + 5; ++p) lines.push_back(Record(p));
+    const auto file = WriteBatch(lines, typed ? "typed.ccdata" : "raw.ccdata");
+    ImportFile(w, file);
+    sandbox_.InjectFault({});
+    sandbox_.InjectFault({});
+    sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
+    const std::size_t shown_before = Messages(dialogs_).size();
+
+    Click(w.btnProcess);
+
+    const std::vector<std::string> messages = Messages(dialogs_);
+    ASSERT_EQ(messages.size(), shown_before + 1);
+    EXPECT_EQ(messages.back(),
+              "Gateway busy, try later\r\n\r\nThe run stopped at line 3, which stays in the list and in the imported "
+              "file.\r\nThe gateway may have received it all the same: look for it in the open batch before the file "
+              "is run again.\r\nThe 2 records handled before it were taken out of both, so that a re-import does not "
+              "send them again.");
+    const std::vector<std::string> left(lines.begin() + 2, lines.end());
+    EXPECT_EQ(ListLines(w), left);
+    EXPECT_EQ(ReadFileBytes(file), Joined(left));
+    EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "2");
+    EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
+    EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), "2");
+    EXPECT_EQ(ButtonsOf(w), kLoaded);
+    w.close();
+  }
 }
 
 // --- Invalid charge types -----------------------------------------------------

@@ -106,6 +106,9 @@ class ObservingDialogs final : public ui::Dialogs {
     at_message_();
   }
   bool YesNo(QWidget*, Icon, const QString&, const QString&) override { return false; }
+  int Choice(QWidget*, Icon, const QString&, const QString&, const QStringList&, int, int escape) override {
+    return escape;
+  }
   std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
                                       const QString&) override {
     return std::nullopt;

@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
 #include "sandbox/transaction_request.h"
+#include "tests/support/headless_batch.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
@@ -33,62 +34,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-// What a run shares with the rest of a program, without a window: a headless host for
-// the gateway object's calls and the counts beside it.
-class HeadlessBatchSession final : public BatchSession {
- public:
-  HeadlessHost window;
-  GatewayClient gateway;
-  std::int32_t invalid_charge_types = 0;
-
-  GatewayClient& Gateway() override { return gateway; }
-  GatewayHost& TransactionHost() override { return window; }
-  BatchCounts Counts() const override { return {window.accepted, window.declined, invalid_charge_types}; }
-  void StartRun() override {
-    window.grid.SetVisible(false);
-    window.reply_count = 0;
-    window.accepted = 0;
-    window.declined = 0;
-    invalid_charge_types = 0;
-  }
-  void RaiseInvalidChargeTypeCount() override { ++invalid_charge_types; }
-};
-
-// A front end that records what the run showed and answers its questions from a script
-// (No once the script is used up).
-class RecordingRunHost final : public BatchRunHost {
- public:
-  std::vector<std::string> errors;
-  std::vector<std::string> details;  // of each error, in the same order
-  std::vector<std::string> questions;
-  std::deque<bool> answers;
-  std::vector<std::int32_t> record_numbers;  // as shown, the start's 0 included
-  std::vector<BatchCounts> progress;
-  int running_shown = 0;
-  std::function<void()> on_process_events;
-
-  void ProcessEvents() override {
-    if (on_process_events) on_process_events();
-  }
-  void ShowError(const std::string& message, const std::string& shown_details) override {
-    errors.push_back(message);
-    details.push_back(shown_details);
-  }
-  bool AskYesNo(const std::string& question) override {
-    questions.push_back(question);
-    if (answers.empty()) return false;
-    const bool yes = answers.front();
-    answers.pop_front();
-    return yes;
-  }
-  void ShowRunning() override { ++running_shown; }
-  void ShowRecordNumber(std::int32_t record_number) override { record_numbers.push_back(record_number); }
-  void ShowProgress(const BatchCounts& counts, std::int32_t record_number) override {
-    progress.push_back(counts);
-    record_numbers.push_back(record_number);
-  }
-};
 
 // Record p of a test data file: a sale of 34.95 on p's test card, expiry p's month of 2099.
 std::string Record(std::int32_t p, const LineFormat& format = {}) {
@@ -106,13 +51,15 @@ class BatchRun : public ::testing::Test {
   void SetUp() override {
     session_.window.settings = TestConnectionSettings();
     session_.window.settings.trans_url = sandbox_.HttpTransactUrl();
+    session_.reports_url = sandbox_.HttpReportsUrl();
+    session_.journals = {folder_ / "journals", folder_ / "keys"};
   }
 
   // Writes the batch file (each line followed by CR LF) and imports it.
   void Import(const std::vector<std::string>& lines) { ImportContent(JoinBatchLines(lines)); }
   void ImportContent(const std::string& content) {
     WriteFileBytes(file_, content);
-    import_.Import(file_.string());
+    import_.Import(file_.string(), session_.journals);
   }
   std::string FileContent() const { return ReadFileBytes(file_); }
 
@@ -217,13 +164,20 @@ TEST_F(BatchRun, ARunStartsItsCountsAndTheResponseGridAfresh) {
   EXPECT_EQ(session_.window.grid.Cell(0, 0), "result");
 }
 
+// The box's text as the window has always shown it, and the line it is about below it.
+std::string Mismatch(const char* line) {
+  return "Imported Data does not match Import Data Definition\r\nData can not be processed...\r\n\r\n"
+         "Select or Create a definition that matches the import file.\r\n\r\n" +
+         std::string(line);
+}
+
 TEST_F(BatchRun, AFirstLineOfNineFieldsSendsNothing) {
   Import({Record(1) + ",,", Record(2)});  // two trailing delimiters: nine fields
 
   EXPECT_EQ(Run(), BatchRunEnd::kNotStarted);
 
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 1 has 9 fields; the definition has 8.")));
   EXPECT_EQ(host_.running_shown, 0);
   EXPECT_EQ(import_.Lines().size(), 2u);
 }
@@ -236,7 +190,7 @@ TEST_F(BatchRun, AThirdLineOfSevenFieldsStopsTheRunAfterTwoAndKeepsEveryLine) {
   EXPECT_EQ(Run(), BatchRunEnd::kStopped);
 
   EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 3 has 7 fields; the definition has 8.")));
   EXPECT_THAT(import_.Lines(), ElementsAreArray(lines));
   EXPECT_EQ(FileContent(), before);
   EXPECT_FALSE(import_.Processing());
@@ -248,7 +202,7 @@ TEST_F(BatchRun, ALastEmptyLineIsSentNothingAndStopsTheRun) {
   EXPECT_EQ(Run(), BatchRunEnd::kStopped);
 
   EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(host_.errors, ElementsAre(std::string(kMismatchMessage)));
+  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 3 has 1 field; the definition has 8.")));
   EXPECT_EQ(import_.Lines().size(), 3u);
 }
 
@@ -387,22 +341,45 @@ TEST_F(BatchRun, AFileThatCannotBeRewrittenIsSaidSoAndTheLinesSentLeaveTheList) 
 
 // --- Markup -------------------------------------------------------------------
 
-TEST_F(BatchRun, ALineHoldingMarkupStopsTheRunBeforeIt) {
-  for (const char* line :
-       {"Sale,<x,4444333322221020,123,2,2099,34.95,1002", "Sale,,4444333322221020,1>2,2,2099,34.95,1002",
-        "Sale,,4444333322221020,123,2,2099,34.95,A&B"}) {
-    SCOPED_TRACE(line);
+// Only what reaches the request can change it: markup in a field that is not sent (the
+// invoice number, the CVV data, the gate id of a sale, a line not sent for its type)
+// goes through as it stands.
+TEST_F(BatchRun, MarkupInAFieldTheRequestCarriesStopsTheRunBeforeItsLine) {
+  const struct {
+    const char* line;
+    bool stops;
+  } cases[] = {
+      {"Sale,,4444333322221020,123,2,2099,34<95,1002", true},
+      {"Sale,,4444333322221020,123,2&,2099,34.95,1002", true},
+      {"Sale,,4444333322221020,123,2,20>99,34.95,1002", true},
+      {"Void,1<2,4444333322221020,123,2,2099,,1002", true},  // a void sends its gate id
+      {"Sale,,4444333322221020,123,2,2099,34.95,A&B", false},
+      {"Sale,,4444333322221020,1>2,2,2099,34.95,1002", false},
+      {"Sale,<x,4444333322221020,123,2,2099,34.95,1002", false},
+      {"Refund,,4444333322221020,<,2,2099,<,1002", false},  // flagged, not sent
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
     sandbox_.ClearReceived();
     host_.errors.clear();
-    Import({Record(1), line, Record(3)});
+    Import({Record(1), c.line, Record(3)});
+    import_.ChooseResume(ResumeChoice::kSendAll);  // the file was run by the case before
 
-    EXPECT_EQ(Run(), BatchRunEnd::kStopped);
+    EXPECT_EQ(Run({.format = {}, .allow_duplicates = true}), c.stops ? BatchRunEnd::kStopped : BatchRunEnd::kAllSent);
 
-    EXPECT_EQ(SentCards(), std::vector<std::string>{"4444333322221012"});
-    EXPECT_THAT(host_.errors, ElementsAre("Line 2 holds \"<\", \">\" or \"&\", which a transaction request cannot "
-                                          "carry as they stand.\r\nThe run stops before this line.\r\n\r\nTake "
-                                          "these characters out of the file and import it again."));
-    EXPECT_EQ(import_.Lines().size(), 3u);
+    if (c.stops) {
+      EXPECT_EQ(SentCards(), std::vector<std::string>{"4444333322221012"});
+      EXPECT_THAT(host_.errors, ElementsAre("Line 2 holds \"<\", \">\" or \"&\", which a transaction request cannot "
+                                            "carry as they stand.\r\nThe run stops before this line.\r\n\r\nTake "
+                                            "these characters out of the file and import it again."));
+      EXPECT_EQ(import_.Lines().size(), 3u);
+    } else {
+      EXPECT_THAT(host_.errors, IsEmpty());
+      for (const sandbox::ReceivedRequest& request : sandbox_.Received()) {
+        EXPECT_THAT(request.body, Not(HasSubstr("A&B")));
+        EXPECT_THAT(request.body, Not(HasSubstr("1>2")));
+      }
+    }
   }
 }
 
@@ -462,7 +439,7 @@ TEST_F(BatchRun, NoErrorsFileWithoutFlaggedLines) {
 
 TEST_F(BatchRun, AFileThatCannotBeReadKeepsWhatWasImported) {
   Import(Records(2));
-  EXPECT_THROW(import_.Import((folder_ / "missing.ccdata").string()), Error);
+  EXPECT_THROW(import_.Import((folder_ / "missing.ccdata").string(), session_.journals), Error);
   EXPECT_EQ(import_.ImportFileName(), file_.string());
   EXPECT_EQ(import_.Lines().size(), 2u);
 }

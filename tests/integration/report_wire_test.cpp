@@ -16,6 +16,7 @@
 #include "tests/support/recording_peer.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/scoped_time_zone.h"
+#include "tests/support/transact_wire.h"
 
 namespace kavron::testing {
 namespace {
@@ -145,10 +146,11 @@ TEST(ReportWire, EachOperationOnBothPathsAsItArrivesOnTheSocket) {
       const std::string body = ExpectedBody(c, typed);
       const std::string host = "127.0.0.1:" + std::to_string(peer.Port());
       EXPECT_EQ(requests[0].parsed.request_line, "POST /wswebservices/reports.asmx HTTP/1.1");
-      EXPECT_THAT(requests[0].parsed.headers, ElementsAre(Pair("Host", host), Pair("Accept", "*/*"),
-                                                          Pair("Content-Type", "text/xml; charset=\"utf-8\""),
-                                                          Pair("SOAPAction", typed ? "\"" + Action(c) + "\"" : ""),
-                                                          Pair("Content-Length", std::to_string(body.size()))));
+      EXPECT_THAT(requests[0].parsed.headers,
+                  ElementsAre(Pair("Host", host), Pair("User-Agent", ClientUserAgent()), Pair("Accept", "*/*"),
+                              Pair("Content-Type", "text/xml; charset=\"utf-8\""),
+                              Pair("SOAPAction", typed ? "\"" + Action(c) + "\"" : ""),
+                              Pair("Content-Length", std::to_string(body.size()))));
       EXPECT_EQ(requests[0].parsed.body, body);
 
       // The record laid out: the raw path hands on the whole body, which holds it too.

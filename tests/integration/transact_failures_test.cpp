@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/silent_peer.h"
 #include "tests/support/socket_peer.h"
@@ -68,28 +70,22 @@ TEST_P(TransactFailures, ContentTypeTextHtml) {
             "Received content of invalid Content-Type setting: text/html - SOAP expects \"text/xml\"");
 }
 
-// A fault comes with status 500: the typed path raises its text, the raw path hands the
-// fault envelope back like any reply.
+// A fault raises its text on both paths, whatever status it comes with: on the raw path
+// too it is a failure, never a reply without an answer.
 TEST_P(TransactFailures, SoapFault) {
-  sandbox_.InjectFault({.soap_fault = "Gateway busy"});
-  const CallOutcome outcome = clients_.PostXML(Path(), sandbox_.HttpTransactUrl());
-  if (Typed()) {
+  for (const std::optional<int> status : {std::optional<int>(), std::optional<int>(200)}) {
+    SCOPED_TRACE(status.value_or(500));
+    sandbox_.InjectFault({.status = status, .soap_fault = "Gateway busy"});
+    const CallOutcome outcome = clients_.PostXML(Path(), sandbox_.HttpTransactUrl());
     EXPECT_EQ(outcome.error, "Gateway busy");
-  } else {
-    EXPECT_EQ(outcome.error, "");
-    EXPECT_THAT(outcome.text, HasSubstr("Fault>"));
-    EXPECT_THAT(outcome.text, HasSubstr("Gateway busy"));
+    EXPECT_EQ(outcome.text, "");
   }
 }
 
 // The sandbox's own faults for a request it cannot serve reach the operator the same way.
 TEST_P(TransactFailures, MalformedRequestDocumentGetsTheSandboxsFault) {
   const CallOutcome outcome = clients_.PostXML(Path(), sandbox_.HttpTransactUrl(), "not a document");
-  if (Typed()) {
-    EXPECT_THAT(outcome.error, HasSubstr("XMLData is not a request document"));
-  } else {
-    EXPECT_THAT(outcome.text, HasSubstr("XMLData is not a request document"));
-  }
+  EXPECT_THAT(outcome.error, HasSubstr("XMLData is not a request document"));
 }
 
 // A connection that closes without a reply after the request went out is never answered

@@ -47,9 +47,9 @@ CallOutcome TransactClients::Call(const services::SoapOperation& operation, std:
                                   ClientPath path, const std::string& url) {
   const CallOptions options = {.typed_path = path == ClientPath::kTyped, .show_request_xml = true, .address = url};
   try {
-    return {gateway_.Call(operation, values, options, log_), ""};
+    return {gateway_.Call(operation, values, options, log_), "", ""};
   } catch (const Error& e) {
-    return {"", e.what()};
+    return {"", e.what(), e.Details()};
   }
 }
 

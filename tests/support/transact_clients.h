@@ -21,7 +21,8 @@ const char* PathName(ClientPath path);
 // What one call ended with: the text handed back, or the error's message.
 struct CallOutcome {
   std::string text;
-  std::string error;  // "" when the call succeeded
+  std::string error;    // "" when the call succeeded
+  std::string details;  // the error's details
 };
 
 // The settings every call sends: TestConnectionSettings() with the password "pw&1"

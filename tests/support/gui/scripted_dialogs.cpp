@@ -14,6 +14,8 @@ const char* KindName(ScriptedDialogs::Kind kind) {
       return "message box";
     case ScriptedDialogs::Kind::YesNo:
       return "Yes and No question";
+    case ScriptedDialogs::Kind::Choice:
+      return "question of several buttons";
     case ScriptedDialogs::Kind::SaveFile:
       return "save dialog";
     case ScriptedDialogs::Kind::OpenFile:
@@ -51,6 +53,10 @@ void ScriptedDialogs::Add(Kind kind, bool accept, const QString& path, bool in_f
 
 void ScriptedDialogs::AnswerYes() { Add(Kind::YesNo, true); }
 void ScriptedDialogs::AnswerNo() { Add(Kind::YesNo, false); }
+void ScriptedDialogs::AnswerChoice(int button) {
+  Add(Kind::Choice, true);
+  script_.back().button = button;
+}
 void ScriptedDialogs::AnswerSave(const QString& path) { Add(Kind::SaveFile, true, path); }
 void ScriptedDialogs::AcceptSaveIn(const QString& folder) { Add(Kind::SaveFile, true, folder, true); }
 void ScriptedDialogs::CancelSave() { Add(Kind::SaveFile, false); }
@@ -118,6 +124,18 @@ bool ScriptedDialogs::YesNo(QWidget*, Icon icon, const QString& title, const QSt
   question.title = title;
   question.text = text;
   return Take(Kind::YesNo).accept;
+}
+
+int ScriptedDialogs::Choice(QWidget*, Icon icon, const QString& title, const QString& text, const QStringList& buttons,
+                            int default_button, int escape_button) {
+  Question& question = Ask(Kind::Choice);
+  question.icon = icon;
+  question.title = title;
+  question.text = text;
+  question.buttons = buttons;
+  question.default_button = default_button;
+  const Answer answer = Take(Kind::Choice);
+  return answer.accept ? answer.button : escape_button;
 }
 
 std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*, const QString& title, const QString& folder,

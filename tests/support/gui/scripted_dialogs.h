@@ -26,14 +26,16 @@ namespace kavron::testing {
 //   EXPECT_EQ(dialogs.Asked(ScriptedDialogs::Kind::SaveFile).at(0).proposed_name, ...);
 class ScriptedDialogs final : public ui::Dialogs {
  public:
-  enum class Kind { Message, YesNo, SaveFile, OpenFile, Font, Print, Dialog };
+  enum class Kind { Message, YesNo, Choice, SaveFile, OpenFile, Font, Print, Dialog };
 
   // One question the program asked, with what it showed.
   struct Question {
     Kind kind = Kind::Message;
-    Icon icon = Icon::Information;  // Message, YesNo
-    QString title;                  // Message, YesNo, SaveFile, OpenFile, Dialog
-    QString text;                   // Message, YesNo
+    Icon icon = Icon::Information;  // Message, YesNo, Choice
+    QString title;                  // Message, YesNo, Choice, SaveFile, OpenFile, Dialog
+    QString text;                   // Message, YesNo, Choice
+    QStringList buttons;            // Choice: the captions, left to right
+    int default_button = -1;        // Choice
     QString details;                // Message: behind "Show Details..."
     QString folder;                 // SaveFile, OpenFile
     QString proposed_name;          // SaveFile
@@ -52,6 +54,9 @@ class ScriptedDialogs final : public ui::Dialogs {
   // Yes and No question: the button pressed.
   void AnswerYes();
   void AnswerNo();
+  // A question of several buttons: the one pressed, counted from 0 (an unexpected one
+  // is answered with its escape button).
+  void AnswerChoice(int button);
   // Save dialog: the file typed (the default suffix is added when it has none).
   void AnswerSave(const QString& path);
   // Save dialog: the proposed name kept, in folder.
@@ -84,6 +89,8 @@ class ScriptedDialogs final : public ui::Dialogs {
   void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
                        const QString& details) override;
   bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
+  int Choice(QWidget* parent, Icon icon, const QString& title, const QString& text, const QStringList& buttons,
+             int default_button, int escape_button) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& proposed_name, const QString& filter,
                                       const QString& default_suffix) override;
@@ -100,6 +107,7 @@ class ScriptedDialogs final : public ui::Dialogs {
     QString path;            // file chosen, folder of the proposed name, or PDF output
     bool in_folder = false;  // path is the folder of the proposed name
     QFont font;
+    int button = -1;                        // Choice
     std::function<void(QDialog&)> operate;  // Dialog
   };
 

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/journal_format.h"
+#include "batch/journal_review.h"
+#include "platform/keyed_digest.h"
+#include "platform/synced_appender.h"
+
+namespace kavron {
+
+// Where run journals are kept, and whose key makes their digests.
+struct JournalPlace {
+  std::filesystem::path folder;      // the journals
+  std::filesystem::path key_folder;  // the user's key (DataProtection)
+
+  // UserStateFolder()/journals ($XDG_STATE_HOME/kavron/journals, or
+  // ~/.local/state/kavron/journals), and the user's key folder (UserDataFolder()).
+  // Throws kavron::Error when the user's folders cannot be found.
+  static JournalPlace Default();
+};
+
+// The run journal of one batch file: a durable record of what its runs sent, read when
+// the file is imported and written during its runs. The journal of a file lies in the
+// place's folder under a name made of the digest of the file's absolute path (symbolic
+// links resolved), with a lock file beside it that a run holds while it writes.
+class BatchJournal {
+ public:
+  // Reads the journal of the batch file at path over its lines, as they are now. Never
+  // throws: what goes wrong is in Problem(), and a journal that cannot be used at all
+  // (no key for its digests) is not Usable().
+  void Load(const JournalPlace& place, const std::string& path, const std::vector<std::string>& lines);
+
+  bool Usable() const { return digest_ != nullptr; }
+  // Why the journal found cannot be trusted or read (damaged, of another file or key,
+  // unreadable), or why there can be none; "" when all is well.
+  const std::string& Problem() const { return problem_; }
+  const JournalReview& Review() const { return review_; }
+  const std::string& JournalFile() const { return journal_file_; }
+  const std::string& LineDigest(std::size_t index) const { return line_digests_.at(index); }
+
+  // The lines handled before the first removed left the file: their records go too.
+  void RemoveFirstLines(std::size_t removed);
+  // A line in doubt was settled (found, not found, or taken as sent): its record as the
+  // reply line appended for it says.
+  void Settle(std::size_t index, std::string_view result, const std::string& gate_id);
+
+  // Writing, from Begin until End: Begin takes the lock (throws kavron::Error saying so
+  // when another run holds it), reads the journal again and throws when it changed
+  // since it was read (another run of the file), and opens it for appending. A journal
+  // with a problem is first moved aside (its name with ".damaged" added); one that
+  // knows no line of the file is started afresh, keeping the gate ids of its last
+  // days. Throws the journal's file errors.
+  void Begin();
+  // Appends entry with the time now; throws the file's errors.
+  void Append(JournalEntry entry);
+  // Flushes the journal to the disk (throws its errors) and drops the lock.
+  void End();
+  bool Writing() const { return appender_ != nullptr; }
+
+  // The digest of a text under the journal's key (a line, or a file's content).
+  std::string Digest(std::string_view text) const { return digest_->Hex(text); }
+
+ private:
+  // Reads the journal file into parsed_ and checks it against the header this file
+  // needs; sets problem_.
+  void ReadFile();
+
+  std::string identity_;  // the batch file's absolute path
+  std::string journal_file_;
+  std::string lock_file_;
+  std::unique_ptr<KeyedDigest> digest_;
+  std::string key_check_;
+  std::vector<std::string> line_digests_;
+  std::string file_digest_;
+  ParsedJournal parsed_;
+  bool exists_ = false;
+  std::string problem_;
+  JournalReview review_;
+  FileLock lock_;
+  std::unique_ptr<SyncedAppender> appender_;
+  // The journal's size after what was read or written last: another run's lines make it
+  // differ.
+  std::size_t expected_size_ = 0;
+};
+
+// How often a journal being written is flushed to the disk.
+inline constexpr std::chrono::milliseconds kJournalFlushInterval{100};
+
+}  // namespace kavron

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "batch/journal_format.h"
+
+namespace kavron {
+
+// What a run journal says of one line of the batch file.
+struct LineRecord {
+  enum class State {
+    kUnsent,   // the journal knows nothing of the line as it stands now
+    kSent,     // the gateway answered it, or it was found, or taken as sent
+    kFlagged,  // not sent for its charge type (kept in the ".Errors" file)
+    kInDoubt,  // its request went out and no answer came back
+  };
+  State state = State::kUnsent;
+  std::string result;   // the reply line's result; "" for a send without a reply line
+  std::string gate_id;  // "" for none
+  std::string time;     // of the journal's latest line about it
+  std::string site;     // the site id of the run that sent it
+
+  bool operator==(const LineRecord&) const = default;
+};
+
+// The journal replayed over the lines of the batch file as it is now.
+struct JournalReview {
+  std::vector<LineRecord> lines;  // one for every line of the file
+  std::int64_t sent = 0;
+  std::int64_t flagged = 0;
+  std::int64_t in_doubt = 0;
+  // The latest run: its start, and how and where it ended ("" when it did not end: the
+  // program ended during it).
+  std::string last_run_time;
+  std::string last_end;
+  std::int64_t last_end_line = 0;
+  // Every gate id the journal holds: transactions that lines of the file account for.
+  std::unordered_set<std::string> gate_ids;
+
+  // Whether any line of the file was handled before (sent, flagged or in doubt).
+  bool AnyHandled() const { return sent + flagged + in_doubt > 0; }
+};
+
+// Replays entries over the file whose lines have line_digests and whose whole content
+// has file_digest. A line's record is the journal's latest about its number (the lines
+// renumbered by every rewrite that took place), when it names the line's digest. A
+// rewrite followed by its "rewritten" took place; one that is the journal's last entry
+// took place when the file now has its digest (the crash came between the file's
+// rename and the journal's next line); one followed by anything else did not.
+JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, const std::vector<std::string>& line_digests,
+                            const std::string& file_digest);
+
+}  // namespace kavron

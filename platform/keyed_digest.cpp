@@ -1,0 +1,36 @@
+#include "platform/keyed_digest.h"
+
+#include <sodium.h>
+
+#include "platform/error.h"
+
+namespace kavron {
+namespace {
+
+constexpr std::size_t kDigestBytes = 16;
+
+std::string DigestHex(std::string_view text, const unsigned char* key, std::size_t key_size) {
+  unsigned char digest[kDigestBytes];
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(text.data()), text.size(), key,
+                     key_size);
+  char hex[2 * kDigestBytes + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return std::string(hex, 2 * kDigestBytes);
+}
+
+}  // namespace
+
+KeyedDigest::KeyedDigest(const std::array<unsigned char, 32>& key) : key_(key) {
+  if (sodium_init() < 0) throw Error("The encryption library could not be initialised");
+}
+
+KeyedDigest::~KeyedDigest() { sodium_memzero(key_.data(), key_.size()); }
+
+std::string KeyedDigest::Hex(std::string_view text) const { return DigestHex(text, key_.data(), key_.size()); }
+
+std::string PlainDigestHex(std::string_view text) {
+  if (sodium_init() < 0) throw Error("The encryption library could not be initialised");
+  return DigestHex(text, nullptr, 0);
+}
+
+}  // namespace kavron

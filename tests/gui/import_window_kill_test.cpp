@@ -1,0 +1,112 @@
+// The import window (the program's windows offscreen, as a process of their own) killed
+// with SIGKILL at random points of a run against the sandbox, then started again over
+// the same file, until a run ends: the sandbox's Open Batch report must list every line
+// approved exactly once, none missing.
+#include <gmock/gmock.h>
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "app/logic/gateway_client.h"
+#include "app/logic/report_request.h"
+#include "batch/batch_file.h"
+#include "platform/text.h"
+#include "tests/support/child_process.h"
+#include "tests/support/headless_report_host.h"
+#include "tests/support/sandbox_runner.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/transact_wire.h"
+
+namespace kavron::testing {
+namespace {
+
+constexpr int kLines = 300;
+constexpr int kKills = 22;
+
+std::size_t Transactions(SandboxRunner& sandbox) {
+  return sandbox.Server().State().Read([](const sandbox::GatewayState& state) { return state.journal.size(); });
+}
+
+// The amount and approval flag of every row of the site's Open Batch report.
+std::vector<std::pair<std::string, std::string>> OpenBatch(SandboxRunner& sandbox) {
+  const std::int32_t site = sandbox.Server().State().Read(
+      [](const sandbox::GatewayState& state) { return state.journal.empty() ? 0 : state.journal.front().site_id; });
+  ReportInputs inputs;
+  inputs.user_name = "1032";
+  inputs.password = "x";
+  inputs.site_id = std::to_string(site);
+  GatewayClient gateway;
+  HeadlessReportHost host;
+  gateway.RequestReport(host, kOpenBatch, kOpenBatch, inputs,
+                        ReportCallOptions(TestConnectionSettings(), sandbox.HttpReportsUrl()));
+  FinishResultGrid(host.grid);
+  int amount = -1;
+  int approved = -1;
+  for (int col = 0; col < host.grid.ColCount(); ++col) {
+    if (host.grid.Cell(col, 0) == "approved") approved = col;
+    if (text::Trim(host.grid.Cell(col, 0)) == "amount") amount = col;
+  }
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int row = 1; row < host.grid.RowCount(); ++row) {
+    rows.emplace_back(text::Trim(host.grid.Cell(amount, row)), host.grid.Cell(approved, row));
+  }
+  return rows;
+}
+
+TEST(ImportWindowKilled, EveryLineIsApprovedExactlyOnceAfterKillsAndNewStarts) {
+  SandboxRunner sandbox(SandboxRunner::Serve::kHttpAndHttps);
+  TempFolder folder;
+  const std::string file = (folder / "batch.ccdata").native();
+  std::vector<std::string> lines;
+  for (int i = 1; i <= kLines; ++i) {
+    lines.push_back("Sale,,4111111111111111,123,12,2099," + std::to_string(i + 100) + ".00," + std::to_string(i));
+  }
+  WriteBatchFile(file, lines);
+  const std::vector<std::string> args = {folder.Path().native(), file, sandbox.HttpsTransactUrl(),
+                                         sandbox.HttpsReportsUrl(), SandboxRunner::CaFile().native()};
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::vector<std::size_t> points;
+  std::uniform_int_distribution<std::size_t> point(0, kLines - 1);
+  for (int k = 0; k < kKills; ++k) points.push_back(point(random));
+  std::ranges::sort(points);
+  std::uniform_int_distribution<int> extra_us(0, 3000);
+
+  int kills = 0;
+  for (const std::size_t at : points) {
+    ChildProcess window(KAVRON_IMPORT_WINDOW_CHILD, args);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Transactions(sandbox) < at && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(extra_us(random)));
+    window.Signal(SIGKILL);
+    const int status = window.Wait();
+    ASSERT_TRUE(status == 128 + SIGKILL || status == 0) << status << "\n" << window.Err();
+    if (status == 128 + SIGKILL) ++kills;
+  }
+  EXPECT_GE(kills, 20);
+
+  ChildProcess last(KAVRON_IMPORT_WINDOW_CHILD, args);
+  ASSERT_EQ(last.Wait(), 0) << last.Err();
+  EXPECT_EQ(last.Out(), "done\n");
+
+  std::map<std::string, int> approved;
+  for (const auto& [amount, flag] : OpenBatch(sandbox)) {
+    EXPECT_EQ(flag, "Y") << amount;
+    ++approved[amount];
+  }
+  for (int i = 1; i <= kLines; ++i) {
+    const std::string amount = std::to_string(i + 100) + ".00";
+    EXPECT_EQ(approved[amount], 1) << "line " << i << " (" << amount << ")";
+  }
+  EXPECT_EQ(approved.size(), static_cast<std::size_t>(kLines));
+}
+
+}  // namespace
+}  // namespace kavron::testing
