@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <ctime>
 #include <ostream>
+#include <span>
 
 #include "build_constants.h"
 #include "cli/command_context.h"
+#include "cli/empty_values.h"
 #include "cli/exit_codes.h"
 #include "cli/help_formatter.h"
 
@@ -27,8 +29,8 @@ constexpr const char* kFooter =
     "       no report\n"
     "  64   bad usage: an unknown option, a file that cannot be read or written, a\n"
     "       value the request cannot carry (a Site ID that is no whole number on\n"
-    "       the typed path, a batch line that does not fit or names no credit\n"
-    "       card charge type)\n"
+    "       the typed path, a password or key that cannot be unprotected, a batch\n"
+    "       line that does not fit or names no credit card charge type)\n"
     "  130  a batch run cancelled by Ctrl-C (the records handled left the file)\n"
     "A batch run's status is the highest of its records'.\n"
     "\n"
@@ -106,38 +108,43 @@ void AddVersionFlags(CLI::App& command, const std::string& version) {
 
 }  // namespace
 
-int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy) {
-  CLI::App app(
+std::unique_ptr<CLI::App> KavronCommandLine(CommandContext& context) {
+  auto app = std::make_unique<CLI::App>(
       "Runs the Kavron card-payment gateway's transactions, batch closes, reports, batch files and test data "
       "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
       "layout, batch format and log masking.",
       "kavron");
   const std::string version = std::string("kavron ") + build::kVersion;
-  app.formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
-  app.failure_message([](const CLI::App* /*app*/, const CLI::Error& error) {
+  app->formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
+  app->failure_message([](const CLI::App* /*app*/, const CLI::Error& error) {
     return MessageText(error.what()) + "\n" + MessageText(kSeeHelp) + "\n";
   });
-  app.set_version_flag("--version", version);
-  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+  app->set_version_flag("--version", version);
+  app->set_help_all_flag("--help-all", "Print the help of every command and exit");
+  AddTransactionCommand(*app, context);
+  AddCloseBatchCommand(*app, context);
+  AddReportCommand(*app, context);
+  AddBatchCommand(*app, context);
+  AddInspectCommand(*app, context);
+  AddTestDataCommand(*app, context);
+  AddHelpCommand(*app, context);
+  AddVersionFlags(*app, version);
+  app->footer(kFooter);  // after the subcommands, which would take it over
+  return app;
+}
 
+int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy) {
   CommandContext context{.console = console, .program_copy = copy, .today = Today(), .run = {}};
-  AddTransactionCommand(app, context);
-  AddCloseBatchCommand(app, context);
-  AddReportCommand(app, context);
-  AddBatchCommand(app, context);
-  AddInspectCommand(app, context);
-  AddTestDataCommand(app, context);
-  AddHelpCommand(app, context);
-  AddVersionFlags(app, version);
-  app.footer(kFooter);  // after the subcommands, which would take it over
+  const std::unique_ptr<CLI::App> app = KavronCommandLine(context);
   try {
-    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args =
+        WithEmptyValuesSeparated(*app, std::span(argv, static_cast<std::size_t>(std::max(argc, 1))).subspan(1));
     // The words after "help" name a command to tell of, not one to run.
     if (args.size() > 1 && args[0] == "help" && !args[1].starts_with('-')) args.insert(args.begin() + 1, "--");
     std::reverse(args.begin(), args.end());  // as the parser reads them
-    app.parse(std::move(args));
+    app->parse(std::move(args));
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, console.out, console.err);
+    const int code = app->exit(error, console.out, console.err);
     return code == 0 ? kAllApproved : kBadUsage;
   }
   if (!context.run) {  // no command, or "inspect" alone

@@ -171,6 +171,11 @@ struct HttpClient::Handle {
   curl_off_t uploaded = 0;
   bool timed_out = false;
   bool call_limited = false;  // ended by the call limit
+  // The errno of the step that failed, read at libcurl's first message after the one
+  // that filled error.
+  bool failure_told = false;
+  bool failure_errno_read = false;
+  long failure_errno = 0;
 
   void Heard() { last_heard = std::chrono::steady_clock::now(); }
 
@@ -198,6 +203,27 @@ struct HttpClient::Handle {
     self->timed_out =
         std::chrono::steady_clock::now() - self->last_heard >= std::chrono::seconds(self->receive_timeout_s);
     return self->timed_out ? 1 : 0;
+  }
+
+  // libcurl's messages as they come. A step that fails writes its message (the one that
+  // fills error) and then sets the errno; a later step, such as the TLS close of the
+  // broken connection, may set another, so the errno is read at the next message.
+  static int OnDebug(CURL* curl, curl_infotype, char*, std::size_t, void* user) {
+    auto* self = static_cast<Handle*>(user);
+    if (self->failure_errno_read || self->error[0] == '\0') return 0;
+    if (!self->failure_told) {
+      self->failure_told = true;
+      return 0;
+    }
+    self->failure_errno = OsErrno(curl);
+    self->failure_errno_read = true;
+    return 0;
+  }
+
+  static long OsErrno(CURL* curl) {
+    long os_errno = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno) != CURLE_OK) return 0;
+    return os_errno;
   }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -276,20 +302,27 @@ struct HttpClient::Handle {
     idle_socket = CURL_SOCKET_BAD;
   }
 
+  // Once a request has begun to go out, a failure may come after the peer took it.
+  Delivery RequestDelivery() const { return attempts > 0 ? Delivery::kMaybeReceived : Delivery::kNothingSent; }
+
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
-    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s), WithProxy({}));
+    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) {
+      throw Error(CallLimitMessage(call_limit_s), WithProxy({}), RequestDelivery());
+    }
     if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
       // libcurl's own words for a transfer it ends for silence.
       throw Error("Operation too slow. Less than 1 bytes/sec transferred the last " +
                       std::to_string(receive_timeout_s) + " seconds",
-                  WithProxy({}));
+                  WithProxy({}), RequestDelivery());
     }
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
-    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server", WithProxy({}));
+    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) {
+      throw Error("Empty reply from server", WithProxy({}), Delivery::kMaybeReceived);
+    }
     throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)),
-                WithProxy(SystemReason()));
+                WithProxy(SystemReason()), RequestDelivery());
   }
 
   // A failure's details, then the proxy the call went through, if any.
@@ -298,11 +331,11 @@ struct HttpClient::Handle {
     return details;
   }
 
-  // The system's reason for the last failure of a connection ("Connection refused"), as
-  // the details of the transport's error; "" when the system reported none.
+  // The system's reason for the failure ("Connection refused"), as the details of the
+  // transport's error; "" when the system reported none for this call.
   std::string SystemReason() const {
-    long os_errno = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno) != CURLE_OK || os_errno == 0) return {};
+    const long os_errno = failure_errno_read ? failure_errno : OsErrno(curl);
+    if (os_errno == 0) return {};
     return "System error: " + std::error_code(static_cast<int>(os_errno), std::generic_category()).message();
   }
 };
@@ -362,7 +395,6 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
     ~CallEnd() { in_call = false; }
   } call_end{h.in_call};
   h.LeaveAConnectionTheServerLeft();
-  CURL* curl = h.curl;
   HttpResponse response;
   h.response = &response;
   h.error[0] = '\0';
@@ -371,6 +403,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.uploaded = 0;
   h.timed_out = false;
   h.call_limited = false;
+  h.failure_told = false;
+  h.failure_errno_read = false;
+  h.failure_errno = 0;
   const ProxyChoice proxy = ProxyFromEnvironment(url);
   h.proxy = proxy.proxy.empty() ? std::string() : DescribeProxy(proxy);
 
@@ -380,8 +415,14 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   HeaderList connect_to;
   if (!h.connect_to.empty()) connect_to.Add(h.connect_to);
 
-  // Options are set afresh for every call; the handle keeps its connections.
-  curl_easy_reset(curl);
+  // A fresh easy handle, its options set afresh, for every call: a handle keeps the errno
+  // of its last failure for good, which a later call would report as its own. The
+  // kept-alive connections live in the multi handle.
+  CURL* fresh = curl_easy_init();
+  if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
+  curl_easy_cleanup(h.curl);
+  h.curl = fresh;
+  CURL* curl = h.curl;
   h.Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, h.error));
   h.Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
   h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
@@ -416,6 +457,9 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
   h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
   h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Handle::OnDebug));
+  h.Check(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L));  // the messages go to OnDebug alone
 
   const CURLcode result = h.Perform();
   h.response = nullptr;

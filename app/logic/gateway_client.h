@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/logic/gateway_host.h"
 #include "app/logic/report_list.h"
@@ -19,6 +20,14 @@ namespace kavron {
 class Log;
 class ReportRunHost;
 struct ReportInputs;
+
+// What the message of a failed transaction or batch close adds, after a blank line, when
+// the transport failed after the request had begun to go out, and when before.
+inline constexpr std::string_view kMaybeReceivedNote =
+    "The request had gone out when the connection failed: the gateway may have received it. Look for it in Open "
+    "Batch before you send it again.";
+inline constexpr std::string_view kNothingSentNote =
+    "The connection failed before the request went out: nothing was sent to the gateway.";
 
 // What every component's HTTP connection is set up with: applied when it changes, not
 // at every call.
@@ -80,7 +89,9 @@ class GatewayClient {
   // comes back. Transport and HTTP failures and SOAP faults (on the raw path a reply
   // envelope whose Body holds a Fault, whatever its status) throw kavron::Error with
   // their own message (a fault's text) and the URL, path and operation as its details
-  // (CallDetails).
+  // (CallDetails); for an operation of the transaction service a transport failure's
+  // message goes on to say whether the gateway may have the request (kMaybeReceivedNote,
+  // kNothingSentNote).
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
 

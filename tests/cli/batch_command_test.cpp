@@ -181,9 +181,9 @@ TEST_P(BatchRun, AFailedSubmissionEndsTheRunAndTakesTheRecordsSentOutOfTheFile) 
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_THAT(run.err,
-              HasSubstr("\nkavron:\nkavron: The run stopped at line 2, which stays in the list and in the imported "
-                        "file.\nkavron: The gateway may have received it all the same: look for it in the open batch "
-                        "before the file is run again.\n"
+              HasSubstr("\nkavron:\nkavron: The request had gone out when the connection failed: the gateway may have "
+                        "received it. Look for it in Open Batch before you send it again.\nkavron:\nkavron: The run "
+                        "stopped at line 2, which stays in the list and in the imported file.\n"
                         "kavron: The record handled before it was taken out of both, so that a re-import does not "
                         "send them again.\nAccepted: 1\nDeclined/Error: 0\nTrans: 1\n"));
   EXPECT_EQ(FileText(), Lines({kApproved2, kDeclined}));

@@ -182,7 +182,7 @@ TEST_P(ReportCommand, ABatchIdThatIsNoNumber) {
   const CliRun run = Report("closed-batch-transactions", {"--batch-id", "7x"});
   if (GetParam() == Path::kTyped) {
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.err, "kavron: '7x' is not a valid integer value\n");
+    EXPECT_EQ(run.err, "kavron: Batch ID: '7x' is not a valid integer value\n");
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
   } else {
     EXPECT_EQ(*LastRequest().Field("BatchID"), "7x");

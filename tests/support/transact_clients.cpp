@@ -30,6 +30,11 @@ void TransactClients::SetReceiveTimeout(std::chrono::seconds timeout) {
   gateway_.ApplyTransport(transport_);
 }
 
+void TransactClients::SetCallLimit(std::chrono::seconds limit) {
+  transport_.call_limit = limit;
+  gateway_.ApplyTransport(transport_);
+}
+
 void TransactClients::SetIdleReuseLimit(std::chrono::seconds limit) {
   transport_.idle_reuse_limit = limit;
   gateway_.ApplyTransport(transport_);

@@ -43,6 +43,7 @@ class TransactClients {
   // URL, Host header and certificate check stay the built-in address's.
   void SendBuiltInAddressTo(int https_port);
   void SetReceiveTimeout(std::chrono::seconds timeout);
+  void SetCallLimit(std::chrono::seconds limit);
   void SetIdleReuseLimit(std::chrono::seconds limit);
 
   // One call of the path with TestClientSettings(). The typed path posts to url ("" for
