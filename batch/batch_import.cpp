@@ -149,7 +149,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   if (lines_.empty()) throw Error(std::string(kNothingToProcess));
   const std::size_t first_fields = ReadRecordLine(lines_.front(), options.format).size();
   if (first_fields != FieldCount()) {
-    host.ShowError(MismatchMessage(1, first_fields, FieldCount()), {});
+    host.ShowMismatch(1, first_fields, FieldCount());
     return BatchRunEnd::kNotStarted;
   }
   if (choice_pending_ || HasUndecidedInDoubt()) throw Error(std::string(kChooseFirst));
@@ -187,7 +187,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     const auto number = static_cast<std::int32_t>(index + 1);
     const std::vector<std::string> fields = ReadRecordLine(line, options.format);
     if (fields.size() != FieldCount()) {
-      host.ShowError(MismatchMessage(number, fields.size(), FieldCount()), {});
+      host.ShowMismatch(number, fields.size(), FieldCount());
       break;
     }
     if (cancel_requested_) break;

@@ -87,11 +87,11 @@ class BatchImport {
 
   // Submits the lines one after another, first to last. The session starts the run
   // (counts, ReplyCount and the response grid afresh) and the record number shows 0;
-  // the first line must fit the import data definition, or the mismatch box (naming the
-  // line) ends the run before anything is sent (no lines: throws kavron::Error
+  // the first line must fit the import data definition, or the mismatch (ShowMismatch,
+  // naming the line) ends the run before anything is sent (no lines: throws kavron::Error
   // kNothingToProcess), and so does a journal that cannot be written. Throws
   // kavron::Error while a choice is pending or a line in doubt is undecided. Then, for
-  // each line: events run; a line that does not fit shows the mismatch box and stops the
+  // each line: events run; a line that does not fit shows the mismatch and stops the
   // run before it; a confirmed cancel stops it there; a line the journal shows handled
   // is skipped (ShowSkipped) when that was chosen; a record whose charge type is not a
   // credit card type is flagged (counted, kept for the ".Errors" file) and not sent; a

@@ -47,12 +47,8 @@ constexpr const char* kNothingSent = "\r\nNothing was sent. ";
 // when it fits the import data definition; else "line 3".
 std::string CaseName(std::size_t index, const std::string& line, const LineFormat& format) {
   std::string name = "line " + std::to_string(index + 1);
-  const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
-  const std::vector<std::string> fields = ReadRecordLine(line, format);
-  if (fields.size() != columns.size()) return name;
-  const auto field = [&](std::string_view column) {
-    return fields[static_cast<std::size_t>(std::ranges::find(columns, column) - columns.begin())];
-  };
+  if (ReadRecordLine(line, format).size() != ColumnTable(kImportDataDefinition).size()) return name;
+  const auto field = [&](std::string_view column) { return RecordField(line, format, column); };
   return name + ": " + field("ChargeType") + " " + field("TransAmount") + ", invoice " + field("InvoiceNumber");
 }
 
@@ -204,7 +200,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
-  CliBatchRunHost run(context.console, host, import);
+  CliBatchRunHost run(context.console, host, import, format);
   const auto start = std::chrono::steady_clock::now();
   BatchRunEnd end = BatchRunEnd::kNotStarted;
   // Ctrl-C, SIGTERM and SIGHUP cancel the run; caught until the JUnit report is written,
@@ -229,10 +225,10 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
     result.exit_code = std::max(result.exit_code, ExitCodeOf(outcome.result));
   if (run.Cancelled()) {
     result.exit_code = StoppedStatus(InterruptCatcher::Signal());
-    result.shown.status =
-        CancelledStatus(c.file, static_cast<std::int32_t>(run.Outcomes().size()), import.Lines().size());
+    host.ShowMessage(CancelledStatus(c.file, static_cast<std::int32_t>(run.Outcomes().size()), import.Lines().size()));
   }
   if (run.InvalidChargeTypes() > 0) {
+    host.ShowMessage(run.InvalidChargeTypesMessage());
     host.ShowMessage(std::string(kInvalidChargeTypesSaved) + InvalidChargeTypesFileName(import.ImportFileName()));
   }
   if (!c.junit_file.empty()) {
@@ -250,6 +246,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
                          {"trans", "Trans", run.RecordNumber()},
                          {"invalid_charge_types", "Invalid Charge Type", run.InvalidChargeTypes()}};
   result.shown.messages = host.Messages();
+  result.shown.answered = run.RecordNumber() > 0;
   result.log = host.LogLines();
   return result;
 }
@@ -299,7 +296,7 @@ void AddBatchCommand(CLI::App& app, CommandContext& context) {
   command->add_option("FILE", c->file, "the batch file")->type_name("FILE")->required();
   AddGatewayOptions(*command, c->gateway);
   AddOutputOptions(*command, c->output);
-  AddDelimiterOption(*command, c->delimiter);
+  AddDelimiterOption(*command, c->delimiter, EmptyDelimiter::kRefused);
   command->add_flag("--quoted", c->quoted, "the fields stand in quotation marks (\"Double Quoted Fields\")");
   command->add_flag("--allow-duplicates", c->allow_duplicates,
                     "let the gateway take duplicates (\"Allow Duplicates\")");

@@ -83,19 +83,22 @@ TEST(KavronProgram, BadUsageIsExitStatus64WithTheReasonOnStandardError) {
       {{"report"}, "NAME is required"},
       {{"report", "refunds"}, "NAME: not a report: open-batch (0), "},
       {{"report", "batch-history", "--start-date", "15.03.2031"}, "--start-date: a date as yyyy-mm-dd"},
-      {{"report", "search-transactions", "--where", "city"}, "--where: FIELD=VALUE, both given"},
+      {{"report", "search-transactions", "--where", "city"}, "--where: FIELD=VALUE, the field named"},
       {{"batch"}, "A command is required"},
       {{"batch", "run"}, "FILE is required"},
       {{"inspect", "report", "0"}, "FILE is required"},
-      {{"testdata", "--delimiter", ""}, "--delimiter: comma, tab or one character (not a line end)"},
+      {{"testdata", "--delimiter", "\n"}, "--delimiter: comma, tab or a character that is not a line end"},
+      {{"batch", "run", "sales.ccdata", "--delimiter", ""},
+       "--delimiter: an empty value names no delimiter: give the one the file was written with (comma, tab or the "
+       "character)"},
   };
   for (const auto& [line, reason] : lines) {
     SCOPED_TRACE(reason);
     const Finished run = RunProgram(line);
     EXPECT_EQ(run.exit_code, 64);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, StartsWith(reason));
-    EXPECT_THAT(run.err, HasSubstr("\nRun with --help or --help-all for more information.\n"));
+    EXPECT_THAT(run.err, StartsWith("kavron: " + reason));
+    EXPECT_THAT(run.err, HasSubstr("\nkavron: Run kavron --help, or kavron help COMMAND, for more information.\n"));
   }
 }
 
@@ -149,7 +152,7 @@ TEST(KavronProgram, ReadsTheClientsSettingsFileByTheClientsRule) {
                    {"XDG_DATA_HOME=" + (folder / "data").native(), "XDG_CONFIG_HOME=" + (folder / "config").native()},
                    (folder / "cli" / "kavron").native());
     EXPECT_EQ(run.exit_code, 2);  // the sandbox's answer: nothing to close
-    EXPECT_EQ(run.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+    EXPECT_EQ(run.err, "kavron: Transaction Error: 30 response: No Open Batch\n");
   }
 }
 
@@ -165,9 +168,9 @@ TEST(KavronProgram, ASettingsFileThatCannotBeReadIsBadUsageNamingTheFileAndWhy) 
     std::string file;
     std::string reason;
   } cases[] = {
-      {missing, "Unable to read " + missing + ": No such file or directory\n"},
-      {in_missing_folder, "Unable to read " + in_missing_folder + ": No such file or directory\n"},
-      {a_folder, "Unable to read " + a_folder + ": It is not a regular file\n"},
+      {missing, "kavron: Unable to read " + missing + ": No such file or directory\n"},
+      {in_missing_folder, "kavron: Unable to read " + in_missing_folder + ": No such file or directory\n"},
+      {a_folder, "kavron: Unable to read " + a_folder + ": It is not a regular file\n"},
   };
   for (const auto& c : cases) {
     for (const char* command : {"transaction", "close-batch", "report", "batch"}) {
@@ -237,9 +240,11 @@ TEST_P(StopSignal, FinishesTheRecordUnderWayAndTakesTheRecordsHandledOutOfTheFil
   EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100001\t"));
   EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100002\t"));
   EXPECT_THAT(run->Err(),
-              HasSubstr("Cancelling: the record under way is finished, then the records handled leave the file.\n"));
-  EXPECT_THAT(run->Err(), HasSubstr("Cancelled before line 3: the 2 records handled were taken out of " + File() +
-                                    ", which holds the 2 lines left.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+              HasSubstr("kavron: Cancelling: the record under way is finished, then the records handled leave the "
+                        "file.\n"));
+  EXPECT_THAT(run->Err(),
+              HasSubstr("kavron: Cancelled before line 3: the 2 records handled were taken out of " + File() +
+                        ", which holds the 2 lines left.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
 
   // The report written at the end: the two lines sent passed, the two left were not sent.
   pugi::xml_document junit;
