@@ -220,10 +220,15 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
           failure_details = ours->Details();
           failure_delivery = ours->RequestDelivery();
         }
+        // Only a failure that says the request never began to go out clears the record:
+        // any other (a reset, a timeout, a reply cut short, a SOAP fault) may come after
+        // the gateway took it.
+        const bool nothing_sent = failure_delivery == Delivery::kNothingSent;
         try {
-          journal(JournalEvent::kReply, kResultFailed);
+          journal(JournalEvent::kReply, nothing_sent ? kResultNotSent : kResultFailed);
         } catch (const Error&) {
-          // The send line stands: the record is in doubt either way.
+          // The send line stands: the record is in doubt, which is looked up before it
+          // goes out again.
         }
         break;
       }

@@ -98,7 +98,9 @@ class BatchImport {
   // record whose sent fields hold markup shows MarkupMessage and stops the run; any
   // other is journaled, submitted, its reply parsed and journaled, and the progress
   // shown. A failed submission ends the run at that record and then is handled as a
-  // confirmed cancel, its error shown with RunFailedMessage. After a confirmed cancel
+  // confirmed cancel, its error shown with RunFailedMessage; the journal keeps the
+  // record as not sent when the error says its request never went out
+  // (Delivery::kNothingSent), else in doubt. After a confirmed cancel
   // the records handled leave the lines, and the file is rewritten atomically with the
   // rest (untouched when none was handled). A journal that cannot be written stops the
   // run and keeps every line. Flagged lines are saved at every end once sending began,

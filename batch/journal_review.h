@@ -12,7 +12,8 @@ namespace kavron {
 // What a run journal says of one line of the batch file.
 struct LineRecord {
   enum class State {
-    kUnsent,   // the journal knows nothing of the line as it stands now
+    kUnsent,   // the journal knows nothing of the line as it stands now, or that its call
+               // failed before the request went out
     kSent,     // the gateway answered it, or it was found, or taken as sent
     kFlagged,  // not sent for its charge type (kept in the ".Errors" file)
     kInDoubt,  // its request went out and no answer came back

@@ -22,8 +22,10 @@
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
 #include "sandbox/transaction_request.h"
+#include "tests/support/failing_peer.h"
 #include "tests/support/headless_batch.h"
 #include "tests/support/sandbox_runner.h"
+#include "tests/support/socket_peer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 
@@ -230,34 +232,76 @@ TEST_F(BatchJournalTest, ALineInDoubtThatTheReportsServiceFindsCountsAsSent) {
   EXPECT_EQ(import_->Journal().Review().lines.at(0).state, LineRecord::State::kUnsent);
 }
 
-TEST_F(BatchJournalTest, ALineInDoubtIsFoundOrNotAsTheGatewayReceivedIt) {
-  for (const bool received : {true, false}) {
-    SCOPED_TRACE(received ? "dropped after the request was served" : "refused before the request arrived");
+// A record whose call fails stays first in the file. When the failure says its request
+// never went out, the journal keeps it as not sent: the next run sends it without a
+// search and without a question. Any other failure may have come after the gateway took
+// the request: the record is in doubt, and the search finds it when the gateway has it,
+// or it is sent again when not. Either way the gateway ends with it approved once.
+TEST_F(BatchJournalTest, AFailedRecordIsInDoubtUnlessTheFailureSaysItsRequestNeverWentOut) {
+  using namespace std::chrono_literals;
+  const int closed = ClosedLoopbackPort();
+  FailingPeer reset(FailingPeer::Scheme::kHttp, FailingPeer::After::kReset);
+  FailingPeer silent(FailingPeer::Scheme::kHttp, FailingPeer::After::kSilence);
+  FailingPeer cut_short(FailingPeer::Scheme::kHttp, FailingPeer::After::kTruncatedReply);
+  const std::string path = "/wswebservices/transact.asmx";
+  const struct {
+    const char* name;
+    std::string url;                          // where record 3 goes; "" for the sandbox
+    std::optional<sandbox::FaultPlan> fault;  // the sandbox's answer to it
+    TransportSettings transport;
+    const char* result;  // of its reply line
+    bool gateway_has_it;
+  } cases[] = {
+      {"a refused connection", "http://127.0.0.1:" + std::to_string(closed) + path, {}, {}, "not-sent", false},
+      {"a reset after the request", reset.Url(path), {}, {}, "failed", false},
+      {"a timeout after the request", silent.Url(path), {}, {.ca_bundle = "", .receive_timeout = 1s}, "failed", false},
+      {"a reply cut short", cut_short.Url(path), {}, {}, "failed", false},
+      {"a SOAP fault", "", sandbox::FaultPlan{.soap_fault = "Gateway busy"}, {}, "failed", false},
+      {"dropped after the gateway took it", "", sandbox::FaultPlan{.drop_connection = true}, {}, "failed", true},
+      {"the call limit after the gateway took it",
+       "",
+       sandbox::FaultPlan{.delay = 3s},
+       {.ca_bundle = "", .call_limit = 1s},
+       "failed",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Start();
     std::filesystem::remove_all(folder_ / "journals");
+    failed_ = false;
     Write(Records(4));
     Import();
-    if (received) {
-      FailRecord(3, {.drop_connection = true});
+    session_->gateway.ApplyTransport(c.transport);
+    if (c.fault) {
+      FailRecord(3, *c.fault);
     } else {
-      host_->on_process_events = [this] {
-        if (SentCards().size() == 2)
-          session_->window.settings.trans_url = "http://127.0.0.1:1/wswebservices/transact.asmx";
+      host_->on_process_events = [this, url = c.url] {
+        if (SentCards().size() == 2) session_->window.settings.trans_url = url;
       };
     }
     ASSERT_EQ(Run(), BatchRunEnd::kCancelled);
+    EXPECT_THAT(JournalText(),
+                MatchesRegex("(.*\n)?reply [^ ]+ 3 [0-9a-f]{32} " + std::string(c.result) + " -\n(.*\n)?"));
 
+    const bool nothing_sent = std::string(c.result) == "not-sent";
     session_->window.settings.trans_url = sandbox_->HttpTransactUrl();
-    sandbox_->ClearReceived();
+    session_->gateway.ApplyTransport({});
     host_->on_process_events = nullptr;
+    sandbox_->ClearReceived();
+    Import();  // lines 3 and 4
+    EXPECT_EQ(import_->ResumeChoicePending(), !nothing_sent);
+    EXPECT_EQ(import_->Journal().Review().in_doubt, nothing_sent ? 0 : 1);
     EXPECT_EQ(Resume(), BatchRunEnd::kAllSent);
-    EXPECT_EQ(Searches(), 1u);
-    if (received) {
+    EXPECT_EQ(Searches(), nothing_sent ? 0u : 1u);
+    if (c.gateway_has_it) {
       EXPECT_THAT(SentCards(), ElementsAre(Card(4)));
-      EXPECT_THAT(JournalText(), MatchesRegex("(.*\n)?reply [^ ]+ 1 [0-9a-f]{32} found 100003\n.*"));
     } else {
       EXPECT_THAT(SentCards(), ElementsAre(Card(3), Card(4)));
     }
+    const std::vector<sandbox::BatchEntry> open_batch = sandbox_->Site(228226448).open_batch;
+    EXPECT_EQ(std::ranges::count(open_batch, Card(3), &sandbox::BatchEntry::card_number), 1);
+    EXPECT_EQ(open_batch.size(), 4u);
   }
 }
 
