@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "platform/error.h"
+#include "platform/text.h"
 #include "sandbox/http_status.h"
 
 namespace kavron::sandbox {
@@ -92,6 +93,16 @@ HttpReply TextReply(int status, const std::string& text) {
   return {.status = status, .content_type = "text/plain; charset=utf-8", .headers = {}, .body = text};
 }
 
+// The interim answer to a request that asks to be told to go on.
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// Whether a sender waits for the interim answer before its body (RFC 9110, 10.1.1): an
+// HTTP/1.0 request's expectation is ignored.
+bool AsksToContinue(const RequestHead& head) {
+  const std::string* expect = head.Header("Expect");
+  return head.version == "HTTP/1.1" && expect != nullptr && text::EqualsIgnoringCase(*expect, "100-continue");
+}
+
 }  // namespace
 
 struct HttpServer::Connection {
@@ -125,6 +136,8 @@ struct HttpServer::Connection {
   bool peer_done = false;  // the peer has sent all it will
   std::optional<RequestHead> head;
   std::size_t head_size = 0;
+  std::string interim;  // the head's interim answer, while it has not gone out whole
+  std::size_t interim_sent = 0;
 
   // Answering.
   bool head_only = false;    // a HEAD request: no body goes out
@@ -135,8 +148,11 @@ struct HttpServer::Connection {
   std::size_t sent = 0;
 };
 
-HttpServer::HttpServer(HttpServerOptions options, Handler handler)
-    : options_(options), handler_(std::move(handler)), next_id_(kFirstConnectionId) {}
+HttpServer::HttpServer(HttpServerOptions options, Handler handler, HeadCheck head_check)
+    : options_(options),
+      handler_(std::move(handler)),
+      head_check_(std::move(head_check)),
+      next_id_(kFirstConnectionId) {}
 
 HttpServer::~HttpServer() {
   Stop();
@@ -365,6 +381,15 @@ void HttpServer::Read(Connection& connection) {
   }
   if (!TakeRequest(connection)) return;
   if (connection.state != Connection::State::kReading) return;
+  if (!connection.interim.empty()) {
+    const Progress progress = WriteOut(connection, connection.interim, connection.interim_sent);
+    if (progress == Progress::kFailed) return Close(connection, CloseKind::kAbrupt);
+    if (progress == Progress::kWantWrite) wanted |= EPOLLOUT;
+    if (progress == Progress::kDone) {
+      connection.interim = {};
+      connection.interim_sent = 0;
+    }
+  }
   // The peer has sent all it will, and no whole request is left to answer.
   if (connection.peer_done) return Close(connection, CloseKind::kGraceful);
   // Bytes TLS has decrypted already never show on the socket: read them now.
@@ -390,6 +415,19 @@ bool HttpServer::TakeRequest(Connection& connection) {
     if (connection.head->content_length > options_.max_body) {
       AnswerError(connection, 413, "The request's body is larger than " + std::to_string(options_.max_body) + " bytes");
       return false;
+    }
+    // A sender that has sent some of its body waits for nothing.
+    if (connection.head->content_length > 0 && connection.in.size() == end && AsksToContinue(*connection.head)) {
+      if (head_check_) {
+        std::optional<HttpReply> refusal =
+            head_check_({*connection.head, {}, connection.ssl != nullptr, connection.listener});
+        if (refusal) {
+          AnswerAndClose(connection, std::move(*refusal), connection.head->method == "HEAD");
+          return false;
+        }
+      }
+      connection.interim = kContinue;
+      connection.interim_sent = 0;
     }
   }
   const std::size_t whole = connection.head_size + connection.head->content_length;
@@ -428,7 +466,11 @@ void HttpServer::Answered(Connection& connection, HttpReply reply) {
 void HttpServer::Send(Connection& connection) {
   if (connection.drop) return Close(connection, CloseKind::kAbrupt);
   connection.close_after = connection.close_after || stopping_ || connection.peer_done;
-  connection.out = Serialized(connection.held, connection.head_only, connection.close_after);
+  // The interim answer goes out whole before the final one.
+  connection.out = connection.interim.substr(connection.interim_sent) +
+                   Serialized(connection.held, connection.head_only, connection.close_after);
+  connection.interim = {};
+  connection.interim_sent = 0;
   connection.held = {};
   connection.sent = 0;
   connection.state = Connection::State::kWriting;
@@ -437,41 +479,60 @@ void HttpServer::Send(Connection& connection) {
 }
 
 void HttpServer::AnswerError(Connection& connection, int status, const std::string& reason) {
+  AnswerAndClose(connection, TextReply(status, reason), false);
+}
+
+void HttpServer::AnswerAndClose(Connection& connection, HttpReply reply, bool head_only) {
   // No answer can go out before a TLS handshake has ended.
   if (connection.ssl != nullptr && SSL_is_init_finished(connection.ssl) != 1) {
     return Close(connection, CloseKind::kAbrupt);
   }
   Watch(connection, 0);
-  connection.head_only = false;
+  connection.head_only = head_only;
   connection.drop = false;
   connection.close_after = true;
-  connection.held = TextReply(status, reason);
+  connection.held = std::move(reply);
+  connection.held.delay = {};
+  connection.held.drop_connection = false;
   Send(connection);
 }
 
-void HttpServer::Write(Connection& connection) {
-  while (connection.sent < connection.out.size()) {
-    const std::size_t left = connection.out.size() - connection.sent;
-    const char* from = connection.out.data() + connection.sent;
+HttpServer::Progress HttpServer::WriteOut(Connection& connection, std::string_view out, std::size_t& sent) {
+  while (sent < out.size()) {
+    const std::size_t left = out.size() - sent;
+    const char* from = out.data() + sent;
     if (connection.ssl != nullptr) {
       const int written = SSL_write(connection.ssl, from, static_cast<int>(std::min<std::size_t>(left, INT_MAX)));
       if (written <= 0) {
         const int error = SSL_get_error(connection.ssl, written);
         ERR_clear_error();
-        if (error == SSL_ERROR_WANT_WRITE) return Watch(connection, EPOLLOUT);
-        if (error == SSL_ERROR_WANT_READ) return Watch(connection, EPOLLIN);
-        return Close(connection, CloseKind::kAbrupt);
+        if (error == SSL_ERROR_WANT_WRITE) return Progress::kWantWrite;
+        if (error == SSL_ERROR_WANT_READ) return Progress::kWantRead;
+        return Progress::kFailed;
       }
-      connection.sent += static_cast<std::size_t>(written);
+      sent += static_cast<std::size_t>(written);
     } else {
       const ssize_t written = send(connection.fd, from, left, MSG_NOSIGNAL);
       if (written < 0) {
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return Watch(connection, EPOLLOUT);
-        return Close(connection, CloseKind::kAbrupt);
+        return errno == EAGAIN || errno == EWOULDBLOCK ? Progress::kWantWrite : Progress::kFailed;
       }
-      connection.sent += static_cast<std::size_t>(written);
+      sent += static_cast<std::size_t>(written);
     }
+  }
+  return Progress::kDone;
+}
+
+void HttpServer::Write(Connection& connection) {
+  switch (WriteOut(connection, connection.out, connection.sent)) {
+    case Progress::kDone:
+      break;
+    case Progress::kWantWrite:
+      return Watch(connection, EPOLLOUT);
+    case Progress::kWantRead:
+      return Watch(connection, EPOLLIN);
+    case Progress::kFailed:
+      return Close(connection, CloseKind::kAbrupt);
   }
   connection.out = {};
   if (connection.close_after) return Close(connection, CloseKind::kGraceful);
@@ -483,10 +544,7 @@ void HttpServer::WaitForRequest(Connection& connection) {
   connection.started = !connection.in.empty();
   SetDeadline(connection, Clock::now() + (connection.started ? options_.request_deadline : options_.idle_timeout));
   // A request that came behind the one answered is taken at once.
-  if (!TakeRequest(connection)) return;
-  if (connection.state != Connection::State::kReading) return;
-  if (connection.ssl != nullptr && SSL_pending(connection.ssl) > 0) return Read(connection);
-  Watch(connection, EPOLLIN);
+  Read(connection);
 }
 
 void HttpServer::Expire() {

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -60,8 +62,17 @@ class HttpServer {
   // Runs on a worker thread for each whole request; may run on several at once. An
   // exception it throws is answered 500 "Internal sandbox error: <what>".
   using Handler = std::function<HttpReply(const HttpRequest&)>;
+  // Runs on the loop thread, so it must be quick, for an HTTP/1.1 request whose head asks
+  // to be told to go on ("Expect: 100-continue") before any of its body has come (the
+  // request's body is empty then): the answer it gives goes out in place of the interim
+  // "100 Continue", and the connection is closed after it, its body never read. Nothing
+  // lets the request go on.
+  using HeadCheck = std::function<std::optional<HttpReply>(const HttpRequest&)>;
 
-  HttpServer(HttpServerOptions options, Handler handler);
+  // A request that asks to be told to go on gets "HTTP/1.1 100 Continue" once its head
+  // has been read and passed head_check (none: every head passes), then its final answer
+  // once it has come whole.
+  HttpServer(HttpServerOptions options, Handler handler, HeadCheck head_check = nullptr);
   ~HttpServer();  // stops
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -100,7 +111,13 @@ class HttpServer {
   void Answered(Connection& connection, HttpReply reply);
   void Send(Connection& connection);
   void Write(Connection& connection);
+  // How far a write got.
+  enum class Progress { kDone, kWantWrite, kWantRead, kFailed };
+  // Writes out from sent on, moving sent past what went out.
+  Progress WriteOut(Connection& connection, std::string_view out, std::size_t& sent);
   void AnswerError(Connection& connection, int status, const std::string& reason);
+  // Answers with reply, then closes the connection, whatever may be left of the request.
+  void AnswerAndClose(Connection& connection, HttpReply reply, bool head_only);
   void Expire();
   void Close(Connection& connection, CloseKind kind);
   void Watch(Connection& connection, std::uint32_t events);
@@ -111,6 +128,7 @@ class HttpServer {
 
   const HttpServerOptions options_;
   const Handler handler_;
+  const HeadCheck head_check_;
   std::vector<ListenSocket> listeners_;
   int epoll_ = -1;
   int wake_ = -1;  // an eventfd: workers' answers and Stop

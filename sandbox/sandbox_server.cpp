@@ -31,6 +31,24 @@ std::string AddressOf(const HttpRequest& request, const Listener& listener) {
   return origin + std::string(request.head.Path());
 }
 
+// The answer of a request its head alone decides, whatever its body holds: a method its
+// path does not serve (405), a path that serves nothing (404); nothing for a request
+// that is served.
+std::optional<HttpReply> Refusal(const RequestHead& head) {
+  const std::string_view path = head.Path();
+  const std::string& method = head.method;
+  for (const services::SoapService* service : {&services::kTransactService, &services::kReportsService}) {
+    if (path != service->endpoint_path) continue;
+    if (method == "POST" || ((method == "GET" || method == "HEAD") && AsksForWsdl(head.Query()))) return std::nullopt;
+    HttpReply refused = TextReply(405, "Only POST is served at " + std::string(path) + ", and GET " +
+                                           std::string(path) + "?WSDL for its description");
+    refused.headers.emplace_back("Allow", "POST");
+    return refused;
+  }
+  if (path == "/sandbox/faults" && (method == "POST" || method == "DELETE")) return std::nullopt;
+  return TextReply(404, "Nothing is served at " + std::string(path));
+}
+
 HttpServerOptions HttpOptions(const ServerOptions& options) {
   HttpServerOptions http;
   http.idle_timeout = options.idle_timeout;
@@ -41,7 +59,14 @@ HttpServerOptions HttpOptions(const ServerOptions& options) {
 }  // namespace
 
 SandboxServer::SandboxServer(ServerOptions options)
-    : options_(options), http_(HttpOptions(options), [this](const HttpRequest& request) { return Answer(request); }) {
+    : options_(options),
+      http_(
+          HttpOptions(options), [this](const HttpRequest& request) { return Answer(request); },
+          [this](const HttpRequest& request) {
+            std::optional<HttpReply> refused = Refusal(request.head);
+            if (refused) Record(request);  // its body never comes
+            return refused;
+          }) {
   if (options_.idle_timeout < std::chrono::seconds(1))
     throw Error("The sandbox's idle timeout must be a second or more");
 }
@@ -83,48 +108,40 @@ void SandboxServer::Record(const HttpRequest& request) {
 
 HttpReply SandboxServer::Answer(const HttpRequest& request) {
   Record(request);
+  if (std::optional<HttpReply> refused = Refusal(request.head)) return std::move(*refused);
   const std::string_view path = request.head.Path();
   const std::string& method = request.head.method;
-  for (const services::SoapService* service : {&services::kTransactService, &services::kReportsService}) {
-    if (path != service->endpoint_path) continue;
-    if (method == "POST") return Serve(request, *service);
-    if ((method == "GET" || method == "HEAD") && AsksForWsdl(request.head.Query())) {
-      const std::span<const services::SoapOperation* const> operations =
-          service->id == services::ServiceId::kTransact
-              ? std::span<const services::SoapOperation* const>(services::kTransactOperations)
-              : std::span<const services::SoapOperation* const>(services::kReportsPortOperations);
-      const Listener& listener = listeners_.at(request.listener);
-      return {.status = 200,
-              .content_type = "text/xml; charset=utf-8",
-              .headers = {},
-              .body = WsdlDocument(*service, operations, AddressOf(request, listener))};
-    }
-    HttpReply refused = TextReply(405, "Only POST is served at " + std::string(path) + ", and GET " +
-                                           std::string(path) + "?WSDL for its description");
-    refused.headers.emplace_back("Allow", "POST");
-    return refused;
-  }
   if (path == "/sandbox/faults") {
-    if (method == "POST") {
-      std::vector<std::pair<std::string, std::string>> fields = ReadFormFields(request.head.Query());
-      const std::string* type = request.head.Header("Content-Type");
-      if (type != nullptr &&
-          text::EqualsIgnoringCase(text::Trim(type->substr(0, type->find(';'))), "application/x-www-form-urlencoded")) {
-        for (auto& field : ReadFormFields(request.body)) fields.push_back(std::move(field));
-      }
-      try {
-        faults_.Push(ParseFaultPlan(fields));
-      } catch (const Error& error) {
-        return TextReply(400, error.what());
-      }
-      return {.status = 204};
-    }
     if (method == "DELETE") {
       faults_.Clear();
       return {.status = 204};
     }
+    std::vector<std::pair<std::string, std::string>> fields = ReadFormFields(request.head.Query());
+    const std::string* type = request.head.Header("Content-Type");
+    if (type != nullptr &&
+        text::EqualsIgnoringCase(text::Trim(type->substr(0, type->find(';'))), "application/x-www-form-urlencoded")) {
+      for (auto& field : ReadFormFields(request.body)) fields.push_back(std::move(field));
+    }
+    try {
+      faults_.Push(ParseFaultPlan(fields));
+    } catch (const Error& error) {
+      return TextReply(400, error.what());
+    }
+    return {.status = 204};
   }
-  return TextReply(404, "Nothing is served at " + std::string(path));
+  const services::SoapService& service =
+      path == services::kTransactService.endpoint_path ? services::kTransactService : services::kReportsService;
+  if (method == "POST") return Serve(request, service);
+  // Its WSDL.
+  const std::span<const services::SoapOperation* const> operations =
+      service.id == services::ServiceId::kTransact
+          ? std::span<const services::SoapOperation* const>(services::kTransactOperations)
+          : std::span<const services::SoapOperation* const>(services::kReportsPortOperations);
+  const Listener& listener = listeners_.at(request.listener);
+  return {.status = 200,
+          .content_type = "text/xml; charset=utf-8",
+          .headers = {},
+          .body = WsdlDocument(service, operations, AddressOf(request, listener))};
 }
 
 // Every service path answers through here, so injected faults reach all of them.

@@ -1,6 +1,8 @@
 // The sandbox as an HTTP server, on the wire: what each method gets on the service
 // paths, their WSDL, requests without a body, headers as they came, requests that come
-// a piece at a time or never end, and several requests on one connection.
+// a piece at a time or never end, several requests on one connection, and senders that
+// wait to be told to go on before their body.
+#include <curl/curl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -232,6 +234,156 @@ TEST(SandboxHttp, HeadsThatCannotBeServedGetTheirStatus) {
     EXPECT_TRUE(connection.Closed());
   }
   EXPECT_TRUE(sandbox.Received().empty());
+}
+
+// --- Expect: 100-continue ------------------------------------------------------
+
+std::string PostHead(const std::string& version, const std::string& expect, std::size_t length) {
+  return "POST " + kTransactPath + " " + version + "\r\nHost: h\r\nExpect: " + expect +
+         "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
+// A sender that asks to be told to go on waits for "100 Continue" before its body: it
+// comes once the head is read, and the final answer once the body has come; the
+// connection serves the next request. HTTP/1.0's expectation is ignored: its body comes
+// unasked.
+TEST(SandboxHttp, ASenderThatAsksToBeToldToGoOnGets100ContinueBeforeItsBody) {
+  SandboxRunner sandbox;
+  const auto body = [](const char* amount) {
+    return PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", amount));
+  };
+  RawConnection connection(sandbox.HttpPort());
+  for (const auto& [expect, amount] : {std::pair{"100-continue", "5.00"}, std::pair{"100-Continue", "5.01"}}) {
+    SCOPED_TRACE(expect);
+    connection.Send(PostHead("HTTP/1.1", expect, body(amount).size()));
+    EXPECT_EQ(connection.ReadReply(5s), "HTTP/1.1 100 Continue\r\n\r\n");
+    connection.Send(body(amount));
+    const std::optional<std::string> reply = connection.ReadReply(5s);
+    ASSERT_TRUE(reply);
+    EXPECT_THAT(*reply, StartsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_THAT(*reply, HasSubstr(std::string("<amount>") + amount + "</amount>"));
+  }
+
+  RawConnection old(sandbox.HttpPort());
+  old.Send(PostHead("HTTP/1.0", "100-continue", body("5.02").size()));
+  old.Send(body("5.02"));
+  const std::string answer = old.ReadUntilClosed(5s);
+  EXPECT_THAT(answer, StartsWith("HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(old.Closed());
+
+  const std::vector<sandbox::ReceivedRequest> received = sandbox.Received();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[0].body, body("5.00"));
+  EXPECT_EQ(received[1].Header("Expect"), "100-Continue");
+  EXPECT_EQ(received[2].body, body("5.02"));
+  EXPECT_EQ(sandbox.Site(228226448).open_batch.size(), 3u);
+}
+
+// A request that its head alone refuses gets its answer in place of "100 Continue", and
+// its connection closes, its body never read.
+TEST(SandboxHttp, ARequestItsHeadRefusesGetsItsAnswerInsteadOf100Continue) {
+  SandboxRunner sandbox;
+  const struct {
+    const char* name;
+    std::string head;
+    const char* status_line;
+  } cases[] = {
+      {"a method the path does not serve",
+       "PUT " + kTransactPath + " HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 10\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed\r\n"},
+      {"a path that serves nothing", "POST /nowhere HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 10\r\n\r\n",
+       "HTTP/1.1 404 Not Found\r\n"},
+      {"a body too large", PostHead("HTTP/1.1", "100-continue", 16 * 1024 * 1024 + 1),
+       "HTTP/1.1 413 Content Too Large\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawConnection connection(sandbox.HttpPort());
+    connection.Send(c.head);
+    const std::string answer = connection.ReadUntilClosed(5s);
+    EXPECT_THAT(answer, StartsWith(c.status_line));
+    EXPECT_THAT(answer, HasSubstr("\r\nConnection: close\r\n"));
+    EXPECT_TRUE(connection.Closed());
+  }
+  // The two the gateway refused, without a body; the third never reached it.
+  const std::vector<sandbox::ReceivedRequest> received = sandbox.Received();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].request_line, "PUT " + kTransactPath + " HTTP/1.1");
+  EXPECT_EQ(received[1].request_line, "POST /nowhere HTTP/1.1");
+  EXPECT_EQ(received[0].body, "");
+}
+
+// libcurl left to its own Expect (it asks to be told to go on before a body over a
+// megabyte), waiting for "100 Continue" longer than the whole call may take, over HTTP
+// and HTTPS: the body goes out on the interim answer and is served; to a path that serves
+// nothing, the final answer comes instead and the body stays unsent.
+TEST(SandboxHttp, LibcurlLeftToItsExpectSendsALargeBodyOnTheInterimAnswer) {
+  SandboxRunner sandbox(SandboxRunner::Serve::kHttpAndHttps);
+  const std::string body = PostXmlEnvelope(WireForm::kRaw,
+                                           "<request><transtype>Sale</transtype><amount>6.00</amount><cardnumber>"
+                                           "4111111111111111</cardnumber><expmonth>12</expmonth><expyear>2099</expyear>"
+                                           "<memo>" +
+                                               std::string(1'200'000, 'm') + "</memo></request>");
+  const struct {
+    std::string url;
+    long status;
+    curl_off_t uploaded;
+    std::vector<std::string> status_lines;
+  } cases[] = {
+      {sandbox.HttpTransactUrl(),
+       200,
+       static_cast<curl_off_t>(body.size()),
+       {"HTTP/1.1 100 Continue\r\n", "HTTP/1.1 200 OK\r\n"}},
+      {sandbox.HttpsTransactUrl(),
+       200,
+       static_cast<curl_off_t>(body.size()),
+       {"HTTP/1.1 100 Continue\r\n", "HTTP/1.1 200 OK\r\n"}},
+      {sandbox.HttpOrigin() + "/nowhere", 404, 0, {"HTTP/1.1 404 Not Found\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    CURL* curl = curl_easy_init();
+    ASSERT_NE(curl, nullptr);
+    std::vector<std::string> status_lines;
+    std::string reply;
+    const auto collect = +[](char* data, std::size_t size, std::size_t count, void* into) {
+      static_cast<std::string*>(into)->append(data, size * count);
+      return size * count;
+    };
+    const auto status_line = +[](char* data, std::size_t size, std::size_t count, void* into) {
+      const std::string line(data, size * count);
+      if (line.starts_with("HTTP/")) static_cast<std::vector<std::string>*>(into)->push_back(line);
+      return size * count;
+    };
+    curl_easy_setopt(curl, CURLOPT_URL, c.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CAINFO, SandboxRunner::CaFile().c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_EXPECT_100_TIMEOUT_MS, 60'000L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30'000L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, status_line);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &status_lines);
+    EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
+    long status = 0;
+    curl_off_t uploaded = -1;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl_easy_cleanup(curl);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(uploaded, c.uploaded);
+    EXPECT_EQ(status_lines, c.status_lines);
+    if (c.status == 200) {
+      EXPECT_THAT(reply, HasSubstr("<amount>6.00</amount>"));
+    }
+  }
+  const std::vector<sandbox::ReceivedRequest> received = sandbox.Received();
+  ASSERT_EQ(received.size(), 3u);
+  for (const sandbox::ReceivedRequest& request : received) EXPECT_EQ(request.Header("Expect"), "100-continue");
+  EXPECT_EQ(received[0].body, body);
+  EXPECT_EQ(received[1].body, body);
+  EXPECT_TRUE(received[1].tls);
 }
 
 }  // namespace
