@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -340,7 +341,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<FormImportHost> import_host_;
   bool shown_ = false;
   bool settings_loaded_ = false;  // only settings that were read are written back
-  bool close_waiting_ = false;    // a close asked during a handler, not yet carried out
+  std::chrono::seconds receive_timeout_ = HttpClient::kDefaultReceiveTimeout;  // RECEIVETIMEOUT, as read
+  bool close_waiting_ = false;  // a close asked during a handler, not yet carried out
 
   // --- Transactions and batch close (form1_transactions.cpp, form1_batch_close.cpp)
  public:

@@ -1,6 +1,7 @@
 // The main window's side of the settings file and the business profiles.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <utility>
 
 #include "app/control_text.h"
 #include "app/form1.h"
@@ -48,7 +49,8 @@ void TForm1::ApplySettings(const Settings& settings) {
   RepURL->setText(Q(general.ReportUrl));
   RepURLSSL->setText(Q(general.ReportUrlSsl));
   TransUrl->setText(Q(general.TransUrlSsl));
-  CaBundle->setText(Q(general.CaBundle));
+  CaBundle->setText(Q(general.CaBundle));  // applies the transport when it changes
+  if (std::exchange(receive_timeout_, general.ReceiveTimeout) != general.ReceiveTimeout) CaBundleChange();
   RequestUrl->setText(Q(general.ReportUrlSsl));
   ApplyWindowLayout(settings.layout);
 }
@@ -105,7 +107,9 @@ void TForm1::rgBusinessTypeEditClick() {
 }
 
 void TForm1::CaBundleChange() {
-  gateway_.ApplyTransport({.ca_bundle = Text(CaBundle), .loopback_ca_bundle = environment_.sandbox_ca_file.native()});
+  gateway_.ApplyTransport({.ca_bundle = Text(CaBundle),
+                           .loopback_ca_bundle = environment_.sandbox_ca_file.native(),
+                           .receive_timeout = receive_timeout_});
 }
 
 std::vector<QLineEdit*> TForm1::SettingEdits() const {

@@ -54,7 +54,9 @@ GatewaySession::GatewaySession(const GatewayOptions& options, bool log_everythin
   connection_.log_result_xml = log_everything;
   connection_.use_httprio = options.typed || (general.UseHttpRio && !options.raw);
 
-  gateway_.ApplyTransport({.ca_bundle = general.CaBundle, .loopback_ca_bundle = SandboxCaFile()});
+  gateway_.ApplyTransport({.ca_bundle = general.CaBundle,
+                           .loopback_ca_bundle = SandboxCaFile(),
+                           .receive_timeout = general.ReceiveTimeout});
   if (const std::optional<ConnectTo> connect_to = ParseConnectTo(options.connect_to)) {
     gateway_.RedirectConnections(connect_to->host_port, connect_to->to_host_port);
   }

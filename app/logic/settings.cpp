@@ -5,6 +5,7 @@
 
 #include "build_constants.h"
 #include "platform/ini_file.h"
+#include "platform/text.h"
 
 namespace kavron {
 
@@ -42,6 +43,19 @@ constexpr std::array<BoolKey, 5> kBoolKeys = {{
 }};
 
 constexpr std::string_view kCaBundleKey = "CABUNDLE";
+constexpr std::string_view kReceiveTimeoutKey = "RECEIVETIMEOUT";
+
+// RECEIVETIMEOUT as a number of seconds (an integer as the file's numbers are read):
+// from a second to the call limit, which ends the call before a longer silence could;
+// the default for any other value, and when it is absent.
+std::chrono::seconds ReadReceiveTimeout(const IniFile& ini) {
+  std::int32_t seconds = 0;
+  const std::string text = ini.ReadString(kGeneralSection, kReceiveTimeoutKey, "");
+  if (!text::TryStrToInt(text, seconds) || seconds < 1 || seconds > HttpClient::kDefaultCallLimit.count()) {
+    return HttpClient::kDefaultReceiveTimeout;
+  }
+  return std::chrono::seconds(seconds);
+}
 
 SecretText ReadSecret(const IniFile& ini, std::string_view section, std::string_view key, DataProtection& protection) {
   std::string stored = ini.ReadString(section, key, "");
@@ -92,6 +106,7 @@ Settings LoadSettings(const std::filesystem::path& file, DataProtection& protect
     general.*k.member = ini.ReadBool(kGeneralSection, k.key, general.*k.member);
   }
   general.CaBundle = ini.ReadString(kGeneralSection, kCaBundleKey, general.CaBundle);
+  general.ReceiveTimeout = ReadReceiveTimeout(ini);
 
   for (std::size_t i = 0; i < kProfileCount; ++i) {
     const std::string_view section = kBusinessTypes[i];

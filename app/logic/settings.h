@@ -1,17 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "app/logic/business_profiles.h"
 #include "app/logic/window_layout.h"
 #include "platform/data_protection.h"
+#include "platform/http_client.h"
 #include "platform/ini_file.h"
 
 namespace kavron {
 
 // The general section "KAVRON_Constants", one member per key, in the order the keys
-// are read and written.
+// are read and written (RECEIVETIMEOUT is only read).
 struct GeneralSettings {
   std::string ServerName;        // SERVER_NAME
   std::string Product;           // PRODUCT
@@ -25,6 +27,10 @@ struct GeneralSettings {
   bool UseHttpRio = false;       // USEHTTPRIO
   bool UseKavronDll = false;     // USEKAVRONDLL
   std::string CaBundle;          // CABUNDLE: an extra CA bundle file trusted for HTTPS; "" for none
+  // RECEIVETIMEOUT: how long a call may hear nothing once its request has begun to go out
+  // (HttpClient::SetReceiveTimeout), whole seconds from 1 to the call limit; another value
+  // or none gives the default.
+  std::chrono::seconds ReceiveTimeout = HttpClient::kDefaultReceiveTimeout;
 
   bool operator==(const GeneralSettings&) const = default;
 };
@@ -43,7 +49,7 @@ struct Settings {
 // The general section's defaults: SERVER_NAME the gateway's main host, PRODUCT this
 // client's label, VERSION "V1.0", the reports URLs on the main host (HTTPS) and the
 // second host (HTTP), the transaction URL on the main host (HTTPS), every box clear,
-// no CA bundle.
+// no CA bundle, the HTTP client's receive timeout.
 GeneralSettings DefaultGeneralSettings();
 
 // What the window holds when the file holds nothing: the general defaults and the six
@@ -64,7 +70,8 @@ Settings LoadSettings(const std::filesystem::path& file, DataProtection& protect
 
 // Writes the settings into the file (read afresh, so that content the program does
 // not know stays as it is), general section first, then each profile under the
-// section named by its IndType, then the values the window layout holds. Empty
+// section named by its IndType, then the values the window layout holds; RECEIVETIMEOUT
+// is not written, so the file keeps what it holds (nothing edits it but the file). Empty
 // SERVER_NAME, PRODUCT, VERSION and URL values are written as their defaults. KeyID
 // and PasswordID are written protected; an empty one as "", an unreadable one as it
 // was stored. Throws kavron::Error "Unable to write to <full path>" when the file

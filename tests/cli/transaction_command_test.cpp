@@ -47,9 +47,9 @@ class GatewayCommands : public ::testing::TestWithParam<Path> {
 
   // kavron transaction, a sale, to a gateway on 127.0.0.1:port over HTTPS on the test's
   // path (the typed path's built-in address sent there).
-  CliRun SaleTo(int port) {
+  CliRun SaleTo(int port, const std::string& extra_general = "") {
     const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/wswebservices/transact.asmx";
-    SandboxSettings there(sandbox_, "TRANSURLSSL=" + url + "\r\n");
+    SandboxSettings there(sandbox_, extra_general + "TRANSURLSSL=" + url + "\r\n");
     std::vector<std::string> line = {"transaction", "--settings", there.File(), "--amount", "1.00"};
     if (GetParam() == Path::kRaw) {
       line.push_back("--raw");
@@ -125,12 +125,12 @@ TEST_P(GatewayCommands, ATransportFailureSaysWhetherTheGatewayMayHaveTheTransact
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
 
-// With the default receive timeout, a minute: the test waits that long.
+// The settings file's receive timeout, a second, ends the silence.
 TEST_P(GatewayCommands, ATimeoutAfterTheRequestSaysTheGatewayMayHaveTheTransaction) {
   FailingPeer silent(FailingPeer::Scheme::kHttps, FailingPeer::After::kSilence);
-  const CliRun run = SaleTo(silent.Port());
+  const CliRun run = SaleTo(silent.Port(), "RECEIVETIMEOUT=1\r\n");
   EXPECT_EQ(run.exit_code, 3);
-  EXPECT_EQ(run.err, std::string("kavron: Operation too slow. Less than 1 bytes/sec transferred the last 60 seconds") +
+  EXPECT_EQ(run.err, std::string("kavron: Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds") +
                          kMaybeReceived + "\n");
   EXPECT_EQ(silent.Requests(), 1);
 }

@@ -15,7 +15,6 @@
 namespace kavron::testing {
 namespace {
 
-using namespace std::chrono_literals;
 using Kind = ScriptedDialogs::Kind;
 
 constexpr const char* kMaybeReceived =
@@ -26,11 +25,12 @@ constexpr const char* kNothingSent =
 
 class Form1TransportFailure : public GatewayFormTest {
  protected:
+  // The settings file's receive timeout, a second, ends a silence.
   void SetUp() override {
+    WriteSettings("[KAVRON_Constants]\r\nRECEIVETIMEOUT=1\r\n");
     GatewayFormTest::SetUp();
     form().CardNumber->setText("4111111111111111");
     form().SaleAmount->setText("12.34");
-    form().Gateway().ApplyTransport({.ca_bundle = SandboxRunner::CaFile().string(), .receive_timeout = 1s});
   }
 
   // Both paths' calls go to 127.0.0.1:port over HTTPS, the typed path's under its

@@ -146,6 +146,35 @@ TEST_F(SettingsFile, ValuesFromTheFile) {
   EXPECT_EQ(s.profiles[4].SiteID, "500664807");
 }
 
+// A whole number of seconds as the file's numbers are read, from one to the call limit
+// (120 s, which would end the call first); anything else is the default minute.
+TEST_F(SettingsFile, ReceiveTimeoutInSecondsOrTheDefault) {
+  using std::chrono::seconds;
+  EXPECT_EQ(HttpClient::kDefaultReceiveTimeout, seconds(60));
+  EXPECT_EQ(HttpClient::kDefaultCallLimit, seconds(120));
+  const struct {
+    const char* line;  // "" for no line
+    seconds timeout;
+  } cases[] = {
+      {"", seconds(60)},
+      {"RECEIVETIMEOUT=1", seconds(1)},
+      {"receivetimeout=30", seconds(30)},
+      {"RECEIVETIMEOUT= 120", seconds(120)},
+      {"RECEIVETIMEOUT=0x10", seconds(16)},
+      {"RECEIVETIMEOUT=", seconds(60)},
+      {"RECEIVETIMEOUT=0", seconds(60)},
+      {"RECEIVETIMEOUT=-5", seconds(60)},
+      {"RECEIVETIMEOUT=121", seconds(60)},
+      {"RECEIVETIMEOUT=1.5", seconds(60)},
+      {"RECEIVETIMEOUT=ten", seconds(60)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteFileBytes(file, std::string("[KAVRON_Constants]\r\n") + c.line + "\r\n");
+    EXPECT_EQ(Load().general.ReceiveTimeout, c.timeout);
+  }
+}
+
 // Saving
 
 TEST_F(SettingsFile, SaveWithoutAFileWritesEverySectionInOrder) {
@@ -203,6 +232,20 @@ TEST_F(SettingsFile, EmptyTextsAreSavedAsDefaults) {
   Save(s);
   EXPECT_EQ(Stored("Retail", "SiteID"), "");
   EXPECT_EQ(Load().profiles[0].SiteID, "");
+}
+
+// Nothing but the file sets it: a save leaves its line as it stands, and adds none.
+TEST_F(SettingsFile, ReceiveTimeoutIsKeptAsTheFileHoldsIt) {
+  for (const char* value : {"5", "ten"}) {
+    WriteFileBytes(file, std::string("[KAVRON_Constants]\r\nRECEIVETIMEOUT=") + value + "\r\n");
+    Settings s = Load();
+    s.general.ReceiveTimeout = std::chrono::seconds(9);
+    Save(s);
+    EXPECT_EQ(Stored("KAVRON_Constants", "RECEIVETIMEOUT"), value);
+  }
+  std::filesystem::remove(file);
+  Save(Load());
+  EXPECT_EQ(Stored("KAVRON_Constants", "RECEIVETIMEOUT"), "<absent>");
 }
 
 TEST_F(SettingsFile, ContentTheProgramDoesNotKnowIsKept) {
