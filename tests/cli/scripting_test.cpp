@@ -241,7 +241,7 @@ TEST_F(Scripting, QuietLeavesTheMessagesAlone) {
     int exit_code;
     std::string err;  // a regular expression
   } cases[] = {
-      // The first record takes 1.5 s: long enough for a line of progress.
+      // The first record takes longer than the second before the first line of progress.
       {{"batch", "run", batch},
        0,
        ".*2/2 records.*\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\nInvalid Charge Type: 0\n"},
@@ -255,7 +255,7 @@ TEST_F(Scripting, QuietLeavesTheMessagesAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());
-    if (c.args.front() == "batch") sandbox_.InjectFault({.delay = std::chrono::milliseconds(1500)});
+    if (c.args.front() == "batch") sandbox_.InjectFault({.delay = std::chrono::milliseconds(1100)});
     const Finished run = Gateway(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_THAT(run.err, MatchesRegex(c.err));

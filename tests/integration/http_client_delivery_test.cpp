@@ -57,7 +57,6 @@ class HttpClientDelivery : public ::testing::Test {
   HttpClientDelivery() {
     http_.SetExtraCaBundle(SharedTestCertificates().CaFile().native());
     http_.SetReceiveTimeout(1s);
-    http_.SetCallLimit(2s);
   }
 
   HttpClient http_;
@@ -77,6 +76,9 @@ TEST_F(HttpClientDelivery, EachFailureSaysWhetherTheRequestHadGoneOutAndTheFaili
     std::string message;  // "" for any
     Delivery delivery;
     std::string details;
+    // Longer than the receive timeout, which it would end first, but for the case that
+    // reaches it.
+    std::chrono::seconds call_limit = 2s;
   } cases[] = {
       {"a reset after the request", reset_http.Url("/"), "Recv failure: Connection reset by peer",
        Delivery::kMaybeReceived, "System error: Connection reset by peer"},
@@ -87,8 +89,8 @@ TEST_F(HttpClientDelivery, EachFailureSaysWhetherTheRequestHadGoneOutAndTheFaili
       {"a silence after the request", silent_https.Url("/"),
        "Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds", Delivery::kMaybeReceived, ""},
       {"a reply cut short", truncated.Url("/"), "", Delivery::kMaybeReceived, ""},
-      {"the call limit", trickling.Url("/"), "The call was ended after 2 seconds without a complete reply",
-       Delivery::kMaybeReceived, ""},
+      {"the call limit", trickling.Url("/"), "The call was ended after 1 second without a complete reply",
+       Delivery::kMaybeReceived, "", 1s},
       {"a refused connection", refused, "", Delivery::kNothingSent, "System error: Connection refused"},
       // After a reset and a refusal on the same client: their reasons are not this one's.
       {"a certificate refused", untrusted.HttpsTransactUrl(),
@@ -98,6 +100,7 @@ TEST_F(HttpClientDelivery, EachFailureSaysWhetherTheRequestHadGoneOutAndTheFaili
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    http_.SetCallLimit(c.call_limit);
     const std::optional<Failure> failure = FailureOf(http_, c.url);
     ASSERT_TRUE(failure);
     if (!c.message.empty()) {

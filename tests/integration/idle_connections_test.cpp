@@ -38,19 +38,27 @@ class IdleConnections : public ::testing::TestWithParam<ClientPath> {
 };
 
 // The demo's failure: a sale, a pause past the sandbox's idle timeout (but within the
-// client's reuse limit), and the next call found the closed connection.
+// client's reuse limit), and the next call found the closed connection. Over HTTPS and
+// HTTP at once, a sandbox each: one pause closes both connections.
 TEST_P(IdleConnections, ACallAfterThePauseThatClosedTheConnectionIsServed) {
-  SandboxRunner sandbox(SandboxRunner::Serve::kHttpAndHttps, 1s);
-  for (const bool https : {true, false}) {
-    SCOPED_TRACE(https ? "HTTPS" : "HTTP");
-    const std::string url = https ? sandbox.HttpsTransactUrl() : sandbox.HttpTransactUrl();
-    const std::size_t closed_before = sandbox.Site(228226448).history.size();
-    ASSERT_EQ(clients_.PostXML(Path(), url).error, "");
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(clients_.CloseBatch(Path(), url).error, "");
+  SandboxRunner https(SandboxRunner::Serve::kHttps, 1s);
+  SandboxRunner http(SandboxRunner::Serve::kHttp, 1s);
+  const struct {
+    const char* name;
+    SandboxRunner& sandbox;
+    std::string url;
+  } cases[] = {{"HTTPS", https, https.HttpsTransactUrl()}, {"HTTP", http, http.HttpTransactUrl()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(clients_.PostXML(Path(), c.url).error, "");
+  }
+  std::this_thread::sleep_for(1500ms);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(clients_.CloseBatch(Path(), c.url).error, "");
     // The close ran, and closed the sale's batch.
-    const sandbox::SiteState site = sandbox.Site(228226448);
-    ASSERT_EQ(site.history.size(), closed_before + 1);
+    const sandbox::SiteState site = c.sandbox.Site(228226448);
+    ASSERT_EQ(site.history.size(), 1u);
     EXPECT_EQ(site.history.back().entries.size(), 1u);
   }
 }

@@ -181,7 +181,8 @@ TEST(SandboxHttp, AnswersRequestsSentBackToBackInOrder) {
 }
 
 // A request that does not arrive whole within the deadline gets 408 and its connection
-// closed; a request that comes whole in time, however slowly, is served.
+// closed; a request that comes whole in time, however slowly, is served (the two at
+// once).
 TEST(SandboxHttp, ARequestTooSlowToArriveGets408) {
   SandboxRunner sandbox(SandboxRunner::Serve::kHttp, sandbox::ServerOptions{.request_deadline = 1500ms});
   const std::string body = PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", "4.00"));
@@ -191,10 +192,6 @@ TEST(SandboxHttp, ARequestTooSlowToArriveGets408) {
 
   RawConnection slow(sandbox.HttpPort());
   slow.Send(request.substr(0, 100));
-  const std::string answer = slow.ReadUntilClosed(10s);
-  EXPECT_THAT(answer, StartsWith("HTTP/1.1 408 Request Timeout\r\n"));
-  EXPECT_THAT(answer, EndsWith("\r\n\r\nThe request did not arrive whole within 1500 ms"));
-  EXPECT_TRUE(slow.Closed());
 
   RawConnection steady(sandbox.HttpPort());
   for (std::size_t at = 0; at < request.size(); at += request.size() / 4 + 1) {
@@ -205,6 +202,11 @@ TEST(SandboxHttp, ARequestTooSlowToArriveGets408) {
   ASSERT_TRUE(reply);
   EXPECT_THAT(*reply, StartsWith("HTTP/1.1 200 OK\r\n"));
   EXPECT_EQ(sandbox.Site(228226448).open_batch.size(), 1u);
+
+  const std::string answer = slow.ReadUntilClosed(10s);
+  EXPECT_THAT(answer, StartsWith("HTTP/1.1 408 Request Timeout\r\n"));
+  EXPECT_THAT(answer, EndsWith("\r\n\r\nThe request did not arrive whole within 1500 ms"));
+  EXPECT_TRUE(slow.Closed());
 }
 
 TEST(SandboxHttp, HeadsThatCannotBeServedGetTheirStatus) {

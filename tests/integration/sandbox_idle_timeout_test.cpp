@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <vector>
 
 #include "tests/support/idle_probe.h"
 #include "tests/support/sandbox_runner.h"
@@ -20,9 +22,13 @@ TEST(SandboxIdleTimeout, ClosesAnIdleConnectionAtItsTimeoutOnBothListeners) {
     int port;
     std::filesystem::path ca_file;
   } cases[] = {{"HTTPS", sandbox.HttpsPort(), SandboxRunner::CaFile()}, {"HTTP", sandbox.HttpPort(), ""}};
-  for (const Case& c : cases) {
+  // Both at once, each on a thread of its own.
+  std::vector<std::future<IdleClose>> closes;
+  for (const Case& c : cases) closes.push_back(std::async(std::launch::async, AwaitIdleClose, c.port, c.ca_file, 4s));
+  for (std::size_t i = 0; i < closes.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
-    const IdleClose close = AwaitIdleClose(c.port, c.ca_file, 4s);
+    const IdleClose close = closes[i].get();
     EXPECT_TRUE(close.ended);
     EXPECT_EQ(close.close_notify, !c.ca_file.empty());
     EXPECT_GE(close.after, 900ms);

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -45,10 +45,14 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// The whole content of a file as bytes; "" when it cannot be read.
+// The whole content of a file as bytes; "" when it cannot be read. Read by the stream
+// buffer at once: a character at a time, unoptimised as the tests are built, a file of
+// megabytes took a third of a second.
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 // Writes bytes as the whole content of a file; throws when that fails.
