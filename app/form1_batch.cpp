@@ -9,10 +9,10 @@
 #include "app/control_text.h"
 #include "app/form1.h"
 #include "app/form1_import_host.h"
-#include "batch/batch_file.h"
 #include "batch/generate/test_data_options_dialog.h"
 #include "batch/import/frm_cc_import.h"
 #include "batch/test_data.h"
+#include "platform/atomic_file.h"
 #include "platform/text.h"
 #include "ui/combo_box.h"
 #include "ui/dialogs.h"
@@ -50,9 +50,12 @@ void TForm1::mnuGenerateTestDataClick() {
   if (!file) return;
   SaveDialog.InitialDir = QFileInfo(*file).absolutePath();
   const std::int32_t count = text::StrToInt(options->record_count);
-  const std::vector<std::string> lines =
-      TestDataLines(format, count, Text(txtCVV2), Text(cbExpireYear), [] { ui::PumpEvents(); });
-  WriteBatchFile(QFile::encodeName(*file).toStdString(), lines);
+  const std::string cvv2 = Text(txtCVV2);
+  const std::string expiry_year = Text(cbExpireYear);
+  WriteFileAtomically(QFile::encodeName(*file).toStdString(), [&](const ContentSink& write) {
+    WriteTestData(
+        format, count, cvv2, expiry_year, [] { ui::PumpEvents(); }, write);
+  });
 }
 
 }  // namespace kavron

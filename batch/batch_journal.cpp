@@ -46,7 +46,7 @@ void MakeFolders(const std::filesystem::path& path) {
 
 JournalPlace JournalPlace::Default() { return {UserStateFolder() / "journals", UserDataFolder()}; }
 
-void BatchJournal::Load(const JournalPlace& place, const std::string& path, const std::vector<std::string>& lines) {
+void BatchJournal::Load(const JournalPlace& place, const std::string& path, const BatchLines& lines) {
   appender_.reset();
   lock_.Release();
   identity_ = AbsolutePath(path);
@@ -55,8 +55,8 @@ void BatchJournal::Load(const JournalPlace& place, const std::string& path, cons
   lock_file_ = (place.folder / (name + ".lock")).native();
   problem_.clear();
   review_ = {};
-  review_.lines.resize(lines.size());
-  line_digests_.clear();
+  review_.lines = LineRecords(lines.size());
+  lines_.clear();
   digest_.reset();
   try {
     DataProtection protection(place.key_folder);
@@ -67,13 +67,13 @@ void BatchJournal::Load(const JournalPlace& place, const std::string& path, cons
     return;
   }
   key_check_ = Digest(kKeyCheckText);
-  line_digests_.reserve(lines.size());
-  for (const std::string& line : lines) line_digests_.push_back(Digest(line));
-  file_digest_ = Digest(JoinBatchLines(lines));
+  lines_ = lines;
+  file_digest_ = digest_->Hex([&lines](const ContentSink& write) { WriteBatchLines(lines, write); });
   if (lines.empty()) return;  // nothing for the journal to say, nor a run to write it
   ReadFile();
-  review_ =
-      ReviewJournal(problem_.empty() ? parsed_.entries : std::vector<JournalEntry>{}, line_digests_, file_digest_);
+  review_ = ReviewJournal(
+      problem_.empty() ? parsed_.entries : std::vector<JournalEntry>{}, lines_.size(),
+      [this](std::size_t index) { return LineDigest(index); }, file_digest_);
 }
 
 void BatchJournal::ReadFile() {
@@ -104,11 +104,10 @@ void BatchJournal::ReadFile() {
 }
 
 void BatchJournal::RemoveFirstLines(std::size_t removed) {
-  removed = std::min(removed, line_digests_.size());
-  line_digests_.erase(line_digests_.begin(), line_digests_.begin() + static_cast<std::ptrdiff_t>(removed));
-  review_.lines.erase(review_.lines.begin(), review_.lines.begin() + static_cast<std::ptrdiff_t>(removed));
+  lines_.RemoveFirst(removed);
+  review_.lines.RemoveFirst(removed);
   review_.sent = review_.flagged = review_.in_doubt = 0;
-  for (const LineRecord& record : review_.lines) {
+  for (const auto& [index, record] : review_.lines.Known()) {
     if (record.state == LineRecord::State::kSent) ++review_.sent;
     if (record.state == LineRecord::State::kFlagged) ++review_.flagged;
     if (record.state == LineRecord::State::kInDoubt) ++review_.in_doubt;
@@ -116,7 +115,8 @@ void BatchJournal::RemoveFirstLines(std::size_t removed) {
 }
 
 void BatchJournal::Settle(std::size_t index, std::string_view result, const std::string& gate_id) {
-  LineRecord& record = review_.lines.at(index);
+  static_cast<void>(review_.lines.at(index));  // an index past the lines throws
+  LineRecord& record = review_.lines.Change(index);
   if (record.state == LineRecord::State::kInDoubt) --review_.in_doubt;
   record.result = result;
   record.gate_id = IsJournalGateId(gate_id) ? gate_id : "";

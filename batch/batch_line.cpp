@@ -30,15 +30,30 @@ std::vector<std::string> ReadRecordLine(std::string_view line, const LineFormat&
   }
 }
 
-std::string WriteRecordLine(const std::vector<std::string>& values, const LineFormat& format) {
-  std::string line;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) line += format.delimiter;
+namespace {
+
+template <typename Values>
+void AppendValues(std::string& line, const Values& values, const LineFormat& format) {
+  bool first = true;
+  for (const std::string_view value : values) {
+    if (!first) line += format.delimiter;
+    first = false;
     if (format.quoted) line += kQuotationMark;
-    line += values[i];
+    line += value;
     if (format.quoted) line += kQuotationMark;
   }
+}
+
+}  // namespace
+
+std::string WriteRecordLine(const std::vector<std::string>& values, const LineFormat& format) {
+  std::string line;
+  AppendValues(line, values, format);
   return line;
+}
+
+void AppendRecordLine(std::string& line, std::initializer_list<std::string_view> values, const LineFormat& format) {
+  AppendValues(line, values, format);
 }
 
 }  // namespace kavron

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,7 @@ std::vector<std::string> ReadRecordLine(std::string_view line, const LineFormat&
 // quoting is on (nothing in it escaped), the delimiter between two values, none after
 // the last.
 std::string WriteRecordLine(const std::vector<std::string>& values, const LineFormat& format);
+// The same line appended to line.
+void AppendRecordLine(std::string& line, std::initializer_list<std::string_view> values, const LineFormat& format);
 
 }  // namespace kavron

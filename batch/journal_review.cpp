@@ -1,6 +1,8 @@
 #include "batch/journal_review.h"
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -32,9 +34,40 @@ KnownLines Shifted(KnownLines known, std::int64_t removed) {
   return shifted;
 }
 
+const LineRecord kUnsentLine;
+
 }  // namespace
 
+const LineRecord& LineRecords::operator[](std::size_t index) const {
+  const auto found = known_.find(index);
+  return found == known_.end() ? kUnsentLine : found->second;
+}
+
+const LineRecord& LineRecords::at(std::size_t index) const {
+  if (index >= size_) throw std::out_of_range("LineRecords::at");
+  return (*this)[index];
+}
+
+LineRecord& LineRecords::Change(std::size_t index) { return known_[index]; }
+
+void LineRecords::RemoveFirst(std::size_t count) {
+  count = std::min(count, size_);
+  std::map<std::size_t, LineRecord> kept;
+  for (auto& [index, record] : known_) {
+    if (index >= count) kept.emplace_hint(kept.end(), index - count, std::move(record));
+  }
+  known_ = std::move(kept);
+  size_ -= count;
+}
+
 JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, const std::vector<std::string>& line_digests,
+                            const std::string& file_digest) {
+  return ReviewJournal(
+      entries, line_digests.size(), [&line_digests](std::size_t index) { return line_digests[index]; }, file_digest);
+}
+
+JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, std::size_t line_count,
+                            const std::function<std::string(std::size_t)>& line_digest,
                             const std::string& file_digest) {
   JournalReview review;
   KnownLines known;
@@ -81,11 +114,12 @@ JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, const std:
   if (pending_rewrite && pending_rewrite->digest == file_digest)
     known = Shifted(std::move(known), pending_rewrite->line);
 
-  review.lines.resize(line_digests.size());
-  for (std::size_t i = 0; i < line_digests.size(); ++i) {
-    const auto found = known.find(static_cast<std::int64_t>(i + 1));
-    if (found == known.end() || found->second.digest != line_digests[i]) continue;
-    LineRecord& record = review.lines[i] = found->second.record;
+  review.lines = LineRecords(line_count);
+  for (auto& [line, entry] : known) {
+    if (line < 1 || static_cast<std::uint64_t>(line) > line_count) continue;
+    const auto index = static_cast<std::size_t>(line - 1);
+    if (entry.digest != line_digest(index)) continue;
+    LineRecord& record = review.lines.Change(index) = std::move(entry.record);
     if (record.state == State::kSent) ++review.sent;
     if (record.state == State::kFlagged) ++review.flagged;
     if (record.state == State::kInDoubt) ++review.in_doubt;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,9 +29,33 @@ struct LineRecord {
   bool operator==(const LineRecord&) const = default;
 };
 
+// What a journal says of every line of a batch file, held only for the lines it knows
+// something of, so that a long file never run before costs nothing here.
+class LineRecords {
+ public:
+  LineRecords() = default;
+  explicit LineRecords(std::size_t size) : size_(size) {}
+
+  std::size_t size() const { return size_; }
+  // The record of the line at index: kUnsent for a line the journal knows nothing of.
+  const LineRecord& operator[](std::size_t index) const;
+  // The same; throws std::out_of_range for an index past the lines.
+  const LineRecord& at(std::size_t index) const;
+  // The record of the line at index, to change (an unsent one when it had none).
+  LineRecord& Change(std::size_t index);
+  // The lines the journal knows something of, by index.
+  const std::map<std::size_t, LineRecord>& Known() const { return known_; }
+  // The first count lines leave; the others move up by as many.
+  void RemoveFirst(std::size_t count);
+
+ private:
+  std::size_t size_ = 0;
+  std::map<std::size_t, LineRecord> known_;
+};
+
 // The journal replayed over the lines of the batch file as it is now.
 struct JournalReview {
-  std::vector<LineRecord> lines;  // one for every line of the file
+  LineRecords lines;  // one for every line of the file
   std::int64_t sent = 0;
   std::int64_t flagged = 0;
   std::int64_t in_doubt = 0;
@@ -50,6 +77,11 @@ struct JournalReview {
 // rewrite followed by its "rewritten" took place; one that is the journal's last entry
 // took place when the file now has its digest (the crash came between the file's
 // rename and the journal's next line); one followed by anything else did not.
+// line_digest gives the digest of the line at an index below line_count; it is asked
+// only for the lines the journal names.
+JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, std::size_t line_count,
+                            const std::function<std::string(std::size_t)>& line_digest, const std::string& file_digest);
+// The same over the digests of every line.
 JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, const std::vector<std::string>& line_digests,
                             const std::string& file_digest);
 

@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -86,7 +86,7 @@ struct Sandbox {
 };
 
 // A generated batch file of records sales (comma-separated, no quoting), expiring in 2099.
-std::vector<std::string> BatchLines(std::int64_t records) {
+std::vector<std::string> RecordLines(std::int64_t records) {
   return TestDataLines(LineFormat{}, static_cast<std::int32_t>(records), "123", "2099", {});
 }
 
@@ -95,7 +95,7 @@ const std::string& BatchFile(std::int64_t records) {
   std::string& file = files[records];
   if (file.empty()) {
     file = (the_program->folder.path() + "/batch-" + QString::number(records) + ".ccdata").toStdString();
-    WriteBatchFile(file, BatchLines(records));
+    WriteBatchFile(file, RecordLines(records));
   }
   return file;
 }
@@ -107,7 +107,7 @@ const std::vector<std::string>& Envelopes(std::int64_t records) {
   if (envelopes.empty()) {
     const ConnectionSettings settings = FormGatewayHost(the_program->form()).Connection();
     const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
-    for (const std::string& line : BatchLines(records)) {
+    for (const std::string& line : RecordLines(records)) {
       const TransactionInputs inputs = RecordInputs(ReadRecordLine(line, {}), columns, true, {});
       envelopes.push_back(testing::PostXmlEnvelope(testing::WireForm::kRaw, BuildRequestDocument(inputs), settings));
     }
@@ -145,7 +145,7 @@ void BM_ImportWindowRun(benchmark::State& state) {
     QApplication::processEvents();
 
     state.PauseTiming();
-    if (window.lbCCDataIn->count() != 0 || form.AcceptedCount + form.DeclinedCount != records) {
+    if (window.lbCCDataIn->model()->rowCount() != 0 || form.AcceptedCount + form.DeclinedCount != records) {
       state.SkipWithError("the run did not send every record");
     }
     state.counters["grid_rows"] = form.ResponseGrid->RowCount();
@@ -162,7 +162,7 @@ void BM_ImportWindowRun(benchmark::State& state) {
 void BareCurlRun(benchmark::State& state, bool journal) {
   const std::int64_t records = state.range(0);
   const std::vector<std::string>& envelopes = Envelopes(records);
-  const std::vector<std::string> lines = BatchLines(records);
+  const BatchLines lines = ReadBatchFile(BatchFile(records));
   const std::string journals = the_program->form().Environment().journal_folder.native();
   for (auto _ : state) {
     state.PauseTiming();

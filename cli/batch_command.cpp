@@ -45,7 +45,7 @@ constexpr const char* kNothingSent = "\r\nNothing was sent. ";
 
 // "line 3: Sale 34.95, invoice 1003": the line's charge type, amount and invoice number
 // when it fits the import data definition; else "line 3".
-std::string CaseName(std::size_t index, const std::string& line, const LineFormat& format) {
+std::string CaseName(std::size_t index, std::string_view line, const LineFormat& format) {
   std::string name = "line " + std::to_string(index + 1);
   const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
   const std::vector<std::string> fields = ReadRecordLine(line, format);
@@ -169,7 +169,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
   BatchImport import;
   const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
-  std::vector<std::string> lines;
+  BatchLines lines;  // as imported: the run takes the lines it handled out of the import's
   const auto junit = [&](const std::vector<RecordOutcome>& outcomes, double seconds) {
     std::vector<JUnitCase> cases;
     for (std::size_t i = 0; i < lines.size(); ++i) cases.push_back(CaseOf(CaseName(i, lines[i], format), outcomes[i]));

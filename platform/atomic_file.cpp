@@ -56,6 +56,10 @@ bool SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view content) {
+  WriteFileAtomically(path, [content](const ContentSink& write) { write(content); });
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(const ContentSink&)>& produce) {
   int error = 0;
   const std::filesystem::path target = FollowLinks(path, error);
   if (target.empty()) throw FileError("Cannot create file", path, error);
@@ -75,8 +79,22 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
   }
   if (fd < 0) throw FileError("Cannot create file", path, errno);
 
-  bool ok = (!existed || ::fchmod(fd, old_file.st_mode & 07777) == 0) && WriteAll(fd, content) && ::fsync(fd) == 0;
+  bool ok = !existed || ::fchmod(fd, old_file.st_mode & 07777) == 0;
   error = errno;
+  if (ok) {
+    const ContentSink write = [&](std::string_view piece) {
+      if (!WriteAll(fd, piece)) throw FileError("Cannot write file", path, errno);
+    };
+    try {
+      produce(write);
+    } catch (...) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throw;
+    }
+    ok = ::fsync(fd) == 0;
+    error = errno;
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;

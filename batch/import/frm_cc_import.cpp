@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -80,7 +80,9 @@ TfrmccImport::TfrmccImport(ImportWindowHost& host, QWidget* parent) : QMainWindo
   BuildPanel();
   layout->addWidget(Panel1);
   Panel2 = Named<QWidget>("Panel2");
-  lbCCDataIn = Named<QListWidget>("lbCCDataIn");
+  lbCCDataIn = Named<QListView>("lbCCDataIn");
+  lines_model_ = new BatchLinesModel(lbCCDataIn);
+  lbCCDataIn->setModel(lines_model_);
   QFont list_font("Courier New");
   list_font.setStyleHint(QFont::Monospace);
   list_font.setPixelSize(kListFontPixels);

@@ -49,9 +49,9 @@ TEST(TestDataCommand, AFileReadsBackWithEightFieldsALine) {
   const CliRun run = RunCli({"testdata", "--count", "150", "--delimiter", "|", "--quoted", "--output", file});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "");
-  const std::vector<std::string> lines = ReadBatchFile(file);
+  const BatchLines lines = ReadBatchFile(file);
   ASSERT_THAT(lines, SizeIs(150));
-  for (const std::string& line : lines)
+  for (const std::string_view line : lines)
     EXPECT_THAT(ReadRecordLine(line, {.delimiter = '|', .quoted = true}), SizeIs(8));
   EXPECT_EQ(ReadRecordLine(lines[99], {.delimiter = '|', .quoted = true})[2], "4444333322221004");  // record 100
 }

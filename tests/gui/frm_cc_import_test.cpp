@@ -208,7 +208,7 @@ TEST_F(ImportWindow, ThreeLinesAreSentInOrderWithTheirNumbersShownAndTheListEmpt
   EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "3");
   EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
   EXPECT_EQ(Panel(w, TfrmccImport::kInvalidChargeTypePanel), "0");
-  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
   EXPECT_EQ(ButtonsOf(w), kDone);
   EXPECT_EQ(w.Label2->text(), "3");
   EXPECT_EQ(ReadFileBytes(file), Joined(Records(3)));
@@ -261,7 +261,7 @@ TEST_F(ImportWindow, AProgressBarShowsTheRecordsHandledOverThoseLoadedWhileARunG
 
   EXPECT_THAT(at_replies, ElementsAre(Progress{true, 0, 2, "0"}, Progress{true, 1, 2, "1"}));
   EXPECT_EQ(ProgressOf(w), (Progress{false, 2, 2, "2"})) << "reached the lines loaded, then hidden";
-  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
 }
 
 TEST_F(ImportWindow, EachRunStartsTheResponseGridAfresh) {
@@ -407,7 +407,7 @@ TEST_F(ImportWindow, CancelAnsweredNoLeavesTheRunGoing) {
   EXPECT_EQ(dialogs_.Asked(Kind::YesNo).size(), 1u);
   EXPECT_EQ(after_no, kRunning);
   EXPECT_EQ(SentCards().size(), 5u);
-  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
   EXPECT_EQ(ReadFileBytes(file), Joined(Records(5)));
 }
 
@@ -559,8 +559,8 @@ TEST_F(ImportWindow, SeveralWindowsShareTheMainWindowsCounts) {
   // B's run set the shared counts back to 0; A's two later records came on top.
   EXPECT_EQ(Panel(a, TfrmccImport::kAcceptedPanel), "4");
   EXPECT_EQ(form().AcceptedCount, 4);
-  EXPECT_EQ(a.lbCCDataIn->count(), 0);
-  EXPECT_EQ(b.lbCCDataIn->count(), 0);
+  EXPECT_EQ(a.lbCCDataIn->model()->rowCount(), 0);
+  EXPECT_EQ(b.lbCCDataIn->model()->rowCount(), 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ using ::testing::StartsWith;
 
 std::string Record(std::int32_t p) { return WriteRecordLine(TestDataValues(p, "123", "2099"), {}); }
 std::string Card(std::int32_t p) { return TestDataValues(p, "123", "2099").at(2); }
+std::vector<std::string> ToStrings(const BatchLines& lines) { return {lines.begin(), lines.end()}; }
 
 std::vector<std::string> Records(std::int32_t count) {
   std::vector<std::string> lines;
@@ -133,7 +134,7 @@ TEST_F(BatchJournalTest, ALineBeforeEachRequestAndOneAfterEachReplyByNumberAndDi
   const std::string time = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)";
   const std::string digest = "[0-9a-f]{32}";
   const std::string text = JournalText();
-  const std::vector<std::string> lines = SplitBatchLines(text);
+  const std::vector<std::string> lines = ToStrings(SplitBatchLines(text));
   ASSERT_EQ(lines.size(), 10u) << text;
   const std::vector<std::string> expected = {
       "kavron batch journal 1",
@@ -339,7 +340,7 @@ Surviving SurvivingLines(const std::string& text) {
   const std::regex send(R"(send \S+ (\d+) [0-9a-f]{32})");
   const std::regex reply(R"(reply \S+ (\d+) [0-9a-f]{32} \S+ \S+)");
   std::smatch match;
-  for (const std::string& line : SplitBatchLines(text.substr(0, text.rfind('\n') + 1))) {
+  for (const std::string& line : ToStrings(SplitBatchLines(text.substr(0, text.rfind('\n') + 1)))) {
     if (std::regex_match(line, match, send)) surviving.in_doubt.insert(std::stoi(match[1]));
     if (std::regex_match(line, match, reply)) {
       surviving.in_doubt.erase(std::stoi(match[1]));
@@ -361,8 +362,8 @@ TEST_F(BatchJournalTest, AJournalCutAtAnyByteNeverSendsALineWhoseReplyLineSurviv
     Import();
     ASSERT_EQ(Run(), BatchRunEnd::kAllSent);
     const std::string full = JournalText();
-    const std::size_t header = SplitBatchLines(full).at(0).size() + SplitBatchLines(full).at(1).size() +
-                               SplitBatchLines(full).at(2).size() + 3;
+    const BatchLines full_lines = SplitBatchLines(full);
+    const std::size_t header = full_lines[0].size() + full_lines[1].size() + full_lines[2].size() + 3;
     const std::size_t cut = std::uniform_int_distribution<std::size_t>(header, full.size() - 1)(random);
     const std::string kept = full.substr(0, cut);
     SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(full.size()));
@@ -388,7 +389,7 @@ TEST_F(BatchJournalTest, ADamagedForeignOrUnreadableJournalIsSaidSoAndSetAsideBy
   ASSERT_EQ(Run(), BatchRunEnd::kAllSent);
   const std::string good = JournalText();
   const std::string journal = JournalFile().string();
-  const std::vector<std::string> lines = SplitBatchLines(good);
+  const std::vector<std::string> lines = ToStrings(SplitBatchLines(good));
   const auto with_line = [&](std::size_t index, const std::string& line) {
     std::vector<std::string> changed = lines;
     changed.at(index) = line;

@@ -16,6 +16,9 @@ namespace kavron {
 namespace {
 
 using Lines = std::vector<std::string>;
+using ::testing::ElementsAreArray;
+
+Lines Copied(const BatchLines& lines) { return {lines.begin(), lines.end()}; }
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -40,7 +43,7 @@ TEST(SplitBatchLines, EndsALineAtCrLfLoneCrOrLoneLf) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SplitBatchLines(c.content), c.expected);
+    EXPECT_EQ(Copied(SplitBatchLines(c.content)), c.expected);
   }
 }
 
@@ -56,17 +59,17 @@ TEST(BatchFile, WritesCrLfAndReadsBackTheSameLines) {
   const Lines lines = {"Sale,,4444333322221012,123,1,2027,34.95,1001", std::string(1000, 'x'), ""};
   WriteBatchFile(path, lines);
   EXPECT_EQ(ReadFileBytes(path), lines[0] + "\r\n" + lines[1] + "\r\n\r\n");
-  EXPECT_EQ(ReadBatchFile(path), lines);
-  WriteBatchFile(path, {});
+  EXPECT_EQ(Copied(ReadBatchFile(path)), lines);
+  WriteBatchFile(path, Lines{});
   EXPECT_EQ(ReadFileBytes(path), "");
-  EXPECT_EQ(ReadBatchFile(path), Lines{});
+  EXPECT_EQ(Copied(ReadBatchFile(path)), Lines{});
 }
 
 TEST(BatchFile, ReadsAFileOfLoneLineEnds) {
   TempFolder folder;
   const std::string path = (folder / "unix.ccdata").native();
   WriteFileBytes(path, "a,1\nb,2\rc,3");
-  EXPECT_EQ(ReadBatchFile(path), (Lines{"a,1", "b,2", "c,3"}));
+  EXPECT_EQ(Copied(ReadBatchFile(path)), (Lines{"a,1", "b,2", "c,3"}));
 }
 
 TEST(BatchFile, AFileThatCannotBeReadGivesItsNameAndTheReason) {

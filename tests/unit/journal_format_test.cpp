@@ -132,7 +132,10 @@ struct Expected {
 
 std::vector<Expected> States(const JournalReview& review) {
   std::vector<Expected> states;
-  for (const LineRecord& record : review.lines) states.push_back({record.state, record.result, record.gate_id});
+  for (std::size_t i = 0; i < review.lines.size(); ++i) {
+    const LineRecord& record = review.lines[i];
+    states.push_back({record.state, record.result, record.gate_id});
+  }
   return states;
 }
 
