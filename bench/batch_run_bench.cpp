@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -47,6 +46,7 @@
 #include "tests/support/transact_wire.h"
 #include "ui/event_dispatcher.h"
 #include "ui/string_grid.h"
+#include "ui/uniform_list_view.h"
 
 namespace {
 

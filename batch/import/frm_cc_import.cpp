@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "ui/control_builders.h"
 #include "ui/guarded.h"
 #include "ui/status_bar.h"
+#include "ui/uniform_list_view.h"
 
 namespace kavron {
 
@@ -80,14 +80,13 @@ TfrmccImport::TfrmccImport(ImportWindowHost& host, QWidget* parent) : QMainWindo
   BuildPanel();
   layout->addWidget(Panel1);
   Panel2 = Named<QWidget>("Panel2");
-  lbCCDataIn = Named<QListView>("lbCCDataIn");
+  lbCCDataIn = Named<ui::UniformListView>("lbCCDataIn");
   lines_model_ = new BatchLinesModel(lbCCDataIn);
   lbCCDataIn->setModel(lines_model_);
   QFont list_font("Courier New");
   list_font.setStyleHint(QFont::Monospace);
   list_font.setPixelSize(kListFontPixels);
   lbCCDataIn->setFont(list_font);
-  lbCCDataIn->setUniformItemSizes(true);
   auto* list_layout = new QVBoxLayout(Panel2);
   list_layout->setContentsMargins(0, 0, 0, 0);
   list_layout->addWidget(lbCCDataIn);

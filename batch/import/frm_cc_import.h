@@ -10,7 +10,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QProgressBar;
 class QPushButton;
 
@@ -20,7 +19,8 @@ class ImportWindowHost;
 
 namespace ui {
 class StatusBar;
-}
+class UniformListView;
+}  // namespace ui
 
 // The batch import window: loads a batch file into its list and submits the lines one
 // by one through the main window's transaction submission, counting replies in its
@@ -61,7 +61,7 @@ class TfrmccImport : public QMainWindow {
   QCheckBox* cbkAllowDuplicates;
   QWidget* Panel2;
   // The lines still to be sent, from the imported file's own buffer (Lines()).
-  QListView* lbCCDataIn;
+  ui::UniformListView* lbCCDataIn;
   ui::StatusBar* StatusBar;
   // Right of the status bar's panels while a run is going: the records handled over the
   // records loaded when it began. Hidden otherwise.

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -19,6 +18,7 @@
 #include "ui/dialogs.h"
 #include "ui/guarded.h"
 #include "ui/pump.h"
+#include "ui/uniform_list_view.h"
 
 namespace kavron {
 namespace {

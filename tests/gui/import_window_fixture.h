@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "sandbox/transaction_request.h"
 #include "tests/support/temp_folder.h"
 #include "ui/status_bar.h"
+#include "ui/uniform_list_view.h"
 
 namespace kavron::testing {
 
