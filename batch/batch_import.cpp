@@ -147,7 +147,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   session.StartRun();
   host.ShowRecordNumber(0);
   if (lines_.empty()) throw Error(std::string(kNothingToProcess));
-  const std::size_t first_fields = ReadRecordLine(lines_[0], options.format).size();
+  const std::size_t first_fields = RecordFieldCount(lines_[0], options.format);
   if (first_fields != FieldCount()) {
     host.ShowError(MismatchMessage(1, first_fields, FieldCount()), {});
     return BatchRunEnd::kNotStarted;
@@ -176,15 +176,19 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   bool journal_failed_after_send = false;
   std::size_t index = 0;
   // The line at index, journaled.
+  std::vector<std::string> fields;  // of the line at index; one set of strings for every line
+  std::string digest;               // of the line at index, once it is journaled
   const auto journal = [&](JournalEvent event, std::string_view result = {}, std::string gate_id = {}) {
-    journal_.Append(MakeEntry(event, static_cast<std::int64_t>(index + 1), journal_.LineDigest(index),
-                              std::string(result), std::move(gate_id)));
+    if (digest.empty()) digest = journal_.LineDigest(index);
+    journal_.Append(
+        MakeEntry(event, static_cast<std::int64_t>(index + 1), digest, std::string(result), std::move(gate_id)));
   };
   for (; index < lines_.size(); ++index) {
+    digest.clear();
     host.ProcessEvents();
     const std::string_view line = lines_[index];
     const auto number = static_cast<std::int32_t>(index + 1);
-    const std::vector<std::string> fields = ReadRecordLine(line, options.format);
+    ReadRecordLine(line, options.format, fields);
     if (fields.size() != FieldCount()) {
       host.ShowError(MismatchMessage(number, fields.size(), FieldCount()), {});
       break;

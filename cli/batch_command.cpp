@@ -209,7 +209,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
-  CliBatchRunHost run(context.console, host, import);
+  CliBatchRunHost run(context.console, host, import, !c.junit_file.empty());
   const auto start = std::chrono::steady_clock::now();
   BatchRunEnd end = BatchRunEnd::kNotStarted;
   {

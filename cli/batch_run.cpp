@@ -78,8 +78,8 @@ void CliBatchSession::StartRun() {
   host_.ResponseGrid().SetVisible(false);
 }
 
-CliBatchRunHost::CliBatchRunHost(Console& console, CliHost& host, BatchImport& import)
-    : console_(console), host_(host), import_(import) {}
+CliBatchRunHost::CliBatchRunHost(Console& console, CliHost& host, BatchImport& import, bool keep_replies)
+    : console_(console), host_(host), import_(import), keep_replies_(keep_replies) {}
 
 void CliBatchRunHost::ProcessEvents() {
   if (cancelled_ || !InterruptCatcher::Interrupted() || !import_.Processing()) return;
@@ -112,11 +112,11 @@ void CliBatchRunHost::ShowProgress(const BatchCounts& counts, std::int32_t recor
     outcome.message = "Invalid Charge Type: the record was not sent";
   } else if (host_.Accepted() > accepted_) {
     outcome.result = RecordResult::kAccepted;
-    outcome.reply = ReplyRow(host_);
+    if (keep_replies_) outcome.reply = ReplyRow(host_);
   } else if (host_.Declined() > declined_) {
     outcome.result = RecordResult::kDeclined;
     outcome.message = ReplySummary(host_);
-    outcome.reply = ReplyRow(host_);
+    if (keep_replies_) outcome.reply = ReplyRow(host_);
   } else if (host_.ErrorAnswers() > error_answers_) {
     outcome.result = RecordResult::kErrorAnswer;
     outcome.message = host_.Messages().back();

@@ -36,7 +36,7 @@ enum class RecordResult {
 struct RecordOutcome {
   RecordResult result = RecordResult::kNotSent;
   std::string message;  // what the window showed of it; "" for none
-  std::string reply;    // its row of the response grid, one "header=value" line per cell
+  std::string reply;    // its row of the response grid, one "header=value" line per cell (when kept)
   std::chrono::duration<double> time{};
 };
 
@@ -76,7 +76,9 @@ class CliBatchSession final : public BatchSession {
 // record's outcome is noted as it is handled.
 class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
  public:
-  CliBatchRunHost(Console& console, CliHost& host, BatchImport& import);
+  // keep_replies: each record's row of the response grid is kept with its outcome (for
+  // a report of the records).
+  CliBatchRunHost(Console& console, CliHost& host, BatchImport& import, bool keep_replies);
 
   void ProcessEvents() override;
   // The message alone: the command's own options tell where it posts and by which path.
@@ -111,6 +113,7 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
   Console& console_;
   CliHost& host_;
   BatchImport& import_;
+  bool keep_replies_;
   std::optional<Progress> progress_;
   std::vector<RecordOutcome> outcomes_;
   bool cancelled_ = false;

@@ -48,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool quotes_read_as_delimiters = format.quoted && (format.delimiter == ' ' || format.delimiter == '"');
   for (const std::string& line : lines) {
     const std::vector<std::string> fields = kavron::ReadRecordLine(line, format);
+    Require(kavron::RecordFieldCount(line, format) == fields.size(), "the fields counted are the fields read");
+    std::vector<std::string> reused = {"left", "from", "another", "line", "of", "more", "fields", "than", "most"};
+    kavron::ReadRecordLine(line, format, reused);
+    Require(reused == fields, "fields read into used strings are the fields read");
     for (const std::string& field : fields) {
       Require(Trimmed(field), "fields are trimmed", field);
       Require(!format.quoted || field.find('"') == std::string::npos, "quoted fields lose their quotation marks",

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -31,6 +32,10 @@ class HeaderList {
   HeaderList() = default;
   HeaderList(const HeaderList&) = delete;
   HeaderList& operator=(const HeaderList&) = delete;
+  HeaderList& operator=(HeaderList&& other) noexcept {
+    std::swap(list_, other.list_);
+    return *this;
+  }
   ~HeaderList() { curl_slist_free_all(list_); }
 
   void Add(const std::string& line) {
@@ -48,6 +53,11 @@ class HeaderList {
 std::string HeaderLine(const HttpHeader& header) {
   if (header.value.empty()) return header.name + ";";
   return header.name + ": " + header.value;
+}
+
+bool SameHeaders(const std::vector<HttpHeader>& a, const std::vector<HttpHeader>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const HttpHeader& x, const HttpHeader& y) { return x.name == y.name && x.value == y.value; });
 }
 
 using Clock = std::chrono::steady_clock;
@@ -127,13 +137,13 @@ std::string UrlHost(const std::string& url) {
   return host;
 }
 
-// The CA bundle a call to url trusts besides the system's: the extra bundle when one is
+// The CA bundle a call to a URL trusts besides the system's: the extra bundle when one is
 // set, else the loopback bundle for a loopback name when it can be read, else none.
-const std::string& CaBundleFor(const std::string& url, const std::string& extra, const std::string& loopback) {
+// host: the URL's, as UrlHost reads it.
+const std::string& CaBundleFor(const std::string& host, const std::string& extra, const std::string& loopback) {
   static const std::string kNone;
   if (!extra.empty()) return extra;
   if (loopback.empty() || ::access(loopback.c_str(), R_OK) != 0) return kNone;
-  const std::string host = UrlHost(url);
   for (const std::string_view name : {"127.0.0.1", "[::1]", "localhost"}) {
     if (text::EqualsIgnoringCase(host, name)) return loopback;
   }
@@ -155,6 +165,25 @@ struct HttpClient::Handle {
   long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
   curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
   std::string connect_to;                       // "host:port:to_host:to_port", "" for none
+  // What the handle's options were last set up for: a call with the same set-up only
+  // sets its URL, body and headers (a reset and 25 options cost more than a loopback
+  // exchange's own work in libcurl).
+  struct SetUp {
+    std::string ca_bundle;
+    std::string connect_to;
+    long connect_timeout_ms = 0;
+    long idle_reuse_limit_s = 0;
+    bool operator==(const SetUp&) const = default;
+  };
+  std::optional<SetUp> set_up;
+  // Sets every option of the handle but those of one call (URL, body, headers).
+  void Configure(const SetUp& set_up);
+  // The last URL and its host (read once, not at every call to it).
+  std::string last_url;
+  std::string last_url_host;
+  std::vector<HttpHeader> header_lines;  // those the header list was made of
+  HeaderList header_list;
+  HeaderList connect_to_list;
   // The call in progress.
   bool in_call = false;
   HttpResponse* response = nullptr;
@@ -354,43 +383,28 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.timed_out = false;
   h.call_limited = false;
 
-  HeaderList header_list;
-  for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
-  header_list.Add("Expect:");  // no "100-continue" round trip on large bodies
-  HeaderList connect_to;
-  if (!h.connect_to.empty()) connect_to.Add(h.connect_to);
-
-  // Options are set afresh for every call; the handle keeps its connections.
-  curl_easy_reset(curl);
-  h.Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, h.error));
+  if (h.header_list.get() == nullptr || !SameHeaders(h.header_lines, headers)) {
+    HeaderList header_list;
+    for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
+    header_list.Add("Expect:");  // no "100-continue" round trip on large bodies
+    h.header_list = std::move(header_list);
+    h.header_lines = headers;
+  }
+  if (h.last_url != url) {
+    h.last_url_host = UrlHost(url);
+    h.last_url = url;
+  }
+  Handle::SetUp set_up{CaBundleFor(h.last_url_host, h.extra_ca_bundle, h.loopback_ca_bundle), h.connect_to,
+                       h.connect_timeout_ms, h.idle_reuse_limit_s};
+  if (h.set_up != set_up) {
+    h.set_up.reset();  // until every option below is set
+    h.Configure(set_up);
+    h.set_up = std::move(set_up);
+  }
   h.Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
-  h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
-  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
-  // force, so the system's authorities are still trusted.
-  const std::string& ca_bundle = CaBundleFor(url, h.extra_ca_bundle, h.loopback_ca_bundle);
-  if (!ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_bundle.c_str()));
-  if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
-  h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
-  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
-  // than this: one less than the limit drops it once it has been idle the limit.
-  h.Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, h.idle_reuse_limit_s - 1));
-  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
-  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
-  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, h.header_list.get()));
 
   const CURLcode result = h.Perform();
   h.response = nullptr;
@@ -401,6 +415,41 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.Check(curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type));
   if (content_type != nullptr) response.content_type = content_type;
   return response;
+}
+
+void HttpClient::Handle::Configure(const SetUp& set_up) {
+  Handle& h = *this;
+  // Every option from its default; the handle keeps its connections.
+  curl_easy_reset(curl);
+  h.Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, h.error));
+  h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
+  h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
+  // force, so the system's authorities are still trusted.
+  if (!set_up.ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, set_up.ca_bundle.c_str()));
+  HeaderList connect_to;
+  if (!set_up.connect_to.empty()) connect_to.Add(set_up.connect_to);
+  h.connect_to_list = std::move(connect_to);
+  if (h.connect_to_list.get() != nullptr) {
+    h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, h.connect_to_list.get()));
+  }
+  h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, set_up.connect_timeout_ms));
+  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
+  // than this: one less than the limit drops it once it has been idle the limit.
+  h.Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, set_up.idle_reuse_limit_s - 1));
+  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
+  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
+  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
+  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
+  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
+  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
 }
 
 }  // namespace kavron
