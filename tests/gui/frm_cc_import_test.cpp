@@ -156,6 +156,38 @@ TEST_F(ImportWindow, ResizingKeepsImportAndCloseAtTheRightEdgeAndTheLinesScrolla
   EXPECT_EQ(w.btnClose->geometry().right() + 1, 530 - 5);
 }
 
+// The scroll range is the widest line's width as the list shows it, whatever the line
+// holds; a line of more than 4096 bytes shows its first 4096 (a record has at most
+// 255), so that a file of one huge line is neither laid out nor measured whole.
+TEST_F(ImportWindow, TheScrollRangeIsTheWidestLineAsShownAndAnOverlongLineShowsItsStart) {
+  const std::string tabbed = "Sale\t\t4444333322221012\t123\t1\t2099\t34.95\t1001\t\t\t\t\t\t\t\t\t\t\t\t";
+  const std::string accented = "M\xC3\xBCller,\xE2\x82\xAC" + std::string(60, 'W');
+  const std::string overlong = std::string(4095, 'x') + "\xC3\xBC" + std::string(20'000, 'y');
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"TABs", {Record(1), tabbed}, {Record(1), tabbed}},
+      {"letters beyond ASCII", {accented, Record(2)}, {accented, Record(2)}},
+      // Cut before the character that would straddle the 4096th byte.
+      {"a line of 24 KB", {Record(3), overlong}, {Record(3), std::string(4095, 'x')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfrmccImport& w = OpenImportWindow();
+    ImportFile(w, WriteBatch(c.lines));
+    EXPECT_EQ(ListLines(w), c.shown);
+    const QFontMetrics metrics(w.lbCCDataIn->font());
+    int widest = 0;
+    for (const std::string& text : c.shown) {
+      widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(text.data(), text.size())));
+    }
+    EXPECT_EQ(w.lbCCDataIn->gridSize().width(), widest + 5);
+    Click(w.btnClose);
+  }
+}
+
 // --- Importing ----------------------------------------------------------------
 
 TEST_F(ImportWindow, ImportingLoadsEveryLineAndEnablesProcess) {
