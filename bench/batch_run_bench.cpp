@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -194,6 +195,13 @@ void BareCurlRun(benchmark::State& state, bool journal) {
   }
 }
 
+// The kavron run: the build's, or the one KAVRON_BENCH_PROGRAM names (an older build, to
+// compare).
+std::string KavronProgram() {
+  const char* given = std::getenv("KAVRON_BENCH_PROGRAM");
+  return given != nullptr ? given : KAVRON_PROGRAM;
+}
+
 // kavron batch run as a real process on the same file against a fresh sandbox, through
 // the raw path, its journal in a folder of its own (never run before), its output to
 // /dev/null: from the program's start to its end, as a script waits for it.
@@ -214,7 +222,7 @@ void BM_CliRun(benchmark::State& state) {
     testing::WriteFileBytes(settings, "[KAVRON_Constants]\r\nTRANSURLSSL=" + gateway->url + "\r\n");
     state.ResumeTiming();
 
-    const bench::ProcessRun run = bench::RunProcess(KAVRON_PROGRAM, args, environment);
+    const bench::ProcessRun run = bench::RunProcess(KavronProgram(), args, environment);
 
     state.PauseTiming();
     gateway.reset();
