@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -28,6 +30,7 @@
 #include "ui/panel.h"
 #include "ui/panel_splitter.h"
 #include "ui/radio_group.h"
+#include "ui/status_message.h"
 #include "ui/string_grid.h"
 
 namespace kavron {
@@ -69,6 +72,8 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   // height, so that the page's buttons stay where they are when a grid comes.
   Panels->SetFillOrder({Panel2, Panel1});
   setCentralWidget(Panels);
+  StatusText = Named<ui::StatusMessage>("StatusText");
+  statusBar()->addWidget(StatusText, 1);
   KeepShortFieldsNarrow();
 
   ConnectHandlers();
@@ -77,7 +82,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   ConnectReportHandlers();
   new ui::GridExport(ResultGrid, QStringLiteral("Kavron_Report.csv"));
   new ui::GridExport(ResponseGrid, QStringLiteral("Kavron_Replies.csv"));
-  ui::PreferControlMnemonics(this);
+  ui::KeepAltKeysOutOfControls();
   // A setting may be longer than an edit's default limit of 32,767 characters; cut at
   // load, it would be written back cut at close.
   for (QLineEdit* edit : SettingEdits()) edit->setMaxLength(std::numeric_limits<int>::max());
@@ -92,12 +97,14 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+QString TForm1::TimeNow() const { return environment_.now().time().toString(QStringLiteral("HH:mm:ss")); }
+
 void TForm1::SetLogViewer(TfrmLogViewer* viewer) { log_viewer_ = viewer; }
 void TForm1::SetImportWindow(TfrmccImport* import_window) { import_window_ = import_window; }
 Log& TForm1::log() { return log_viewer_->log(); }
 
 void TForm1::BuildMenu() {
-  QMenu* options = menuBar()->addMenu("Options");
+  QMenu* options = menuBar()->addMenu("&Options");
   mnuHideRequestPanel = NamedAction(options, "mnuHideRequestPanel", "&Hide Request Panel");
   mnuShowRequestPanel = NamedAction(options, "mnuShowRequestPanel", "&Show Request Panel");
   mnuShowRequestPanel->setEnabled(false);
@@ -143,6 +150,18 @@ QWidget* TForm1::BuildRequestPanel() {
   pcTransactions->addTab(BuildConfigurationTab(), "Connection Configuration");
   pcTransactions->setCurrentIndex(0);
   layout->addWidget(pcTransactions);
+  // Ctrl+Tab and Ctrl+Shift+Tab change page wherever the focus is in the window: the page
+  // control sees them only from its own pages, and the grids would take them to move
+  // from cell to cell.
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, pcTransactions, [this, step = step] {
+      const int count = pcTransactions->count();
+      pcTransactions->setCurrentIndex((pcTransactions->currentIndex() + step + count) % count);
+    });
+  }
   return TabControl1;
 }
 
@@ -158,8 +177,8 @@ QWidget* TForm1::BuildResultPanel() {
 
 QWidget* TForm1::BuildResponsePanel() {
   Panel1 = Named<ui::Panel>("Panel1");
+  // No follow-up items here: they act on the result grid's transactions.
   ResponseGrid = Named<ui::StringGrid>("ResponseGrid");
-  ResponseGrid->SetPopupMenu(PopupMenu1);
   auto* layout = new QVBoxLayout(Panel1);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(ResponseGrid);
@@ -180,6 +199,9 @@ void TForm1::ConnectHandlers() {
   ConnectGuarded(rgBusinessTypeEdit, &ui::RadioGroup::Click, this, &TForm1::rgBusinessTypeEditClick);
   ConnectGuarded(btnUpdate, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
   ConnectGuarded(CaBundle, &QLineEdit::textChanged, this, &TForm1::CaBundleChange);
+  const auto year_chosen = [this] { ExpiryYearChosen = true; };
+  connect(cbExpireYear, &QComboBox::activated, this, year_chosen);
+  connect(cbExpireYear->lineEdit(), &QLineEdit::textEdited, this, year_chosen);
 }
 
 }  // namespace kavron

@@ -43,6 +43,7 @@ class NumericField;
 class Panel;
 class PanelSplitter;
 class RadioGroup;
+class StatusMessage;
 class StringGrid;
 }  // namespace ui
 
@@ -94,6 +95,9 @@ class TForm1 : public QMainWindow {
   // The request, result and response panels, top to bottom, with the borders between
   // them that the operator drags.
   ui::PanelSplitter* Panels;
+
+  // The status bar's message: how the last report or test data file ended.
+  ui::StatusMessage* StatusText;
 
   // --- Request panel --------------------------------------------------------
   QWidget* TabControl1;
@@ -212,11 +216,13 @@ class TForm1 : public QMainWindow {
   int AcceptedCount = 0;
   int DeclinedCount = 0;
   int InvalidChargeTypeCount = 0;  // batch records not sent for their charge type
-  int SelectedRow = 0;
+  int SelectedRow = 0;             // the row last selected in the result grid
   bool CloseBatchMode = false;
   bool StopRequested = false;
   int ReportOverride = -1;
   int AmountColumn = 0;
+  // The operator chose or typed a year in Exp Year (not the year preselected at start).
+  bool ExpiryYearChosen = false;
   // The save dialog's set-up: its start folder (the user's documents folder, then the
   // folder last saved to) and the suffix added to a bare name.
   struct {
@@ -236,6 +242,12 @@ class TForm1 : public QMainWindow {
   // Hides the response grid and its panel and sets ReplyCount to 0: the next reply
   // starts the grid afresh (a page change, a change of business type, a batch run).
   void HideResponseGrid();
+
+  // The shown profile's password, and its key when key_sent, as a request is about to
+  // send them: one that the settings file held protected and that could not be
+  // unprotected (its edit left empty) is asked for again, and kept as "&Update" keeps
+  // it. Cancel ends the request with an error before anything is sent.
+  void AskForUnreadableSecrets(bool key_sent);
 
   // ReportUser, ReportPass and ReportSite := the edits ClientID, PasswordID and SiteID
   // (done when a profile is shown, and at the start of every report request and batch
@@ -288,6 +300,8 @@ class TForm1 : public QMainWindow {
   QWidget* BuildResponsePanel();
   void ConnectHandlers();
   void ConnectBatchHandlers();
+  // Generate Test Data's work; the handler tells how it ended.
+  void GenerateTestData();
 
   // Settings (form1_settings.cpp).
   // Reads the settings file into the window. When it cannot be read the window takes
@@ -309,6 +323,8 @@ class TForm1 : public QMainWindow {
   std::vector<QLineEdit*> SettingEdits() const;
   // Closes the window once no handler runs any more.
   void CloseWhenHandlersEnd();
+  // The time of day now, as the status bar's messages tell it.
+  QString TimeNow() const;
 
   FormEnvironment environment_;
   ui::NetworkWaitPump network_wait_;  // before gateway_, which uses it
@@ -331,6 +347,7 @@ class TForm1 : public QMainWindow {
  public slots:
   void btnSubmitClick();
   void btnCloseBatchClick();
+  // The result grid's select-cell handler: SelectedRow := row.
   void ResultGridSelectCell(int col, int row);
 
  private:
@@ -358,15 +375,21 @@ class TForm1 : public QMainWindow {
 
  private:
   void ConnectReportHandlers();
+  // The Reports tab's inputs enabled as the selected report reads them.
+  void EnableReportInputs();
   // The result grid's popup menu, its items and its hint as report offers them.
   void PrepareResultGridMenu(Report report);
   // The report's finishing, run whatever happened: the grid's spare row and column
   // taken away, columns fitted, the grid or "No data found" shown, the count, Request
   // enabled.
-  void FinishReportRequest();
-  // The transaction action submits for the selected row when its approval flag is set;
-  // a void or a force runs the report again.
+  // Returns the number of records listed.
+  int FinishReportRequest();
+  // The transaction action submits for the row the operator selected when its approval
+  // flag is set and the operator confirms it; a void or a force runs the report again.
   void RunFollowUpAction(const GateIdType& action);
+  // SelectedRow while the operator has it selected in the result grid, else 0 (the header
+  // row).
+  int OperatorSelectedRow();
 };
 
 }  // namespace kavron

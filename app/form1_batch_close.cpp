@@ -23,6 +23,7 @@ void TForm1::DoCloseBatch() {
   Panel2->SetCaption("Waiting for requested data...");
   Panel2->repaint();
   ResultGrid->ClearCells();
+  ResultGrid->clearSelection();  // the transaction selected is no longer listed
   ResultGrid->SetRowCount(2);
   ResultGrid->SetColCount(1);
   ResultGrid->SetFixedRows(1);
@@ -30,7 +31,7 @@ void TForm1::DoCloseBatch() {
   CopyReportCredentials();
   ReplyCount = 1;  // the reply is the first of a fresh response grid
 
-  FormGatewayHost host(*this);
+  FormGatewayHost host(*this, FormGatewayHost::Sends::kPassword);
   gateway_.RequestBatchClose(host);
   btnCloseBatch->setEnabled(true);
 }

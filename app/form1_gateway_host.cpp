@@ -13,6 +13,7 @@
 namespace kavron {
 
 ConnectionSettings FormGatewayHost::Connection() const {
+  form_.AskForUnreadableSecrets(sends_ == Sends::kPasswordAndKey);
   ConnectionSettings s;
   s.client_id = Text(form_.ClientID);
   s.site_id = Text(form_.SiteID);
@@ -39,6 +40,7 @@ void FormGatewayHost::RaiseAcceptedCount() { ++form_.AcceptedCount; }
 void FormGatewayHost::RaiseDeclinedCount() { ++form_.DeclinedCount; }
 
 void FormGatewayHost::ShowErrorAnswer(const std::string& message) {
+  error_answer_shown_ = true;
   ui::Dialogs::Current().Message(&form_, ui::Dialogs::Icon::Critical, QStringLiteral("Error"),
                                  QString::fromStdString(message));
 }

@@ -13,7 +13,13 @@ class TForm1;
 // each read at the moment it is asked for.
 class FormGatewayHost final : public GatewayHost, public ReportRunHost {
  public:
-  explicit FormGatewayHost(TForm1& form) : form_(form) {}
+  // What the host's calls send of the shown profile's secrets besides its password.
+  enum class Sends { kPassword, kPasswordAndKey };
+
+  FormGatewayHost(TForm1& form, Sends sends) : form_(form), sends_(sends) {}
+
+  // The tab as it stands, once an unreadable password or key that the calls send has
+  // been typed again (TForm1::AskForUnreadableSecrets).
 
   ConnectionSettings Connection() const override;
   Log& log() override;
@@ -26,6 +32,8 @@ class FormGatewayHost final : public GatewayHost, public ReportRunHost {
   void RaiseAcceptedCount() override;
   void RaiseDeclinedCount() override;
   void ShowErrorAnswer(const std::string& message) override;
+  // Whether a call through this host showed the gateway's error answer.
+  bool ErrorAnswerShown() const { return error_answer_shown_; }
   void ProcessEvents() override;
   void ShowResponsePanel() override;
 
@@ -37,6 +45,8 @@ class FormGatewayHost final : public GatewayHost, public ReportRunHost {
 
  private:
   TForm1& form_;
+  Sends sends_;
+  bool error_answer_shown_ = false;
 };
 
 }  // namespace kavron

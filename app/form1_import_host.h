@@ -13,7 +13,8 @@ class TForm1;
 // save dialog.
 class FormImportHost final : public ImportWindowHost {
  public:
-  explicit FormImportHost(TForm1& form) : form_(form), transaction_host_(form) {}
+  explicit FormImportHost(TForm1& form)
+      : form_(form), transaction_host_(form, FormGatewayHost::Sends::kPasswordAndKey) {}
 
   GatewayClient& Gateway() override;
   GatewayHost& TransactionHost() override { return transaction_host_; }

@@ -4,8 +4,10 @@
 
 #include "app/control_text.h"
 #include "app/form1.h"
+#include "app/secret_prompt.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
+#include "ui/dialogs.h"
 #include "ui/radio_group.h"
 #include "ui/string_grid.h"
 
@@ -123,11 +125,32 @@ void TForm1::ShowProfile(int index) {
   PriceID->setText(Q(profile.PriceID));
   KeyID->setText(Q(profile.KeyID.text));
   ClientID->setText(Q(profile.ClientID));
-  PasswordID->setText(Q(profile.Password.text));
-  ReportUserName->setText(ClientID->text());
-  ReportPassword->setText(PasswordID->text());
-  ReportSiteID->setText(SiteID->text());
+  PasswordID->setText(Q(profile.Password.text));  // the Reports tab's display edits follow
   CopyReportCredentials();
+}
+
+void TForm1::AskForUnreadableSecrets(bool key_sent) {
+  const auto index = static_cast<std::size_t>(rgBusinessTypeEdit->ItemIndex());
+  BusinessProfile& profile = BusinessProfiles.at(index);
+  const struct {
+    std::string_view setting;
+    const char* caption;
+    SecretText& secret;
+    QLineEdit* edit;
+    bool sent;
+  } secrets[] = {{kPasswordSetting, "Password", profile.Password, PasswordID, true},
+                 {kKeySetting, "KEY", profile.KeyID, KeyID, key_sent}};
+  for (const auto& s : secrets) {
+    if (!s.sent || !s.secret.IsUnreadable() || !s.edit->text().isEmpty()) continue;
+    const std::string reason = UnreadableSecretMessage(index, s.setting, s.secret);
+    SecretPrompt prompt(Q(reason), QString::fromLatin1(s.caption), this);
+    if (!ui::Dialogs::Current().Run(prompt) || prompt.Value().isEmpty()) {
+      throw Error(reason + "\r\n\r\nNothing was sent.", {}, Delivery::kNothingSent);
+    }
+    s.edit->setText(prompt.Value());
+    s.secret.Store(Text(s.edit));
+    if (s.edit == PasswordID) ReportPassword->setText(prompt.Value());
+  }
 }
 
 void TForm1::CopyReportCredentials() {

@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* kProductTitle = "KAVRON - Example client of the Kavron gateway by SOAP or HTTPRIO";
 constexpr const char* kTestTrack =
-    "%B4012000033330026^FDMS TEST CARD/VISA^251210054321000000000000000 150A?;"
-    "4012000033330026=25121011000012345678?";
+    "%B4012000033330026^FDMS TEST CARD/VISA^491210054321000000000000000 150A?;"
+    "4012000033330026=49121011000012345678?";
 
 }  // namespace
 
@@ -168,6 +168,7 @@ void TForm1::HideResponseGrid() {
 void TForm1::HideAndEmptyResultGrid() {
   ResultGrid->SetVisible(false);
   ResultGrid->ClearCells();
+  ResultGrid->clearSelection();  // the transaction selected is no longer listed
 }
 
 }  // namespace kavron

@@ -1,5 +1,5 @@
 // The main window's transaction submission (its reply goes to the response grid
-// through FormGatewayHost) and the select-cell handler of both grids.
+// through FormGatewayHost) and the result grid's select-cell handler.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,8 +19,8 @@ namespace kavron {
 void TForm1::ConnectTransactionHandlers() {
   ui::ConnectGuarded(btnSubmit, &QPushButton::clicked, this, &TForm1::btnSubmitClick);
   ui::ConnectGuarded(btnCloseBatch, &QPushButton::clicked, this, &TForm1::btnCloseBatchClick);
+  // The response grid keeps its own selection: the follow-up actions read the result grid's.
   connect(ResultGrid, &ui::StringGrid::SelectCell, this, &TForm1::ResultGridSelectCell);
-  connect(ResponseGrid, &ui::StringGrid::SelectCell, this, &TForm1::ResultGridSelectCell);
 }
 
 void TForm1::btnSubmitClick() {
@@ -33,6 +33,7 @@ void TForm1::btnSubmitClick() {
   in.cvv2_illegible = cbCVV2Illegible->isChecked();
   in.allow_duplicates = cbSaleDuplicates->isChecked();
   in.amount = Text(SaleAmount);
+  SaleAmount->SelectAllAsEntered();  // the next amount typed replaces this one
   in.state = ListItemCode(Text(cbState));
   in.country = ListItemCode(Text(cbCountry));
   if (in.cvv2_illegible) txtCVV2->setText("N/A");
@@ -60,7 +61,7 @@ void TForm1::btnSubmitClick() {
 }
 
 void TForm1::process_Transaction(const TransactionInputs& inputs) {
-  FormGatewayHost host(*this);
+  FormGatewayHost host(*this, FormGatewayHost::Sends::kPasswordAndKey);
   gateway_.ProcessTransaction(host, inputs);
   btnSubmit->setEnabled(true);
 }

@@ -172,6 +172,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   bool failed = false;
   std::string failure;
   std::string failure_details;  // where the failed call went, for the box's details
+  Delivery failure_delivery = Delivery::kUntold;
   std::string journal_failure;  // the journal's write error that stopped the run
   bool journal_failed_after_send = false;
   std::size_t index = 0;
@@ -219,7 +220,10 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
       } catch (const std::exception& error) {
         failed = true;
         failure = error.what();
-        if (const auto* ours = dynamic_cast<const Error*>(&error)) failure_details = ours->Details();
+        if (const auto* ours = dynamic_cast<const Error*>(&error)) {
+          failure_details = ours->Details();
+          failure_delivery = ours->RequestDelivery();
+        }
         try {
           journal(JournalEvent::kReply, kResultFailed);
         } catch (const Error&) {
@@ -271,7 +275,8 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     write_error = RemoveHandledLines(rewritten);
     if (rewritten) journaled = lines_;
     if (failed) {
-      host.ShowError(RunFailedMessage(failure, handled + 1, write_error.empty() ? handled : 0), failure_details);
+      host.ShowError(RunFailedMessage(failure, failure_delivery, handled + 1, write_error.empty() ? handled : 0),
+                     failure_details);
     }
     end = BatchRunEnd::kCancelled;
   }

@@ -15,11 +15,16 @@ std::string MarkupMessage(std::int32_t line_number) {
          "Take these characters out of the file and import it again.";
 }
 
-std::string RunFailedMessage(std::string_view error, std::int32_t line_number, std::int32_t records_removed) {
+std::string RunFailedMessage(std::string_view error, Delivery delivery, std::int32_t line_number,
+                             std::int32_t records_removed) {
   std::string message(error);
   message += "\r\n\r\nThe run stopped at line " + std::to_string(line_number) +
-             ", which stays in the list and in the imported file.\r\nThe gateway may have received it all the same: "
-             "look for it in the open batch before the file is run again.";
+             ", which stays in the list and in the imported file.";
+  if (delivery == Delivery::kUntold) {
+    message +=
+        "\r\nThe gateway may have received it all the same: look for it in the open batch before the file is run "
+        "again.";
+  }
   if (records_removed > 0) {
     message += records_removed == 1 ? std::string("\r\nThe record handled before it was")
                                     : "\r\nThe " + std::to_string(records_removed) + " records handled before it were";

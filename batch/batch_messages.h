@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
+
 // What a batch run tells the operator, as the windows show it ("\r\n" a line break).
 namespace kavron {
 
@@ -31,8 +33,10 @@ std::string MismatchMessage(std::int32_t line_number, std::size_t fields, std::s
 std::string MarkupMessage(std::int32_t line_number);
 
 // The submission failed at line line_number (from 1) with error; records_removed
-// records handled before it left the list and the file.
-std::string RunFailedMessage(std::string_view error, std::int32_t line_number, std::int32_t records_removed);
+// records handled before it left the list and the file. Unless the error tells whether
+// the gateway may have the record (delivery), the message says it may.
+std::string RunFailedMessage(std::string_view error, Delivery delivery, std::int32_t line_number,
+                             std::int32_t records_removed);
 
 // The name of the file that keeps the lines flagged for an invalid charge type.
 std::string InvalidChargeTypesFileName(std::string_view import_file_name);

@@ -109,7 +109,8 @@ const std::vector<std::string>& Envelopes(std::int64_t records) {
   static std::map<std::int64_t, std::vector<std::string>> made;
   std::vector<std::string>& envelopes = made[records];
   if (envelopes.empty()) {
-    const ConnectionSettings settings = FormGatewayHost(the_program->form()).Connection();
+    const ConnectionSettings settings =
+        FormGatewayHost(the_program->form(), FormGatewayHost::Sends::kPasswordAndKey).Connection();
     const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
     for (const std::string& line : RecordLines(records)) {
       const TransactionInputs inputs = RecordInputs(ReadRecordLine(line, {}), columns, true, {});

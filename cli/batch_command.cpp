@@ -172,6 +172,7 @@ void Decide(const BatchRunCommand& c, BatchImport& import, BatchSession& session
 
 CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
+  session.RequireReadableSecrets(true);
   BatchImport import;
   const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
   BatchLines lines;  // as imported: the run takes the lines it handled out of the import's
@@ -304,11 +305,12 @@ void AddBatchCommand(CLI::App& app, CommandContext& context) {
   command->add_flag("--quoted", c->quoted, "the fields stand in quotation marks (\"Double Quoted Fields\")");
   command->add_flag("--allow-duplicates", c->allow_duplicates,
                     "let the gateway take duplicates (\"Allow Duplicates\")");
-  command
-      ->add_option("--junit", c->junit_file,
-                   "also write a JUnit XML report to FILE: one test case per record, an accepted one passing, a "
-                   "declined one or an error answer failing")
-      ->type_name("FILE");
+  NamesSomething(command
+                     ->add_option("--junit", c->junit_file,
+                                  "also write a JUnit XML report to FILE: one test case per record, an accepted one "
+                                  "passing, a declined one or an error answer failing")
+                     ->type_name("FILE"),
+                 "file");
   CLI::Option* resume = command->add_flag(
       "--resume", c->resume, "skip the lines that the run journal shows an earlier run handled; send the others");
   CLI::Option* resend = command->add_flag("--resend", c->resend, "send every line, also those an earlier run sent");

@@ -20,6 +20,7 @@ struct CloseBatchCommand {
 
 CommandResult RunCloseBatch(const CloseBatchCommand& c, const CommandContext& context) {
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
+  session.RequireReadableSecrets(false);
   CliHost host(session.Connection());
   host.SetCloseBatchMode(true);  // the button is on the Close Batch page
   session.CheckTypedValues(services::kCloseBatch, CloseBatchValues(host.Connection(), ""));

@@ -48,12 +48,18 @@ std::optional<std::string> TakeHostPort(std::string_view& text) {
 
 }  // namespace
 
+CLI::Option* NamesSomething(CLI::Option* option, const std::string& what) {
+  return option->check(
+      [what](const std::string& value) { return value.empty() ? "an empty value names no " + what : std::string(); });
+}
+
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options) {
-  command
-      .add_option("--settings", options.settings_file,
-                  "the settings file, in the desktop client's format, which must exist (default: the desktop "
-                  "client's own, kavron_client.INI: see Files)")
-      ->type_name("FILE");
+  NamesSomething(command
+                     .add_option("--settings", options.settings_file,
+                                 "the settings file, in the desktop client's format, which must exist (default: the "
+                                 "desktop client's own, kavron_client.INI: see Files)")
+                     ->type_name("FILE"),
+                 "file");
   command
       .add_option("--profile", options.profile,
                   "the business profile whose credentials are sent: " + ProfileNames() +
@@ -94,11 +100,12 @@ void AddFormatOption(CLI::App& command, OutputOptions& options) {
 
 void AddOutputOptions(CLI::App& command, OutputOptions& options) {
   AddFormatOption(command, options);
-  command
-      .add_option("--log", options.log_file,
-                  "write the log to FILE as the log window holds it with \"Show Request XML\" and \"Log Result "
-                  "XML\" checked (passwords and keys masked)")
-      ->type_name("FILE");
+  NamesSomething(command
+                     .add_option("--log", options.log_file,
+                                 "write the log to FILE as the log window holds it with \"Show Request XML\" and "
+                                 "\"Log Result XML\" checked (passwords and keys masked)")
+                     ->type_name("FILE"),
+                 "file");
 }
 
 OutputFormat ChosenFormat(const OutputOptions& options, bool out_is_terminal) {

@@ -9,7 +9,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace kavron::cli {
 
@@ -29,6 +30,11 @@ struct OutputOptions {
 };
 
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options);
+
+// Refuses an empty value for option, whose value "" stands for the option left out: given
+// empty ("--log=" from an empty variable), it would quietly do what leaving it out does.
+// what is the kind of thing the value names ("file", "URL"). Returns option.
+CLI::Option* NamesSomething(CLI::Option* option, const std::string& what);
 // --format and --log.
 void AddOutputOptions(CLI::App& command, OutputOptions& options);
 // --format alone, for a command that writes no log.

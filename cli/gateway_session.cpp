@@ -1,6 +1,9 @@
 #include "cli/gateway_session.h"
 
+#include <tuple>
+
 #include "app/logic/settings_location.h"
+#include "app/logic/typed_fields.h"
 #include "cli/usage_error.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
@@ -63,10 +66,23 @@ void GatewaySession::CheckTypedValues(const services::SoapOperation& operation,
                                       std::span<const std::string> values) const {
   if (!connection_.use_httprio) return;
   try {
-    services::TypedFields(operation, values);
+    TypedFieldsNamingTheField(operation, values);
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
+}
+
+void GatewaySession::RequireReadableSecrets(bool key_sent) const {
+  const BusinessProfile& profile = Profile();
+  std::string message;
+  for (const auto& [setting, secret, sent] :
+       {std::tuple{kPasswordSetting, &profile.Password, true}, std::tuple{kKeySetting, &profile.KeyID, key_sent}}) {
+    if (sent && secret->IsUnreadable()) message += UnreadableSecretMessage(profile_index_, setting, *secret) + "\n";
+  }
+  if (message.empty()) return;
+  throw UsageError(message +
+                   "Nothing was sent. Type it again in the desktop client (Connection Configuration, then "
+                   "\"Update\"), which stores it protected with this key file.");
 }
 
 }  // namespace kavron::cli

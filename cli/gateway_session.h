@@ -38,6 +38,11 @@ class GatewaySession {
   // the conversion's message), not a failure of the exchange.
   void CheckTypedValues(const services::SoapOperation& operation, std::span<const std::string> values) const;
 
+  // The chosen profile's password, and its key when key_sent, readable: a value the
+  // settings file holds protected that cannot be unprotected would go out empty.
+  // Throws UsageError naming each such setting and the key file, before anything is sent.
+  void RequireReadableSecrets(bool key_sent) const;
+
  private:
   Settings settings_;
   std::size_t profile_index_ = 0;

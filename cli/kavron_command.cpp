@@ -1,11 +1,14 @@
 #include "cli/kavron_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ctime>
 #include <ostream>
+#include <span>
 
 #include "build_constants.h"
 #include "cli/command_context.h"
+#include "cli/empty_values.h"
 #include "cli/exit_codes.h"
 #include "cli/help_formatter.h"
 
@@ -23,8 +26,8 @@ constexpr const char* kFooter =
     "      report\n"
     "  64  bad usage: an unknown option, a file that cannot be read or written, a\n"
     "      value the request cannot carry (a Site ID that is no whole number on the\n"
-    "      typed path, a batch line that does not fit or names no credit card\n"
-    "      charge type)\n"
+    "      typed path, a password or key that cannot be unprotected, a batch line\n"
+    "      that does not fit or names no credit card charge type)\n"
     "  130 a batch run cancelled by Ctrl-C (the records handled left the file)\n"
     "A batch run's status is the highest of its records'.\n"
     "\n"
@@ -46,6 +49,15 @@ constexpr const char* kFooter =
     "  answers over HTTPS with nothing set. Every other host is checked against\n"
     "  the system's authorities and CABUNDLE alone.\n"
     "\n"
+    "Environment:\n"
+    "  https_proxy (else HTTPS_PROXY) names the proxy for https URLs, http_proxy\n"
+    "  (never HTTP_PROXY) the one for http URLs, all_proxy (else ALL_PROXY) the one\n"
+    "  for both where theirs is not set, as libcurl reads them. no_proxy (else\n"
+    "  NO_PROXY) lists the hosts reached directly, separated by commas: \"*\" for\n"
+    "  all, a name (example.com also covers www.example.com), an address or a\n"
+    "  network (10.0.0.0/8), matched against the host as the URL writes it, never\n"
+    "  looked up: localhost does not cover 127.0.0.1.\n"
+    "\n"
     "Run kavron COMMAND --help for the options of a command.";
 
 std::tm Today() {
@@ -57,28 +69,35 @@ std::tm Today() {
 
 }  // namespace
 
-int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy) {
-  CLI::App app(
+std::unique_ptr<CLI::App> KavronCommandLine(CommandContext& context) {
+  auto app = std::make_unique<CLI::App>(
       "Runs the Kavron card-payment gateway's transactions, batch closes, reports, batch files and test data "
       "files from the command line, with the desktop client's settings, requests, paths, reply parser, report "
       "layout, batch format and log masking.",
       "kavron");
-  app.formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
-  app.set_version_flag("--version", std::string("kavron ") + build::kVersion);
-  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+  app->formatter(std::make_shared<HelpFormatter>());  // before the subcommands, which take it over
+  app->set_version_flag("--version", std::string("kavron ") + build::kVersion);
+  app->set_help_all_flag("--help-all", "Print the help of every command and exit");
+  AddTransactionCommand(*app, context);
+  AddCloseBatchCommand(*app, context);
+  AddReportCommand(*app, context);
+  AddBatchCommand(*app, context);
+  AddInspectCommand(*app, context);
+  AddTestDataCommand(*app, context);
+  app->footer(kFooter);  // after the subcommands, which would take it over
+  return app;
+}
 
+int RunKavron(int argc, const char* const* argv, Console& console, const ProgramCopy& copy) {
   CommandContext context{.console = console, .program_copy = copy, .today = Today(), .run = {}};
-  AddTransactionCommand(app, context);
-  AddCloseBatchCommand(app, context);
-  AddReportCommand(app, context);
-  AddBatchCommand(app, context);
-  AddInspectCommand(app, context);
-  AddTestDataCommand(app, context);
-  app.footer(kFooter);  // after the subcommands, which would take it over
+  const std::unique_ptr<CLI::App> app = KavronCommandLine(context);
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args =
+        WithEmptyValuesSeparated(*app, std::span(argv, static_cast<std::size_t>(std::max(argc, 1))).subspan(1));
+    std::reverse(args.begin(), args.end());  // as the parser reads them
+    app->parse(std::move(args));
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, console.out, console.err);
+    const int code = app->exit(error, console.out, console.err);
     return code == 0 ? kAllApproved : kBadUsage;
   }
   if (!context.run) {  // no command, or "inspect" alone

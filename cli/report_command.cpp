@@ -62,12 +62,9 @@ std::string SearchDocumentOf(const ReportCommand& c) {
 }
 
 void CheckInputsTaken(const ReportCommand& c, Report report) {
-  const services::SoapOperation& operation = *services::kReportOperations.at(report);
   for (const auto& [field, option] : c.field_options) {
     if (option->count() == 0) continue;
-    const bool taken = std::ranges::any_of(
-        operation.fields, [field](const services::SoapOperationField& f) { return f.element == field; });
-    if (!taken) {
+    if (!ReportReads(report, field)) {
       throw UsageError(option->get_name() + ": not an input of " + std::string(kReportNames.at(report)));
     }
   }
@@ -77,6 +74,7 @@ CommandResult RunReport(const ReportCommand& c, CommandContext& context) {
   const Report report = *ReportNamed(c.name);
   CheckInputsTaken(c, report);
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
+  session.RequireReadableSecrets(false);
   const ConnectionSettings& connection = session.Connection();
 
   ReportInputs inputs;
@@ -167,7 +165,7 @@ void AddReportCommand(CLI::App& app, CommandContext& context) {
   AddGatewayOptions(*command, c->gateway);
   CLI::Option* non_ssl =
       command->add_flag("--non-ssl", c->non_ssl, "send the request to REPORTURL (\"NON-SSL\"), not REPORTURLSSL");
-  command->add_option("--url", c->url, "send the request to URL (the Report URL field)")
+  NamesSomething(command->add_option("--url", c->url, "send the request to URL (the Report URL field)"), "URL")
       ->type_name("URL")
       ->excludes(non_ssl);
   AddOutputOptions(*command, c->output);

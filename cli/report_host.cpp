@@ -17,9 +17,7 @@ constexpr const char* kErrorMarker = ">Error<";
 }  // namespace
 
 CliReportHost::CliReportHost(Console& console, bool log_result_xml)
-    : console_(console),
-      log_result_xml_(log_result_xml),
-      progress_(console.err, console.err_is_terminal, "records found") {
+    : log_result_xml_(log_result_xml), progress_(console.err, console.err_is_terminal, "records found") {
   // As a request leaves the grid before the call: 2 rows by 1 column, 1 fixed row.
   grid_.SetFixedRows(1);
 }

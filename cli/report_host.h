@@ -45,7 +45,6 @@ class CliReportHost final : public ReportRunHost {
   CommandResult Result();
 
  private:
-  Console& console_;
   bool log_result_xml_;
   MemoryGrid grid_;
   Log log_;

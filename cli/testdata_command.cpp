@@ -7,6 +7,7 @@
 
 #include "batch/test_data.h"
 #include "cli/command_context.h"
+#include "cli/common_options.h"
 #include "cli/delimiter_option.h"
 #include "cli/exit_codes.h"
 #include "platform/atomic_file.h"
@@ -64,7 +65,7 @@ int RunTestData(const TestDataCommand& c, Console& console) {
 
 void AddTestDataCommand(CLI::App& app, CommandContext& context) {
   auto c = std::make_shared<TestDataCommand>();
-  c->expiry_year = std::to_string(context.today.tm_year + 1900);
+  c->expiry_year = DefaultTestExpiryYear(context.today.tm_year + 1900);
   CLI::App* command = app.add_subcommand("testdata", "Writes a batch file of test sales.");
   command->footer(
       "Writes the file the window's Generate Test Data writes: one line per record, each \"Sale\", an empty "
@@ -76,10 +77,14 @@ void AddTestDataCommand(CLI::App& app, CommandContext& context) {
   AddDelimiterOption(*command, c->delimiter);
   command->add_flag("--quoted", c->quoted, "every field in quotation marks (\"Quoted Fields\")");
   command->add_option("--cvv2", c->cvv2, "the CVV2 of every record")->type_name("TEXT");
-  command->add_option("--exp-year", c->expiry_year, "the expiry year of every record (default: this year)")
+  command
+      ->add_option("--exp-year", c->expiry_year,
+                   "the expiry year of every record (default: two years on, so that every card is valid for the next "
+                   "twelve months at least)")
       ->type_name("TEXT");
-  command->add_option("--output", c->output, "the file to write (replaced); default: standard output")
-      ->type_name("FILE");
+  NamesSomething(command->add_option("--output", c->output, "the file to write (replaced); default: standard output")
+                     ->type_name("FILE"),
+                 "file");
   command->callback([c, &context] { context.run = [c, &context] { return RunTestData(*c, context.console); }; });
 }
 

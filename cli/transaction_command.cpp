@@ -89,6 +89,7 @@ TransactionInputs SubmittedInputs(const TransactionCommand& c, bool settings_all
 
 CommandResult RunTransaction(const TransactionCommand& c, const CommandContext& context) {
   GatewaySession session(c.gateway, !c.output.log_file.empty(), context.program_copy);
+  session.RequireReadableSecrets(true);
   CliHost host(session.Connection());
   const TransactionInputs inputs = SubmittedInputs(c, session.settings().general.AllowDuplicates);
   session.CheckTypedValues(services::kPostXML, PostXMLValues(host.Connection(), ""));

@@ -132,22 +132,27 @@ std::string DataProtection::Protect(std::string_view clear) {
 
 bool DataProtection::IsProtected(std::string_view stored) { return stored.starts_with(kPrefix); }
 
-std::optional<std::string> DataProtection::Unprotect(std::string_view stored) {
+std::optional<std::string> DataProtection::Unprotect(std::string_view stored, std::string* problem) {
   if (!IsProtected(stored)) return std::string(stored);
-  if (!LoadKey(false).empty()) return std::nullopt;
+  const auto cannot = [problem](std::string why) -> std::optional<std::string> {
+    if (problem != nullptr) *problem = std::move(why);
+    return std::nullopt;
+  };
+  if (std::string key_problem = LoadKey(false); !key_problem.empty()) return cannot(std::move(key_problem));
   const std::string_view encoded = stored.substr(kPrefix.size());
   std::vector<unsigned char> sealed(encoded.size() / 4 * 3 + 3);
   std::size_t size = 0;
   if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr, &size, nullptr,
                         kBase64) != 0 ||
       size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
-    return std::nullopt;
+    return cannot("the stored value is damaged");
   }
   const unsigned char* nonce = sealed.data();
   std::string clear(size - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+  // A value damaged inside its cipher text fails the same check: the two cannot be told apart.
   if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()), nonce + crypto_secretbox_NONCEBYTES,
                                  size - crypto_secretbox_NONCEBYTES, nonce, key_.data()) != 0) {
-    return std::nullopt;
+    return cannot("it holds another key than the one the value was protected with (or the value is damaged)");
   }
   return clear;
 }

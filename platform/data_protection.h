@@ -38,9 +38,12 @@ class DataProtection {
 
   // The clear text of stored: a value without the prefix as it is; a protected value
   // unprotected with this user's key. std::nullopt when a protected value cannot be
-  // unprotected (no usable key, another user's key, a damaged value). Never creates a
-  // key file and never throws.
-  std::optional<std::string> Unprotect(std::string_view stored);
+  // unprotected, and then, when problem is given, why: the key file's fault ("there is
+  // no key file", "it is not a regular file", "it does not hold a key of 32 bytes", ...),
+  // "it holds another key than the one the value was protected with (or the value is
+  // damaged)" (another user's key, a key made anew) or "the stored value is damaged".
+  // Never creates a key file and never throws.
+  std::optional<std::string> Unprotect(std::string_view stored, std::string* problem = nullptr);
 
   // A key of 32 bytes for purpose (8 characters), derived from this user's key, which
   // is created when there is none: the same for as long as the key file lasts, and

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/error.h"
+#include "platform/proxy_environment.h"
 #include "platform/text.h"
 
 namespace kavron {
@@ -49,15 +50,15 @@ class HeaderList {
   curl_slist* list_ = nullptr;
 };
 
+bool SameHeaders(const std::vector<HttpHeader>& a, const std::vector<HttpHeader>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const HttpHeader& x, const HttpHeader& y) { return x.name == y.name && x.value == y.value; });
+}
+
 // "Name;" makes libcurl send an empty header; "Name:" would drop it.
 std::string HeaderLine(const HttpHeader& header) {
   if (header.value.empty()) return header.name + ";";
   return header.name + ": " + header.value;
-}
-
-bool SameHeaders(const std::vector<HttpHeader>& a, const std::vector<HttpHeader>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const HttpHeader& x, const HttpHeader& y) { return x.name == y.name && x.value == y.value; });
 }
 
 using Clock = std::chrono::steady_clock;
@@ -116,6 +117,9 @@ void CheckMulti(CURLMcode code) {
 // Whether the server has let an idle kept-alive connection go: nothing is due between a
 // reply and the next request, so a byte waiting (a TLS close_notify), the end or an
 // error all mean the connection cannot carry a request.
+// "libcurl/7.88.1": the transport's product token in the User-Agent.
+std::string LibcurlProduct() { return std::string("libcurl/") + curl_version_info(CURLVERSION_NOW)->version; }
+
 bool ServerLeft(curl_socket_t socket) {
   char byte = 0;
   const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -137,7 +141,7 @@ std::string UrlHost(const std::string& url) {
   return host;
 }
 
-// The CA bundle a call to a URL trusts besides the system's: the extra bundle when one is
+// The CA bundle a call to url trusts besides the system's: the extra bundle when one is
 // set, else the loopback bundle for a loopback name when it can be read, else none.
 // host: the URL's, as UrlHost reads it.
 const std::string& CaBundleFor(const std::string& host, const std::string& extra, const std::string& loopback) {
@@ -165,25 +169,30 @@ struct HttpClient::Handle {
   long idle_reuse_limit_s = kDefaultIdleReuseLimit.count();
   curl_socket_t idle_socket = CURL_SOCKET_BAD;  // the kept-alive connection left by the last call
   std::string connect_to;                       // "host:port:to_host:to_port", "" for none
-  // What the handle's options were last set up for: a call with the same set-up only
-  // sets its URL, body and headers (a reset and 25 options cost more than a loopback
-  // exchange's own work in libcurl).
+  std::string user_agent = LibcurlProduct();
+  std::string proxy;  // of the call in progress, as its failure's details name it; "" for none
+  // What the easy handle's options were set for, while it can serve another call: one
+  // with the same set-up sets only its URL, body and headers (a fresh handle with all
+  // its options costs more than a loopback exchange's own work in libcurl).
   struct SetUp {
     std::string ca_bundle;
     std::string connect_to;
+    std::string proxy;
+    std::string user_agent;
     long connect_timeout_ms = 0;
     long idle_reuse_limit_s = 0;
     bool operator==(const SetUp&) const = default;
   };
   std::optional<SetUp> set_up;
-  // Sets every option of the handle but those of one call (URL, body, headers).
-  void Configure(const SetUp& set_up);
+  HeaderList connect_to_list;
+  // Replaces the easy handle by a fresh one with every option but those of one call
+  // (URL, body, headers) set for set_up.
+  void FreshHandle(const SetUp& set_up);
   // The last URL and its host (read once, not at every call to it).
   std::string last_url;
   std::string last_url_host;
-  std::vector<HttpHeader> header_lines;  // those the header list was made of
+  std::vector<HttpHeader> header_lines;  // those header_list was made of
   HeaderList header_list;
-  HeaderList connect_to_list;
   // The call in progress.
   bool in_call = false;
   HttpResponse* response = nullptr;
@@ -194,6 +203,11 @@ struct HttpClient::Handle {
   curl_off_t uploaded = 0;
   bool timed_out = false;
   bool call_limited = false;  // ended by the call limit
+  // The errno of the step that failed, read at libcurl's first message after the one
+  // that filled error.
+  bool failure_told = false;
+  bool failure_errno_read = false;
+  long failure_errno = 0;
 
   void Heard() { last_heard = std::chrono::steady_clock::now(); }
 
@@ -221,6 +235,27 @@ struct HttpClient::Handle {
     self->timed_out =
         std::chrono::steady_clock::now() - self->last_heard >= std::chrono::seconds(self->receive_timeout_s);
     return self->timed_out ? 1 : 0;
+  }
+
+  // libcurl's messages as they come. A step that fails writes its message (the one that
+  // fills error) and then sets the errno; a later step, such as the TLS close of the
+  // broken connection, may set another, so the errno is read at the next message.
+  static int OnDebug(CURL* curl, curl_infotype, char*, std::size_t, void* user) {
+    auto* self = static_cast<Handle*>(user);
+    if (self->failure_errno_read || self->error[0] == '\0') return 0;
+    if (!self->failure_told) {
+      self->failure_told = true;
+      return 0;
+    }
+    self->failure_errno = OsErrno(curl);
+    self->failure_errno_read = true;
+    return 0;
+  }
+
+  static long OsErrno(CURL* curl) {
+    long os_errno = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno) != CURLE_OK) return 0;
+    return os_errno;
   }
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -299,28 +334,86 @@ struct HttpClient::Handle {
     idle_socket = CURL_SOCKET_BAD;
   }
 
+  // Once a request has begun to go out, a failure may come after the peer took it.
+  Delivery RequestDelivery() const { return attempts > 0 ? Delivery::kMaybeReceived : Delivery::kNothingSent; }
+
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
-    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) throw Error(CallLimitMessage(call_limit_s));
+    if (code == CURLE_OPERATION_TIMEDOUT && call_limited) {
+      throw Error(CallLimitMessage(call_limit_s), WithProxy({}), RequestDelivery());
+    }
     if (code == CURLE_ABORTED_BY_CALLBACK && timed_out) {
       // libcurl's own words for a transfer it ends for silence.
       throw Error("Operation too slow. Less than 1 bytes/sec transferred the last " +
-                  std::to_string(receive_timeout_s) + " seconds");
+                      std::to_string(receive_timeout_s) + " seconds",
+                  WithProxy({}), RequestDelivery());
     }
     // The refused resend: the peer closed the connection without a reply, which libcurl
     // words so on a fresh connection.
-    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) throw Error("Empty reply from server");
-    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)), SystemReason());
+    if (code == CURLE_ABORTED_BY_CALLBACK && attempts > 1) {
+      throw Error("Empty reply from server", WithProxy({}), Delivery::kMaybeReceived);
+    }
+    throw Error(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)),
+                WithProxy(SystemReason()), RequestDelivery());
   }
 
-  // The system's reason for the last failure of a connection ("Connection refused"), as
-  // the details of the transport's error; "" when the system reported none.
+  // A failure's details, then the proxy the call went through, if any.
+  std::string WithProxy(std::string details) const {
+    if (!proxy.empty()) details += (details.empty() ? "Proxy: " : "\nProxy: ") + proxy;
+    return details;
+  }
+
+  // The system's reason for the failure ("Connection refused"), as the details of the
+  // transport's error; "" when the system reported none for this call.
   std::string SystemReason() const {
-    long os_errno = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_errno) != CURLE_OK || os_errno == 0) return {};
+    const long os_errno = failure_errno_read ? failure_errno : OsErrno(curl);
+    if (os_errno == 0) return {};
     return "System error: " + std::error_code(static_cast<int>(os_errno), std::generic_category()).message();
   }
 };
+
+void HttpClient::Handle::FreshHandle(const SetUp& set_up) {
+  // The kept-alive connections live in the multi handle.
+  CURL* fresh = curl_easy_init();
+  if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
+  curl_easy_cleanup(curl);
+  curl = fresh;
+  Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error));
+  Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
+  Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
+  Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  Check(curl_easy_setopt(curl, CURLOPT_USERAGENT, set_up.user_agent.c_str()));
+  // The proxy chosen from the environment, libcurl's own look at it turned off, so the
+  // call goes where a failure's details say.
+  Check(curl_easy_setopt(curl, CURLOPT_PROXY, set_up.proxy.c_str()));
+  Check(curl_easy_setopt(curl, CURLOPT_NOPROXY, ""));
+  Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
+  Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+  Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
+  // force, so the system's authorities are still trusted.
+  if (!set_up.ca_bundle.empty()) Check(curl_easy_setopt(curl, CURLOPT_CAINFO, set_up.ca_bundle.c_str()));
+  HeaderList connect_to;
+  if (!set_up.connect_to.empty()) connect_to.Add(set_up.connect_to);
+  connect_to_list = std::move(connect_to);
+  if (connect_to_list.get() != nullptr) Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to_list.get()));
+  Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, set_up.connect_timeout_ms));
+  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
+  // than this: one less than the limit drops it once it has been idle the limit.
+  Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, set_up.idle_reuse_limit_s - 1));
+  Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+  Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
+  Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
+  Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
+  Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
+  Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Handle::OnDebug));
+  Check(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L));  // the messages go to OnDebug alone
+}
 
 HttpClient::HttpClient() : handle_(std::make_unique<Handle>()) {
   InitCurlOnce();
@@ -359,6 +452,10 @@ void HttpClient::SetIdleReuseLimit(std::chrono::seconds limit) {
   handle_->idle_reuse_limit_s = static_cast<long>(limit.count());
 }
 
+void HttpClient::SetUserAgentProduct(std::string_view product) {
+  handle_->user_agent = std::string(product) + " " + LibcurlProduct();
+}
+
 void HttpClient::RedirectConnections(std::string host_port, std::string to_host_port) {
   handle_->connect_to = std::move(host_port) + ":" + std::move(to_host_port);
 }
@@ -373,7 +470,6 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
     ~CallEnd() { in_call = false; }
   } call_end{h.in_call};
   h.LeaveAConnectionTheServerLeft();
-  CURL* curl = h.curl;
   HttpResponse response;
   h.response = &response;
   h.error[0] = '\0';
@@ -382,6 +478,11 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   h.uploaded = 0;
   h.timed_out = false;
   h.call_limited = false;
+  h.failure_told = false;
+  h.failure_errno_read = false;
+  h.failure_errno = 0;
+  const ProxyChoice proxy = ProxyFromEnvironment(url);
+  h.proxy = proxy.proxy.empty() ? std::string() : DescribeProxy(proxy);
 
   if (h.header_list.get() == nullptr || !SameHeaders(h.header_lines, headers)) {
     HeaderList header_list;
@@ -394,62 +495,33 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
     h.last_url_host = UrlHost(url);
     h.last_url = url;
   }
-  Handle::SetUp set_up{CaBundleFor(h.last_url_host, h.extra_ca_bundle, h.loopback_ca_bundle), h.connect_to,
-                       h.connect_timeout_ms, h.idle_reuse_limit_s};
-  if (h.set_up != set_up) {
-    h.set_up.reset();  // until every option below is set
-    h.Configure(set_up);
-    h.set_up = std::move(set_up);
-  }
+  Handle::SetUp set_up{.ca_bundle = CaBundleFor(h.last_url_host, h.extra_ca_bundle, h.loopback_ca_bundle),
+                       .connect_to = h.connect_to,
+                       .proxy = proxy.proxy,
+                       .user_agent = h.user_agent,
+                       .connect_timeout_ms = h.connect_timeout_ms,
+                       .idle_reuse_limit_s = h.idle_reuse_limit_s};
+  if (h.set_up != set_up) h.FreshHandle(set_up);
+  CURL* curl = h.curl;
   h.Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
   h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, h.header_list.get()));
 
+  // A handle keeps the errno of its last failure for good, which a later call would
+  // report as its own: a call that fails, or leaves an errno behind, leaves the handle
+  // for a fresh one.
+  h.set_up.reset();
   const CURLcode result = h.Perform();
   h.response = nullptr;
   h.Check(result);
+  if (Handle::OsErrno(curl) == 0) h.set_up = std::move(set_up);
 
   h.Check(curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status));
   const char* content_type = nullptr;
   h.Check(curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type));
   if (content_type != nullptr) response.content_type = content_type;
   return response;
-}
-
-void HttpClient::Handle::Configure(const SetUp& set_up) {
-  Handle& h = *this;
-  // Every option from its default; the handle keeps its connections.
-  curl_easy_reset(curl);
-  h.Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, h.error));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
-  h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
-  // force, so the system's authorities are still trusted.
-  if (!set_up.ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, set_up.ca_bundle.c_str()));
-  HeaderList connect_to;
-  if (!set_up.connect_to.empty()) connect_to.Add(set_up.connect_to);
-  h.connect_to_list = std::move(connect_to);
-  if (h.connect_to_list.get() != nullptr) {
-    h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, h.connect_to_list.get()));
-  }
-  h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, set_up.connect_timeout_ms));
-  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
-  // than this: one less than the limit drops it once it has been idle the limit.
-  h.Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, set_up.idle_reuse_limit_s - 1));
-  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
-  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
-  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
 }
 
 }  // namespace kavron

@@ -22,9 +22,10 @@ struct HttpResponse {
   std::string body;          // the whole body
 };
 
-// A blocking HTTP/1.1 client over one libcurl easy handle, driven by a multi handle of
-// its own so that a NetworkWait can run while a call waits. Both live as long as the
-// object, so consecutive posts to the same origin reuse one kept-alive connection
+// A blocking HTTP/1.1 client: a libcurl easy handle for each call, driven by a multi
+// handle of its own so that a NetworkWait can run while a call waits. The multi handle
+// lives as long as the object and keeps the connections, so consecutive posts to the
+// same origin reuse one kept-alive connection
 // while it has been idle less than the idle reuse limit; a connection that the server
 // closed, or sent anything on, while it was idle is never used again.
 // HTTPS always verifies the server's certificate and host name. Nothing is ever retried:
@@ -67,17 +68,26 @@ class HttpClient {
   void SetNetworkWait(NetworkWait* wait);
   // At least a second; kavron::Error otherwise.
   void SetIdleReuseLimit(std::chrono::seconds limit);
+  // Every request's User-Agent is "<product> libcurl/<its version>" ("kavron/1.0
+  // libcurl/7.88.1"); by default "libcurl/<its version>".
+  void SetUserAgentProduct(std::string_view product);
   // Connections for "host:port" go to "to_host:to_port" instead, like a hosts-file
   // entry: the URL, the Host header and the certificate check stay those of the
   // original address. Tests use it to reach a sandbox on an ephemeral port under
   // the client's built-in address.
   void RedirectConnections(std::string host_port, std::string to_host_port);
 
-  // POSTs body to url with the given headers. Any status is a response; transport
-  // failures (no connection, unknown host, certificate, timeout) throw kavron::Error
-  // with libcurl's specific message and, where the system gave one, its reason as the
-  // details ("System error: Connection refused"); a call that reaches the call limit
-  // "The call was ended after <N> second(s) without a complete reply".
+  // POSTs body to url with the given headers, through the proxy the environment names
+  // for url (ProxyFromEnvironment). Any status is a response; transport failures (no
+  // connection, unknown host, certificate, timeout) throw kavron::Error with libcurl's
+  // specific message and as the details, where the system gave one for the step that
+  // failed, its reason ("System error: Connection refused") and the proxy the call went
+  // through ("Proxy: http://proxy:3128 (from https_proxy)"); a call that reaches the call
+  // limit "The call was ended after <N> second(s) without a complete reply". The error's
+  // RequestDelivery() says whether the request had begun to go out (kMaybeReceived: the
+  // failure came after the connection, through any proxy, was made, and the server may
+  // have taken the request) or not (kNothingSent: connecting, resolving or the TLS
+  // handshake failed), from libcurl's own state, not from its message.
   HttpResponse Post(const std::string& url, std::string_view body, const std::vector<HttpHeader>& headers);
 
  private:

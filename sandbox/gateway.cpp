@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "sandbox/amount.h"
 #include "sandbox/card_rules.h"
+#include "sandbox/field_limits.h"
 #include "sandbox/gateway_replies.h"
 #include "sandbox/transaction_types.h"
 
@@ -140,13 +141,23 @@ std::string Gateway::PostTransaction(std::int32_t client_id, std::int32_t site_i
   SiteState& site = SiteOf(site_id);
 
   TransactionReply reply;
+  reply.batch_number = std::to_string(site.batch_number);
+  // Nothing of a value too long to keep is kept or echoed.
+  if (const std::optional<FieldLimit> too_long = FirstOverlongField(request)) {
+    reply.outcome = Outcome::Failed("16", "Field Too Long: " + std::string(too_long->field) + " holds more than " +
+                                              std::to_string(too_long->characters) + " characters");
+    return WriteTransactionReply(reply);
+  }
   reply.transtype = request.Get("transtype");
   reply.amount = request.Get("amount");
   reply.reference = request.Get("client_transref");
-  reply.batch_number = std::to_string(site.batch_number);
   const TransactionType* type = FindTransactionType(reply.transtype);
   if (type == nullptr) {
     reply.outcome = Outcome::Failed("10", "Invalid Transaction Type");
+    return WriteTransactionReply(reply);
+  }
+  if (site.batch_transactions >= limits_.transactions_per_batch) {
+    reply.outcome = Outcome::Failed("32", "Batch Full: close the batch to go on");
     return WriteTransactionReply(reply);
   }
 
@@ -164,6 +175,7 @@ std::string Gateway::PostTransaction(std::int32_t client_id, std::int32_t site_i
     record.response_code = reply.outcome.code;
     record.description = reply.outcome.description;
     journal_.push_back(std::move(record));
+    ++site.batch_transactions;
   }
   return WriteTransactionReply(reply);
 }
@@ -302,9 +314,21 @@ std::string Gateway::CloseBatch(std::int32_t site_id, std::optional<int> batch_n
     site.open_batch.clear();
     site.batch_counts.Clear();
     site.batch_number = next_batch_number_++;
+    site.batch_transactions = 0;
+    while (site.history.size() > limits_.closed_batches_kept) DropOldestBatch(site_id, site);
     reply.outcome = Outcome::Approved("Batch Closed");
   }
   return WriteCloseBatchReply(reply);
+}
+
+void Gateway::DropOldestBatch(std::int32_t site_id, SiteState& site) {
+  const int dropped = site.history.front().batch_number;
+  site.history.erase(site.history.begin());
+  // The open authorisations are in gate id order, as they were made.
+  std::erase_if(journal_, [&](const TransactionRecord& record) {
+    return record.site_id == site_id && record.batch_number == dropped &&
+           !std::ranges::binary_search(site.open_authorisations, record.entry.gate_id, {}, &BatchEntry::gate_id);
+  });
 }
 
 }  // namespace kavron::sandbox

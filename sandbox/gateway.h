@@ -44,7 +44,8 @@ class EntryCounts {
 };
 
 struct SiteState {
-  int batch_number = 0;  // of the open batch; 0 before the site's first request
+  int batch_number = 0;                // of the open batch; 0 before the site's first request
+  std::size_t batch_transactions = 0;  // given a gate id while the open batch is open
   std::vector<BatchEntry> open_batch;
   std::vector<BatchEntry> open_authorisations;
   std::vector<ClosedBatch> history;  // oldest first
@@ -64,8 +65,20 @@ struct GatewayState {
   const TransactionRecord* Transaction(std::int64_t gate_id) const;
 };
 
+// What the gateway keeps, at most.
+struct GatewayLimits {
+  // Transactions given a gate id (approved or declined, of any type) while a site's batch
+  // is open; the next is answered "Batch Full" until the batch is closed.
+  std::size_t transactions_per_batch = 100'000;
+  // A site's closed batches kept; closing one more drops the oldest, with its
+  // transactions (those of its time that are still open authorisations stay).
+  std::size_t closed_batches_kept = 10;
+};
+
 class Gateway {
  public:
+  explicit Gateway(GatewayLimits limits = {}) : limits_(limits) {}
+
   // The reply document to a transaction of site from client (see sandbox/README.md for
   // the rules).
   std::string PostTransaction(std::int32_t client_id, std::int32_t site_id, const TransactionRequest& request);
@@ -97,6 +110,10 @@ class Gateway {
   // auth_code is empty.
   std::int64_t Approve(TransactionReply& reply, std::string auth_code);
 
+  // Drops the site's oldest closed batch and the journal's records of its time.
+  void DropOldestBatch(std::int32_t site_id, SiteState& site);
+
+  const GatewayLimits limits_;
   mutable std::mutex mutex_;
   std::map<std::int32_t, SiteState> sites_;
   std::vector<TransactionRecord> journal_;

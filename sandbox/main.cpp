@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.footer(std::string("With neither --http nor --https it serves where the client's built-in settings point: ") +
              kavron::build::kMainHttpsOrigin + " and " + kavron::build::kSecondHttpOrigin +
-             ". It prints a line \"listening on ORIGIN\" for each listener and serves until SIGINT or SIGTERM.");
+             ". Each service path also answers GET PATH?WSDL with the service's WSDL. It prints a line \"listening on "
+             "ORIGIN\" for each listener and serves until SIGINT or SIGTERM.");
   CLI11_PARSE(app, argc, argv);
 
   try {

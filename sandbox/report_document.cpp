@@ -1,6 +1,6 @@
 #include "sandbox/report_document.h"
 
-#include "services/soap_serializer.h"
+#include "platform/xml_escape.h"
 
 namespace kavron::sandbox {
 
@@ -18,9 +18,7 @@ ReportWriter::ReportWriter(ReportLayout layout) : layout_(layout) { AppendTag(ou
 
 void ReportWriter::BeginRecord() { AppendTag(out_, "<", layout_.record); }
 
-void ReportWriter::Field(std::string_view name, std::string_view text) {
-  services::AppendTextElement(out_, name, text);
-}
+void ReportWriter::Field(std::string_view name, std::string_view text) { xml::AppendTextElement(out_, name, text); }
 
 void ReportWriter::EndRecord() { AppendTag(out_, "</", layout_.record); }
 
@@ -32,9 +30,9 @@ std::string ReportWriter::Finish() {
 std::string WriteReportError(ReportLayout layout, std::string_view code, std::string_view description) {
   std::string out;
   AppendTag(out, "<", layout.container);
-  services::AppendTextElement(out, "result", "Error");
-  services::AppendTextElement(out, "responsecode", code);
-  services::AppendTextElement(out, "description", description);
+  xml::AppendTextElement(out, "result", "Error");
+  xml::AppendTextElement(out, "responsecode", code);
+  xml::AppendTextElement(out, "description", description);
   AppendTag(out, "</", layout.container);
   return out;
 }

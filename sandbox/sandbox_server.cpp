@@ -1,228 +1,150 @@
 #include "sandbox/sandbox_server.h"
 
-#include <httplib.h>
-#include <openssl/ssl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/socket.h>
-
-#include <atomic>
-#include <functional>
 #include <thread>
 
 #include "platform/error.h"
-#include "sandbox/connection_drop.h"
+#include "platform/text.h"
+#include "sandbox/form_fields.h"
 #include "sandbox/soap_answer.h"
-#include "services/reports_contract.h"
-#include "services/transact_contract.h"
+#include "sandbox/wsdl_document.h"
+#include "services/report_operations.h"
+#include "services/transact_operations.h"
 
 namespace kavron::sandbox {
 
 namespace {
 
-constexpr std::size_t kWorkerThreads = 16;
-constexpr std::size_t kMaxRequestsPerConnection = 1'000'000;
-constexpr std::size_t kMaxRequestBody = 16 * 1024 * 1024;
-
-// The route pattern of a path: the path itself, its dots taken literally.
-std::string RouteFor(std::string_view path) {
-  std::string pattern;
-  for (const char c : path) {
-    if (c == '.') pattern += '\\';
-    pattern += c;
-  }
-  return pattern;
+HttpReply TextReply(int status, const std::string& text) {
+  return {.status = status, .content_type = "text/plain; charset=utf-8", .headers = {}, .body = text};
 }
 
-// Headers the HTTP library adds to a request itself; they did not come over the wire.
-bool IsLibraryHeader(const std::string& name) {
-  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+// "?WSDL", in any letter case.
+bool AsksForWsdl(std::string_view query) { return text::EqualsIgnoringCase(query, "wsdl"); }
+
+// Where the request came to: its scheme, its Host header (the listener's address when it
+// has none) and its path, as the WSDL's service address.
+std::string AddressOf(const HttpRequest& request, const Listener& listener) {
+  const std::string* host = request.head.Header("Host");
+  const std::string origin = host != nullptr && !host->empty()
+                                 ? std::string(request.tls ? "https" : "http") + "://" + *host
+                                 : listener.Origin();
+  return origin + std::string(request.head.Path());
 }
 
-void AnswerText(httplib::Response& res, int status, const std::string& text) {
-  res.status = status;
-  res.set_content(text, "text/plain; charset=utf-8");
+HttpServerOptions HttpOptions(const ServerOptions& options) {
+  HttpServerOptions http;
+  http.idle_timeout = options.idle_timeout;
+  http.request_deadline = options.request_deadline;
+  return http;
 }
 
 }  // namespace
 
-struct SandboxServer::Endpoint {
-  std::unique_ptr<httplib::Server> server;
-  Listener listener;
-  std::thread thread;
-  std::atomic<bool> finished{false};  // listen_after_bind has returned
-};
-
-SandboxServer::SandboxServer(ServerOptions options) : options_(options) {
+SandboxServer::SandboxServer(ServerOptions options)
+    : options_(options), http_(HttpOptions(options), [this](const HttpRequest& request) { return Answer(request); }) {
   if (options_.idle_timeout < std::chrono::seconds(1))
     throw Error("The sandbox's idle timeout must be a second or more");
 }
 
 SandboxServer::~SandboxServer() { Stop(); }
 
-Listener SandboxServer::ListenHttp(const ListenAddress& address) {
-  auto endpoint = std::make_unique<Endpoint>();
-  endpoint->server = std::make_unique<httplib::Server>();
-  endpoint->listener.scheme = "http";
-  return AddEndpoint(std::move(endpoint), address).listener;
-}
+Listener SandboxServer::ListenHttp(const ListenAddress& address) { return Listen("http", address, nullptr); }
 
 Listener SandboxServer::ListenHttps(const ListenAddress& address, const TlsFiles& files) {
-  auto endpoint = std::make_unique<Endpoint>();
-  endpoint->server = std::make_unique<httplib::SSLServer>(files.certificate.c_str(), files.private_key.c_str());
-  if (!endpoint->server->is_valid()) {
-    throw Error("Cannot serve HTTPS with the certificate " + files.certificate.native() + " and the key " +
-                files.private_key.native());
-  }
-  endpoint->listener.scheme = "https";
-  return AddEndpoint(std::move(endpoint), address).listener;
+  return Listen("https", address, std::make_shared<const TlsContext>(files.certificate, files.private_key));
 }
 
-SandboxServer::Endpoint& SandboxServer::AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& wanted) {
+Listener SandboxServer::Listen(const std::string& scheme, const ListenAddress& wanted,
+                               std::shared_ptr<const TlsContext> tls) {
   const ListenAddress address = CheckedListenAddress(wanted);
-  httplib::Server& server = *endpoint->server;
-  server.set_tcp_nodelay(true);
-  // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a
-  // second sandbox share the port silently.
-  server.set_socket_options([](int fd) {
-    const int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  });
-  server.set_keep_alive_max_count(kMaxRequestsPerConnection);
-  server.set_keep_alive_timeout(static_cast<time_t>(options_.idle_timeout.count()));
-  server.set_payload_max_length(kMaxRequestBody);
-  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-
-  const auto record = [this](const httplib::Request& req) {
-    if (!options_.record_requests) return;
-    ReceivedRequest received{req.method + " " + req.target + " " + req.version, {}, req.body, req.ssl != nullptr};
-    for (const auto& [name, value] : req.headers) {
-      if (!IsLibraryHeader(name)) received.headers.emplace_back(name, value);
-    }
-    const std::lock_guard lock(received_mutex_);
-    received_.push_back(std::move(received));
-  };
-
-  // Every service path answers through here, so injected faults reach all of them.
-  using Service = std::function<HttpAnswer(std::string_view body)>;
-  const auto serve = [this, record](const Service& service) {
-    return [this, record, service](const httplib::Request& req, httplib::Response& res) {
-      record(req);
-      const std::optional<FaultPlan> fault = faults_.Pop();
-      HttpAnswer answer = fault && fault->soap_fault
-                              ? FaultAnswer(SoapVersionOf(req.body), FaultSide::kServer, *fault->soap_fault)
-                              : service(req.body);
-      if (fault) {
-        std::this_thread::sleep_for(fault->delay);
-        if (fault->drop_connection) {
-          if (req.ssl != nullptr) {
-            ShutDownSocket(SSL_get_fd(req.ssl));
-          } else {
-            ShutDownConnection(req.local_port, req.remote_port);
-          }
-          return;
-        }
-        if (fault->status) answer.status = *fault->status;
-        if (fault->content_type) answer.content_type = *fault->content_type;
-        if (fault->truncate_body && *fault->truncate_body < answer.body.size())
-          answer.body.resize(*fault->truncate_body);
-      }
-      res.status = answer.status;
-      res.set_content(answer.body, answer.content_type);
-    };
-  };
-
-  // The services, one line each.
-  server.Post(RouteFor(services::kTransactEndpointPath),
-              serve([this](std::string_view body) { return transact_.Answer(body); }));
-  server.Post(RouteFor(services::kReportsEndpointPath),
-              serve([this](std::string_view body) { return reports_.Answer(body); }));
-
-  server.Post("/sandbox/faults", [this, record](const httplib::Request& req, httplib::Response& res) {
-    record(req);
-    try {
-      faults_.Push(ParseFaultPlan({req.params.begin(), req.params.end()}));
-      res.status = 204;
-    } catch (const Error& error) {
-      AnswerText(res, 400, error.what());
-    }
-  });
-  server.Delete("/sandbox/faults", [this, record](const httplib::Request& req, httplib::Response& res) {
-    record(req);
-    faults_.Clear();
-    res.status = 204;
-  });
-  const auto not_found = [record](const httplib::Request& req, httplib::Response& res) {
-    record(req);
-    AnswerText(res, 404, "Nothing is served at " + req.path);
-  };
-  server.Get(".*", not_found);
-  server.Post(".*", not_found);
-  server.Put(".*", not_found);
-  server.Patch(".*", not_found);
-  server.Delete(".*", not_found);
-  server.Options(".*", not_found);
-  server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
-    std::string what = "unknown error";
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    AnswerText(res, 500, "Internal sandbox error: " + what);
-  });
-
-  Listener& listener = endpoint->listener;
-  listener.host = address.host;
-  const std::string bind_address = BindAddress(address.host);
-  const bool bound = address.port == 0 ? (listener.port = server.bind_to_any_port(bind_address)) > 0
-                                       : server.bind_to_port(bind_address, listener.port = address.port);
-  if (!bound) {
-    throw Error("Cannot listen on " + Origin(listener.scheme, address.host, address.port) +
+  const int port = http_.Listen(BindAddress(address.host), address.port, std::move(tls));
+  if (port == 0) {
+    throw Error("Cannot listen on " + Origin(scheme, address.host, address.port) +
                 ": the address is in use or not available");
   }
-  endpoints_.push_back(std::move(endpoint));
-  return *endpoints_.back();
+  listeners_.push_back({scheme, address.host, port});
+  return listeners_.back();
 }
 
-void SandboxServer::Start() {
-  for (const auto& endpoint : endpoints_) {
-    // Serving or served: a stopped listener has closed its socket for good.
-    if (endpoint->thread.joinable() || endpoint->finished) continue;
-    endpoint->thread = std::thread([endpoint = endpoint.get()] {
-      // A peer that goes away mid-answer must not kill the process; the worker threads
-      // started from here inherit the mask.
-      sigset_t pipe;
-      sigemptyset(&pipe);
-      sigaddset(&pipe, SIGPIPE);
-      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-      endpoint->server->listen_after_bind();
-      endpoint->finished = true;
-    });
-  }
+void SandboxServer::Start() { http_.Start(); }
+
+void SandboxServer::Stop() { http_.Stop(); }
+
+std::vector<Listener> SandboxServer::Listeners() const { return listeners_; }
+
+void SandboxServer::Record(const HttpRequest& request) {
+  if (!options_.record_requests) return;
+  const RequestHead& head = request.head;
+  ReceivedRequest received{head.method + " " + head.target + " " + head.version, head.headers, request.body,
+                           request.tls};
+  const std::lock_guard lock(received_mutex_);
+  received_.push_back(std::move(received));
 }
 
-void SandboxServer::Stop() {
-  // A bound listener closes its socket only by serving and being stopped.
-  Start();
-  for (const auto& endpoint : endpoints_) {
-    if (!endpoint->thread.joinable()) continue;
-    // The library's stop takes effect only once serving has begun, and must be called
-    // once.
-    while (!endpoint->server->is_running() && !endpoint->finished) std::this_thread::yield();
-    endpoint->server->stop();
-    EndReadingOnPort(endpoint->listener.port);
+HttpReply SandboxServer::Answer(const HttpRequest& request) {
+  Record(request);
+  const std::string_view path = request.head.Path();
+  const std::string& method = request.head.method;
+  for (const services::SoapService* service : {&services::kTransactService, &services::kReportsService}) {
+    if (path != service->endpoint_path) continue;
+    if (method == "POST") return Serve(request, *service);
+    if ((method == "GET" || method == "HEAD") && AsksForWsdl(request.head.Query())) {
+      const std::span<const services::SoapOperation* const> operations =
+          service->id == services::ServiceId::kTransact
+              ? std::span<const services::SoapOperation* const>(services::kTransactOperations)
+              : std::span<const services::SoapOperation* const>(services::kReportsPortOperations);
+      const Listener& listener = listeners_.at(request.listener);
+      return {.status = 200,
+              .content_type = "text/xml; charset=utf-8",
+              .headers = {},
+              .body = WsdlDocument(*service, operations, AddressOf(request, listener))};
+    }
+    HttpReply refused = TextReply(405, "Only POST is served at " + std::string(path) + ", and GET " +
+                                           std::string(path) + "?WSDL for its description");
+    refused.headers.emplace_back("Allow", "POST");
+    return refused;
   }
-  for (const auto& endpoint : endpoints_) {
-    if (endpoint->thread.joinable()) endpoint->thread.join();
+  if (path == "/sandbox/faults") {
+    if (method == "POST") {
+      std::vector<std::pair<std::string, std::string>> fields = ReadFormFields(request.head.Query());
+      const std::string* type = request.head.Header("Content-Type");
+      if (type != nullptr &&
+          text::EqualsIgnoringCase(text::Trim(type->substr(0, type->find(';'))), "application/x-www-form-urlencoded")) {
+        for (auto& field : ReadFormFields(request.body)) fields.push_back(std::move(field));
+      }
+      try {
+        faults_.Push(ParseFaultPlan(fields));
+      } catch (const Error& error) {
+        return TextReply(400, error.what());
+      }
+      return {.status = 204};
+    }
+    if (method == "DELETE") {
+      faults_.Clear();
+      return {.status = 204};
+    }
   }
+  return TextReply(404, "Nothing is served at " + std::string(path));
 }
 
-std::vector<Listener> SandboxServer::Listeners() const {
-  std::vector<Listener> listeners;
-  for (const auto& endpoint : endpoints_) listeners.push_back(endpoint->listener);
-  return listeners;
+// Every service path answers through here, so injected faults reach all of them.
+HttpReply SandboxServer::Serve(const HttpRequest& request, const services::SoapService& service) {
+  const std::optional<FaultPlan> fault = faults_.Pop();
+  HttpAnswer answer = fault && fault->soap_fault
+                          ? FaultAnswer(SoapVersionOf(request.body), FaultSide::kServer, *fault->soap_fault)
+                      : service.id == services::ServiceId::kTransact ? transact_.Answer(request.body)
+                                                                     : reports_.Answer(request.body);
+  HttpReply reply{.status = answer.status,
+                  .content_type = std::move(answer.content_type),
+                  .headers = {},
+                  .body = std::move(answer.body)};
+  if (!fault) return reply;
+  reply.delay = fault->delay;
+  reply.drop_connection = fault->drop_connection;
+  if (fault->status) reply.status = *fault->status;
+  if (fault->content_type) reply.content_type = *fault->content_type;
+  if (fault->truncate_body && *fault->truncate_body < reply.body.size()) reply.body.resize(*fault->truncate_body);
+  return reply;
 }
 
 std::vector<ReceivedRequest> SandboxServer::Received() const {

@@ -9,19 +9,21 @@
 
 #include "sandbox/fault_plan.h"
 #include "sandbox/gateway.h"
+#include "sandbox/http_server.h"
 #include "sandbox/listen_address.h"
 #include "sandbox/received_request.h"
 #include "sandbox/reports_service.h"
 #include "sandbox/transact_service.h"
+#include "services/operation_rows.h"
 
 // The sandbox gateway as an HTTP and HTTPS server: any number of listeners sharing one
 // gateway state, one fault queue and one record of requests.
 //
-// Paths: POST /wswebservices/transact.asmx (the transaction service); POST
-// /wswebservices/reports.asmx (the reports service); POST
-// /sandbox/faults (queue a fault plan, form fields as ParseFaultPlan takes them; 204, or
-// 400 with the reason as text/plain); DELETE /sandbox/faults (drop the queued plans).
-// Anything else: 404.
+// Paths: POST /wswebservices/transact.asmx (the transaction service) and POST
+// /wswebservices/reports.asmx (the reports service), each also GET PATH?WSDL (its WSDL
+// description; any other method: 405 with "Allow: POST"); POST /sandbox/faults (queue a
+// fault plan, form fields as ParseFaultPlan takes them; 204, or 400 with the reason as
+// text/plain); DELETE /sandbox/faults (drop the queued plans). Anything else: 404.
 namespace kavron::sandbox {
 
 struct TlsFiles {
@@ -40,9 +42,11 @@ struct Listener {
 struct ServerOptions {
   bool record_requests = false;  // keep every request received (tests read them)
   // How long a kept-alive connection may wait for its next request; then the server
-  // closes it (over TLS a close_notify, then FIN). Whole seconds, as the HTTP library
-  // counts them; at least one.
+  // closes it (over TLS a close_notify, then FIN). At least a second.
   std::chrono::seconds idle_timeout{5};
+  // How long a request may take to arrive whole (HttpServerOptions::request_deadline).
+  std::chrono::milliseconds request_deadline{10'000};
+  GatewayLimits limits = {};
 };
 
 class SandboxServer {
@@ -58,11 +62,11 @@ class SandboxServer {
   Listener ListenHttp(const ListenAddress& address);
   Listener ListenHttps(const ListenAddress& address, const TlsFiles& files);
 
-  // Serves every bound listener, each on threads of its own. Returns at once.
+  // Serves every bound listener. Returns at once. Listeners are bound before it.
   void Start();
-  // Stops accepting, ends idle kept-alive connections, lets the requests in progress
-  // finish, joins the threads. Once stopped, a listener stays stopped; stopping again
-  // does nothing.
+  // Stops accepting, ends idle kept-alive connections and those whose request is still
+  // coming, lets the requests in progress finish (a delayed answer goes out at once),
+  // joins the threads. Once stopped, the server stays stopped; stopping again does nothing.
   void Stop();
 
   std::vector<Listener> Listeners() const;
@@ -71,25 +75,28 @@ class SandboxServer {
   FaultQueue& Faults() { return faults_; }
 
   // The requests received since the start or the last ClearReceived, oldest first; only
-  // with record_requests. Request line and body as received; the headers as the HTTP
-  // library hands them over: sorted by name, and without those whose value is empty.
+  // with record_requests. Request line, headers (in order, empty ones too) and body as
+  // received.
   std::vector<ReceivedRequest> Received() const;
   void ClearReceived();
 
  private:
-  struct Endpoint;
-
-  Endpoint& AddEndpoint(std::unique_ptr<Endpoint> endpoint, const ListenAddress& wanted);
+  Listener Listen(const std::string& scheme, const ListenAddress& wanted, std::shared_ptr<const TlsContext> tls);
+  HttpReply Answer(const HttpRequest& request);
+  HttpReply Serve(const HttpRequest& request, const services::SoapService& service);
+  void Record(const HttpRequest& request);
 
   ServerOptions options_;
-  Gateway gateway_;
+  Gateway gateway_{options_.limits};
   TransactService transact_{gateway_};
   ReportsService reports_{gateway_};
   FaultQueue faults_;
-  std::vector<std::unique_ptr<Endpoint>> endpoints_;
+  std::vector<Listener> listeners_;
 
   mutable std::mutex received_mutex_;
   std::vector<ReceivedRequest> received_;
+
+  HttpServer http_;  // last: it stops before what its handler uses goes
 };
 
 }  // namespace kavron::sandbox

@@ -1,7 +1,7 @@
 #include "sandbox/soap_answer.h"
 
+#include "platform/xml_escape.h"
 #include "services/soap_contract.h"
-#include "services/soap_serializer.h"
 
 namespace kavron::sandbox {
 
@@ -41,7 +41,7 @@ HttpAnswer ResultAnswer(SoapVersion version, std::string_view namespace_uri, std
 }
 
 HttpAnswer FaultAnswer(SoapVersion version, FaultSide side, std::string_view text) {
-  const std::string escaped = services::EscapeXmlText(text);
+  const std::string escaped = xml::EscapeText(text);
   std::string body = EnvelopeStart(version);
   if (version == SoapVersion::k12) {
     body += "<soap:Fault><soap:Code><soap:Value>";

@@ -38,6 +38,7 @@ const std::string* SoapRequest::Field(std::string_view name) const {
 }
 
 SoapRequest ReadSoapRequest(std::string_view body) {
+  if (body.empty()) throw SoapRequestError(SoapVersion::k11, "The request has no body: POST a SOAP envelope");
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_utf8);

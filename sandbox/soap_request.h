@@ -34,7 +34,8 @@ class SoapRequestError : public Error {
   SoapVersion version_;
 };
 
-// Throws SoapRequestError when body is not XML, not a SOAP envelope, or has no operation.
+// Throws SoapRequestError when body is empty, not XML, not a SOAP envelope, or has no
+// operation.
 SoapRequest ReadSoapRequest(std::string_view body);
 
 // The version of the envelope in body; 1.1 when body is no envelope.

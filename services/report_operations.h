@@ -2,16 +2,19 @@
 
 #include <array>
 
+#include "services/operation_rows.h"
 #include "services/report_envelopes.h"
 #include "services/reports_contract.h"
-#include "services/soap_operation.h"
 
 // The operations of the reports service, one record each, and the tables of them, their
 // envelopes (ReportEnvelopes) and their actions (ReportActions) in the order of the
 // Reports tab's "Report Request" group. Each answers with a report document.
 namespace kavron::services {
 
-inline constexpr SoapService kReportsService = {ServiceId::kReports, kReportsNamespace, kReportsBuiltInAddress};
+inline constexpr SoapService kReportsService = {
+    ServiceId::kReports, kReportsNamespace, kReportsBuiltInAddress, kReportsPortType,
+    kReportsServiceName, kReportsPortName,  kReportsEndpointPath,
+};
 
 namespace reports_detail {
 inline constexpr SoapOperationField kUserName = {kUserNameField, FieldType::kText, kUserPlaceholder};
@@ -83,6 +86,12 @@ inline constexpr SoapOperation kSearchTransactions = {&kReportsService,         
 inline constexpr std::array<const SoapOperation*, 6> kReportOperations = {
     &kGetOpenBatch, &kGetBatchHistory,       &kGetClosedBatchTransactions,
     &kGetOpenAuths, &kGetTransactionDetails, &kSearchTransactions,
+};
+
+// The port type's operations, in its order.
+inline constexpr std::array<const SoapOperation*, 6> kReportsPortOperations = {
+    &kGetTransactionDetails,      &kGetOpenAuths,       &kGetOpenBatch, &kGetBatchHistory,
+    &kGetClosedBatchTransactions, &kSearchTransactions,
 };
 
 // Their envelope templates and SOAP actions, in the same order.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "build_constants.h"
@@ -36,15 +35,6 @@ inline constexpr std::string_view kGetOpenBatchOperation = "GetOpenBatch";
 inline constexpr std::string_view kGetBatchHistoryOperation = "GetBatchHistory";
 inline constexpr std::string_view kGetClosedBatchTransactionsOperation = "GetClosedBatchTransactions";
 inline constexpr std::string_view kSearchTransactionsOperation = "SearchTransactions";
-
-inline constexpr std::array<std::string_view, 6> kReportsOperations = {
-    kGetTransactionDetailsOperation,
-    kGetOpenAuthsOperation,
-    kGetOpenBatchOperation,
-    kGetBatchHistoryOperation,
-    kGetClosedBatchTransactionsOperation,
-    kSearchTransactionsOperation,
-};
 
 // The request records' element names. GetTransactionDetails spells its user name
 // "Username"; every other operation "UserName".

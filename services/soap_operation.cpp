@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/text.h"
+#include "platform/xml_escape.h"
 #include "services/document_conversion.h"
 
 namespace kavron::services {
@@ -51,7 +52,7 @@ std::string FilledEnvelope(const SoapOperation& operation, std::span<const std::
   for (std::size_t i = 0; i < values.size(); ++i) {
     const SoapOperationField& field = operation.fields[i];
     const std::string value =
-        field.type == FieldType::kDocument ? ConvertForRawPath(values[i]) : EscapeXmlText(values[i]);
+        field.type == FieldType::kDocument ? ConvertForRawPath(values[i]) : xml::EscapeText(values[i]);
     envelope = text::ReplaceAll(envelope, field.placeholder, value);
   }
   return envelope;

@@ -2,56 +2,14 @@
 
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "services/operation_rows.h"
 #include "services/soap_serializer.h"
 
-// One operation of the gateway's web services described once, as data: what the typed
-// path serialises and what the raw path fills in, so that both paths, the dispatcher
-// that picks one and the tests read the same description.
+// What the client does with an operation's row (services/operation_rows.h): the typed
+// path's record and the raw path's filled envelope.
 namespace kavron::services {
-
-enum class SoapVersion { k11, k12 };
-
-// The services, each with a typed component of its own in the gateway object.
-enum class ServiceId { kTransact, kReports };
-
-// What the operations of one service share.
-struct SoapService {
-  ServiceId id;
-  std::string_view namespace_uri;     // every message element lies in it
-  std::string_view built_in_address;  // where the typed path posts when given no address
-};
-
-// How a field's value (a text) goes out on each path.
-enum class FieldType {
-  kText,      // as it is; escaped for XML on both paths
-  kInt32,     // typed path: converted to a 32-bit integer and written in decimal, failing
-              // with "'<text>' is not a valid integer value"; raw path: the text, escaped
-  kDocument,  // an XML document as text: typed path ConvertForTypedPath (the serialiser
-              // escapes it); raw path ConvertForRawPath, put in as it is
-  kBoolean,   // "true" or "false", as XML Schema writes a boolean; both paths send it as it is
-  kDateTime,  // an XML Schema date-time (XmlDateTime); both paths send it as it is
-};
-
-struct SoapOperationField {
-  std::string_view element;  // the element name, spelled as the wire spells it
-  FieldType type;
-  std::string_view placeholder;  // its placeholder in the raw path's envelope
-};
-
-// One operation: its request record (the fields in wire order), the raw path's
-// envelope template with the version of SOAP it speaks, and its SOAP action. The reply
-// holds the result text in the element name + "Result" (ResultElementName).
-struct SoapOperation {
-  const SoapService* service;
-  std::string_view name;    // the body's operation element
-  std::string_view action;  // namespace URI + "/" + name; the typed path sends it quoted
-  std::span<const SoapOperationField> fields;
-  std::string_view envelope;  // placeholders filled in field order, every occurrence
-  SoapVersion envelope_version;
-};
 
 // The typed path's request: SerializeSoapRequest with the operation's namespace and name.
 std::string SerializeSoapRequest(const SoapOperation& operation, std::span<const SoapField> fields);

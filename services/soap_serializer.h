@@ -11,14 +11,8 @@ namespace kavron::services {
 
 struct SoapField {
   std::string_view name;
-  std::string value;  // the value as text (integers in decimal); escaped when written
+  std::string value;  // the value as text (integers in decimal); escaped when written (xml::EscapeText)
 };
-
-// &, < and > as entities, so any text travels as element text.
-std::string EscapeXmlText(std::string_view text);
-
-// Appends "<name>" + text escaped + "</name>" to out.
-void AppendTextElement(std::string& out, std::string_view name, std::string_view text);
 
 // <?xml version="1.0" encoding="UTF-8"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="..."><SOAP-ENV:Body>
 // <NS1:operation xmlns:NS1="namespace_uri"><field>value</field>...</NS1:operation>

@@ -35,6 +35,8 @@ inline constexpr std::string_view kCloseBatchOperation = transact_detail::kClose
 
 // SOAP actions: namespace URI + "/" + operation name. On the raw path they only label
 // log lines; the typed path sends them quoted in the SOAPAction header.
+inline constexpr std::string_view PostHTTPAction =
+    Join<kTransactNamespace, transact_detail::kSlash, transact_detail::kPostHTTP>;
 inline constexpr std::string_view PostXMLAction =
     Join<kTransactNamespace, transact_detail::kSlash, transact_detail::kPostXML>;
 inline constexpr std::string_view CloseBatchAction =

@@ -2,15 +2,23 @@
 
 #include <array>
 
-#include "services/soap_operation.h"
+#include "services/operation_rows.h"
 #include "services/transact_contract.h"
 #include "services/transact_envelopes.h"
 
-// The operations of the transaction service that the client calls, one record each.
-// PostHTTP is part of the port type but never called.
+// The operations of the transaction service, one row each, and its port type.
 namespace kavron::services {
 
-inline constexpr SoapService kTransactService = {ServiceId::kTransact, kTransactNamespace, kTransactBuiltInAddress};
+inline constexpr SoapService kTransactService = {
+    ServiceId::kTransact, kTransactNamespace, kTransactBuiltInAddress, kTransactPortType,
+    kTransactServiceName, kTransactPortName,  kTransactEndpointPath,
+};
+
+// Part of the port type; the client never calls it, so it has no envelope template.
+inline constexpr std::array<SoapOperationField, 1> kPostHTTPFields = {{{"postdata", FieldType::kText, ""}}};
+
+inline constexpr SoapOperation kPostHTTP = {&kTransactService, kPostHTTPOperation, PostHTTPAction, kPostHTTPFields, "",
+                                            SoapVersion::k11,  ResultType::kText};
 
 inline constexpr std::array<SoapOperationField, 8> kPostXMLFields = {{
     {"clientid", FieldType::kInt32, kClientIdPlaceholder},
@@ -35,5 +43,8 @@ inline constexpr std::array<SoapOperationField, 4> kCloseBatchFields = {{
 
 inline constexpr SoapOperation kCloseBatch = {&kTransactService, kCloseBatchOperation, CloseBatchAction,
                                               kCloseBatchFields, CloseBatchEnvelope,   SoapVersion::k12};
+
+// The port type's operations, in its order.
+inline constexpr std::array<const SoapOperation*, 3> kTransactOperations = {&kPostHTTP, &kPostXML, &kCloseBatch};
 
 }  // namespace kavron::services

@@ -21,4 +21,26 @@ std::string_view ElementContent(std::string_view xml, std::size_t element_start)
   return xml.substr(start.end);
 }
 
+std::string WithEmptyElementsOpened(std::string_view markup) {
+  std::string out;
+  out.reserve(markup.size());
+  std::size_t copied = 0;
+  for (std::size_t at = markup.find('<'); at != std::string_view::npos; at = markup.find('<', at)) {
+    const xml::Markup tag = xml::ReadMarkup(markup, at);
+    if (tag.kind == xml::MarkupKind::kEmptyElementTag) {
+      std::string_view start = markup.substr(at, tag.end - at - 2);  // without its "/>"
+      start = start.substr(0, start.find_last_not_of(" \t\r\n") + 1);
+      out.append(markup.substr(copied, at - copied));
+      out.append(start);
+      out += "></";
+      out.append(tag.name);
+      out += '>';
+      copied = tag.end;
+    }
+    at = tag.end;
+  }
+  out.append(markup.substr(copied));
+  return out;
+}
+
 }  // namespace kavron::services

@@ -18,6 +18,8 @@ namespace kavron::ui {
 class Dialogs {
  public:
   enum class Icon { Information, Warning, Critical };
+  // The button that Enter presses when the box comes up.
+  enum class Default { Yes, No };
 
   virtual ~Dialogs() = default;
 
@@ -29,8 +31,8 @@ class Dialogs {
   virtual void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
                                const QString& details);
 
-  // A message box with Yes and No buttons; true for Yes.
-  virtual bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
+  // A message box with Yes and No buttons; true for Yes. Escape answers No.
+  virtual bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text, Default default_button) = 0;
 
   // A message box with the buttons given (captions with their mnemonics), left to
   // right; Enter presses default_button, Escape and the title bar's close button

@@ -24,6 +24,12 @@ void SecretText::Store(std::string_view edit_text) {
   if (edit_text.empty() && IsUnreadable()) return;
   text = edit_text;
   unreadable.clear();
+  problem.clear();
+}
+
+std::string UnreadableSecretMessage(std::size_t index, std::string_view setting, const SecretText& secret) {
+  return "The " + std::string(setting) + " of the profile \"" + std::string(kBusinessTypes.at(index)) + "\" " +
+         secret.problem + ".";
 }
 
 BusinessProfile DefaultProfile(std::size_t index) {

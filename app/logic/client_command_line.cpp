@@ -31,7 +31,16 @@ ClientCommandLine ReadClientCommandLine(int argc, const char* const* argv) {
       "kavron_sandbox makes, ~/.local/share/kavron/sandbox/ca.pem (in\n"
       "$XDG_DATA_HOME/kavron/sandbox when that is set), so the client reaches a local\n"
       "sandbox over HTTPS with nothing set. Every other host is checked against the\n"
-      "system's authorities and CA Bundle alone.");
+      "system's authorities and CA Bundle alone.\n"
+      "\n"
+      "Environment:\n"
+      "https_proxy (else HTTPS_PROXY) names the proxy for https URLs, http_proxy (never\n"
+      "HTTP_PROXY) the one for http URLs, all_proxy (else ALL_PROXY) the one for both where\n"
+      "theirs is not set, as libcurl reads them. no_proxy (else NO_PROXY) lists the hosts\n"
+      "reached directly, separated by commas: \"*\" for all, a name (example.com also covers\n"
+      "www.example.com), an address or a network (10.0.0.0/8), matched against the host as\n"
+      "the URL writes it, never looked up: localhost does not cover 127.0.0.1. A transport\n"
+      "failure through a proxy names the proxy behind the error box's \"Show Details...\".");
 
   ClientCommandLine line;
   try {

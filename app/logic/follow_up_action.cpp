@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/text.h"
+
 namespace kavron {
 
 TransactionInputs FollowUpInputs(const GateIdType& action, std::string gate_id, std::string amount,
@@ -15,6 +17,12 @@ TransactionInputs FollowUpInputs(const GateIdType& action, std::string gate_id, 
   in.amount = std::move(amount);
   in.show_reply = true;
   return in;
+}
+
+std::string FollowUpQuestion(const GateIdType& action, std::string_view gate_id, std::string_view amount) {
+  const std::string shown_amount = text::Trim(amount);
+  return "Send a " + std::string(action.name) + " to the gateway?\r\n\r\nGate id: " + std::string(gate_id) +
+         "\r\nAmount: " + (shown_amount.empty() ? std::string("(none)") : shown_amount);
 }
 
 }  // namespace kavron

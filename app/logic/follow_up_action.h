@@ -26,4 +26,8 @@ struct TransactionsTabCard {
 TransactionInputs FollowUpInputs(const GateIdType& action, std::string gate_id, std::string amount,
                                  TransactionsTabCard card);
 
+// The question asked before action is sent for the listed transaction gate_id, with the
+// amount the grid shows (its padding left out): what goes to the gateway on Yes.
+std::string FollowUpQuestion(const GateIdType& action, std::string_view gate_id, std::string_view amount);
+
 }  // namespace kavron

@@ -7,9 +7,12 @@
 #include "app/logic/report_request.h"
 #include "app/logic/request_document.h"
 #include "app/logic/transact_calls.h"
+#include "app/logic/typed_fields.h"
+#include "build_constants.h"
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/report_operations.h"
+#include "services/soap_reply.h"
 #include "services/soap_rewrite.h"
 
 namespace kavron {
@@ -20,8 +23,24 @@ constexpr std::string_view kTyped = "typed (\"Use HTTPRIO\" checked)";
 constexpr std::string_view kTypedBuiltIn = "typed (\"Use HTTPRIO\" checked), to the service's built-in address";
 constexpr std::string_view kRaw = "raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text";
 
-// Runs post, one call of operation to url; a failure travels on with its message, and
-// with the url and the path taken before the details it had (the system's reason).
+// What a failed transaction or batch close tells of the request, after the transport's
+// own message.
+std::string DeliveryNote(Delivery delivery) {
+  switch (delivery) {
+    case Delivery::kMaybeReceived:
+      return std::string(kMaybeReceivedNote);
+    case Delivery::kNothingSent:
+      return std::string(kNothingSentNote);
+    case Delivery::kUntold:
+      break;
+  }
+  return {};
+}
+
+// Runs post, one call of operation to url; a failure travels on with its message (for
+// an operation of the transaction service followed by whether the gateway may have the
+// request), and with the url and the path taken before the details it had (the
+// system's reason).
 std::string Posted(const services::SoapOperation& operation, const std::string& url, std::string_view path,
                    const std::function<std::string()>& post) {
   try {
@@ -29,7 +48,10 @@ std::string Posted(const services::SoapOperation& operation, const std::string& 
   } catch (const Error& error) {
     std::string details = CallDetails(operation.name, url, path);
     if (!error.Details().empty()) details += "\n" + error.Details();
-    throw Error(error.what(), std::move(details));
+    std::string message = error.what();
+    const std::string note = DeliveryNote(error.RequestDelivery());
+    if (operation.service->id == services::ServiceId::kTransact && !note.empty()) message += "\r\n\r\n" + note;
+    throw Error(message, std::move(details), error.RequestDelivery());
   }
 }
 
@@ -45,6 +67,7 @@ void HandReplyOn(GatewayHost& host, const std::string& reply, bool parse) {
 void GatewayHost::AppendLog(std::string line) { log().Append(std::move(line)); }
 
 GatewayClient::GatewayClient() {
+  ForEachHttp([](HttpClient& http) { http.SetUserAgentProduct(std::string("kavron/") + build::kVersion); });
   for (services::SoapClient& component : typed_) {
     component.SetOnBeforeExecute([this](std::string_view method_name, std::string& request) {
       services::RewriteSoapRequest(method_name, request, *echo_log_, echo_requests_);
@@ -92,7 +115,7 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
   }
 
   if (options.typed_path) {
-    const std::vector<services::SoapField> fields = services::TypedFields(operation, values);
+    const std::vector<services::SoapField> fields = TypedFieldsNamingTheField(operation, values);
     services::SoapClient& component = typed_.at(static_cast<std::size_t>(operation.service->id));
     component.SetURL(std::string(options.address.empty() ? operation.service->built_in_address : options.address));
     echo_log_ = &log;
@@ -102,7 +125,11 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
   }
   http_req_resp_.SetURL(options.address);
   http_req_resp_.SetUseUTF8(true);
-  return Posted(operation, http_req_resp_.URL(), kRaw, [&] { return http_req_resp_.Execute(envelope); });
+  return Posted(operation, http_req_resp_.URL(), kRaw, [&] {
+    std::string reply = http_req_resp_.Execute(envelope);
+    services::ThrowIfSoapFault(reply);  // a fault is a failure on this path too, whatever its status
+    return reply;
+  });
 }
 
 std::string GatewayClient::ProcessTransaction(GatewayHost& host, const TransactionInputs& inputs) {

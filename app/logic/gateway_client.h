@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/logic/gateway_host.h"
 #include "app/logic/report_list.h"
@@ -19,6 +20,14 @@ namespace kavron {
 class Log;
 class ReportRunHost;
 struct ReportInputs;
+
+// What the message of a failed transaction or batch close adds, after a blank line, when
+// the transport failed after the request had begun to go out, and when before.
+inline constexpr std::string_view kMaybeReceivedNote =
+    "The request had gone out when the connection failed: the gateway may have received it. Look for it in Open "
+    "Batch before you send it again.";
+inline constexpr std::string_view kNothingSentNote =
+    "The connection failed before the request went out: nothing was sent to the gateway.";
 
 // What every component's HTTP connection is set up with: applied when it changes, not
 // at every call.
@@ -51,7 +60,8 @@ struct CallOptions {
 // components (TransHTT, ReportsHTT, their before-execute hooks bound to the rewrite that
 // echoes to the call's log) and the raw path's HTTP component (HTTPReqResp1), and runs
 // each operation on the path a call's options select. Components live as long as the
-// object, so their connections stay alive between calls. Not for use from two threads.
+// object, so their connections stay alive between calls; every request they send says
+// "User-Agent: kavron/<version> libcurl/<version>". Not for use from two threads.
 class GatewayClient {
  public:
   GatewayClient();
@@ -76,9 +86,12 @@ class GatewayClient {
   // "End   REQUEST XML" and an empty line, with "Log Result XML" "Start: " and the
   // action, go to log before the post (on the typed path too with
   // log_envelope_on_typed_path, before the fields are converted); the whole reply body
-  // comes back. Transport and HTTP failures, and on the typed path SOAP faults, throw
-  // kavron::Error with their own message and the URL, path and operation as its details
-  // (CallDetails).
+  // comes back. Transport and HTTP failures and SOAP faults (on the raw path a reply
+  // envelope whose Body holds a Fault, whatever its status) throw kavron::Error with
+  // their own message (a fault's text) and the URL, path and operation as its details
+  // (CallDetails); for an operation of the transaction service a transport failure's
+  // message goes on to say whether the gateway may have the request (kMaybeReceivedNote,
+  // kNothingSentNote).
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
 

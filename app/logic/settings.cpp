@@ -45,9 +45,12 @@ constexpr std::string_view kCaBundleKey = "CABUNDLE";
 
 SecretText ReadSecret(const IniFile& ini, std::string_view section, std::string_view key, DataProtection& protection) {
   std::string stored = ini.ReadString(section, key, "");
-  std::optional<std::string> clear = protection.Unprotect(stored);
-  if (clear) return {std::move(*clear), {}};
-  return {{}, std::move(stored)};
+  std::string problem;
+  std::optional<std::string> clear = protection.Unprotect(stored, &problem);
+  if (clear) return {std::move(*clear), {}, {}};
+  return {{},
+          std::move(stored),
+          "cannot be unprotected with the key file " + protection.KeyFile().native() + ": " + problem};
 }
 
 // What a password or key is written as: its text protected; an empty one as ""; one
@@ -96,9 +99,9 @@ Settings LoadSettings(const std::filesystem::path& file, DataProtection& protect
     profile.IndType = ini.ReadString(section, "IndType", profile.IndType);
     profile.SiteID = ini.ReadString(section, "SiteID", profile.SiteID);
     profile.PriceID = ini.ReadString(section, "PriceID", profile.PriceID);
-    profile.KeyID = ReadSecret(ini, section, "KeyID", protection);
+    profile.KeyID = ReadSecret(ini, section, kKeySetting, protection);
     profile.ClientID = ini.ReadString(section, "ClientID", profile.ClientID);
-    profile.Password = ReadSecret(ini, section, "PasswordID", protection);
+    profile.Password = ReadSecret(ini, section, kPasswordSetting, protection);
   }
   settings.layout = ReadWindowLayout(ini);
   return settings;
@@ -122,9 +125,9 @@ void SaveSettings(const std::filesystem::path& file, const Settings& settings, D
     ini.WriteString(section, "IndType", profile.IndType);
     ini.WriteString(section, "SiteID", profile.SiteID);
     ini.WriteString(section, "PriceID", profile.PriceID);
-    ini.WriteString(section, "KeyID", StoredSecret(profile.KeyID, protection));
+    ini.WriteString(section, kKeySetting, StoredSecret(profile.KeyID, protection));
     ini.WriteString(section, "ClientID", profile.ClientID);
-    ini.WriteString(section, "PasswordID", StoredSecret(profile.Password, protection));
+    ini.WriteString(section, kPasswordSetting, StoredSecret(profile.Password, protection));
   }
   WriteWindowLayout(ini, settings.layout);
   ini.Save();

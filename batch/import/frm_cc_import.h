@@ -20,6 +20,7 @@ class ImportWindowHost;
 namespace ui {
 class StatusBar;
 class UniformListView;
+class StatusMessage;
 }  // namespace ui
 
 // The batch import window: loads a batch file into its list and submits the lines one
@@ -66,6 +67,8 @@ class TfrmccImport : public QMainWindow {
   // Right of the status bar's panels while a run is going: the records handled over the
   // records loaded when it began. Hidden otherwise.
   QProgressBar* ProgressBar;
+  // In the same place once a run has ended: how it ended.
+  ui::StatusMessage* RunEnd;
   // The open dialog's set-up.
   struct {
     QString InitialDir;
@@ -114,6 +117,8 @@ class TfrmccImport : public QMainWindow {
   void BuildStatusBar();
   void ConnectHandlers();
   void SetButtons(bool process, bool cancel, bool import, bool close);
+  // Says in the status bar how the run ended.
+  void ShowRunEnd(BatchRunEnd end);
   // The list shows the lines still to be sent.
   void ShowLines();
   // Saves the flagged lines not saved yet and says where they are, when there are any.
@@ -126,6 +131,7 @@ class TfrmccImport : public QMainWindow {
   // changed since.
   std::optional<int> widest_line_;
   QString widest_line_font_;
+  bool cancel_confirmed_ = false;  // in the run going or last ended
 };
 
 }  // namespace kavron

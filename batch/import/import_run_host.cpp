@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/pump.h"
 #include "ui/status_bar.h"
+#include "ui/status_message.h"
 
 namespace kavron {
 
@@ -19,7 +20,7 @@ void ImportRunHost::ShowError(const std::string& message, const std::string& det
 
 bool ImportRunHost::AskYesNo(const std::string& question) {
   return ui::Dialogs::Current().YesNo(&window_, ui::Dialogs::Icon::Warning, QStringLiteral("Warning"),
-                                      QString::fromStdString(question));
+                                      QString::fromStdString(question), ui::Dialogs::Default::Yes);
 }
 
 void ImportRunHost::ShowRunning() {
@@ -27,6 +28,7 @@ void ImportRunHost::ShowRunning() {
   QProgressBar& progress = *window_.ProgressBar;
   progress.setRange(0, static_cast<int>(window_.Import().Lines().size()));
   progress.setValue(0);
+  window_.RunEnd->hide();
   progress.show();
 }
 

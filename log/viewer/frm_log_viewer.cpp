@@ -154,7 +154,19 @@ void TfrmLogViewer::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
 }
 
-void TfrmLogViewer::ResultDblClick() { log_.Clear(); }
+// Emptying the log cannot be undone, and a double click is also how one tries to select a
+// word: asked first, No by default.
+void TfrmLogViewer::ResultDblClick() {
+  const std::size_t lines = log_.Lines().size();
+  if (lines == 0) return;
+  const QString question = lines == 1 ? QStringLiteral("Empty the log? Its one line is removed.")
+                                      : QStringLiteral("Empty the log? Its %1 lines are removed.").arg(lines);
+  if (!ui::Dialogs::Current().YesNo(this, ui::Dialogs::Icon::Warning, QStringLiteral("Log Viewer"), question,
+                                    ui::Dialogs::Default::No)) {
+    return;
+  }
+  log_.Clear();
+}
 
 // Cancel restores the initial font, as Restore does.
 void TfrmLogViewer::mnuChangeClick() {
@@ -187,7 +199,7 @@ void TfrmLogViewer::sbtnPrintClick() {
   }
   const QString title = PrintJobTitle(clock_(), QLocale::system());
   printer.setDocName(title);
-  PrintLog(log_.Lines(), Result->font(), title, printer);
+  PrintLog(log_.Lines(), PrintFont(Result->font()), title, printer);
 }
 
 }  // namespace kavron

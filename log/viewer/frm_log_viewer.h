@@ -22,8 +22,8 @@ class LogView;
 
 // The log viewer: owns the run's log and shows its lines as they come, also while it
 // is hidden. Created hidden at start-up; Close (or Escape) hides it, ShowOrRaise brings
-// it back. The operator can clear the log (double-click), change the text's font, save
-// the log to a file and print it.
+// it back. The operator can clear the log (double-click, confirmed), change the text's
+// font, save the log to a file and print it.
 class TfrmLogViewer : public QMainWindow {
   Q_OBJECT
 

@@ -177,12 +177,43 @@ TEST_P(BatchRun, AFailedSubmissionEndsTheRunAndTakesTheRecordsSentOutOfTheFile) 
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_THAT(run.err,
-              HasSubstr("\n\nThe run stopped at line 2, which stays in the list and in the imported file.\nThe gateway "
-                        "may have received it all the same: look for it in the open batch before "
-                        "the file is run again.\n"
+              HasSubstr("\n\nThe request had gone out when the connection failed: the gateway may have received it. "
+                        "Look for it in Open Batch before you send it again.\n\nThe run stopped at line 2, which stays "
+                        "in the list and in the imported file.\n"
                         "The record handled before it was taken out of both, so that a re-import does not "
                         "send them again.\nAccepted: 1\nDeclined/Error: 0\nTrans: 1\n"));
   EXPECT_EQ(FileText(), Lines({kApproved2, kDeclined}));
+}
+
+// A SOAP fault is a failed submission on either path: the run stops at the faulted
+// record, which stays in the file with those after it, counted nowhere but as the
+// JUnit report's error that names the fault.
+TEST_P(BatchRun, ASoapFaultStopsTheRunAtItsRecord) {
+  WriteBatch({kApproved, kApproved2, kDeclined, kErrorAnswer, kApproved});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
+  const std::string junit = (settings_.Folder() / "junit.xml").native();
+  const CliRun run = Run({"--junit", junit, "--allow-duplicates"});
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_THAT(run.err, StartsWith("Gateway busy, try later\n\nThe run stopped at line 3, which stays in the list and "
+                                  "in the imported file.\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nThe 2 records handled before it were taken out of both, so that a re-import "
+                                 "does not send them again.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+  EXPECT_EQ(FileText(), Lines({kDeclined, kErrorAnswer, kApproved}));
+  EXPECT_EQ(sandbox_.Received().size(), 3u);
+
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(junit.c_str())) << ReadFileBytes(junit);
+  const pugi::xml_node suite = document.child("testsuites").child("testsuite");
+  EXPECT_EQ(std::string(suite.attribute("tests").value()), "5");
+  EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
+  EXPECT_EQ(std::string(suite.attribute("errors").value()), "1");
+  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
+  const pugi::xml_node error =
+      suite.find_child_by_attribute("testcase", "name", "line 3: Sale 10.05, invoice 1003").child("error");
+  EXPECT_EQ(std::string(error.attribute("type").value()), "failed");
+  EXPECT_EQ(std::string(error.attribute("message").value()), "Gateway busy, try later");
 }
 
 TEST_P(BatchRun, TheCountsInJson) {

@@ -156,15 +156,13 @@ TEST_P(ReportCommand, TheGatewaysErrorAnswerIsExitStatus2) {
   EXPECT_EQ(run.err, "Transaction Error: 25 response: Transaction Not Found\nNo data found\nTransactions: 0\n");
 }
 
-// The typed path raises the fault's text; on the raw path the fault envelope holds no
-// report, which the window shows as "No data found" and the command line as a failure.
+// Both paths raise the fault's text and fail the exchange.
 TEST_P(ReportCommand, ASoapFaultFailsTheExchange) {
   sandbox_.InjectFault({.soap_fault = "Gateway busy"});
   const CliRun run = Report("open-batch");
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_EQ(run.out, "");
-  const std::string message = GetParam() == Path::kTyped ? "Gateway busy" : "The reply holds no report of the gateway";
-  EXPECT_EQ(run.err, message + "\nNo data found\nTransactions: 0\n");
+  EXPECT_EQ(run.err, "Gateway busy\nNo data found\nTransactions: 0\n");
 }
 
 TEST_P(ReportCommand, ATransportFailureFailsTheExchange) {
@@ -183,7 +181,7 @@ TEST_P(ReportCommand, ABatchIdThatIsNoNumber) {
   const CliRun run = Report("closed-batch-transactions", {"--batch-id", "7x"});
   if (GetParam() == Path::kTyped) {
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.err, "'7x' is not a valid integer value\n");
+    EXPECT_EQ(run.err, "Batch ID: '7x' is not a valid integer value\n");
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
   } else {
     EXPECT_EQ(*LastRequest().Field("BatchID"), "7x");

@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "sandbox/soap_request.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/sandbox_settings.h"
+#include "tests/support/failing_peer.h"
 #include "tests/support/socket_peer.h"
 #include "tests/support/transact_wire.h"
 
@@ -14,6 +17,12 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+
+constexpr const char* kMaybeReceived =
+    "\n\nThe request had gone out when the connection failed: the gateway may have received it. Look for it in "
+    "Open Batch before you send it again.";
+constexpr const char* kNothingSent =
+    "\n\nThe connection failed before the request went out: nothing was sent to the gateway.";
 
 constexpr const char* kSaleHeader =
     "result\tresponsecode\tdescription\tgateid\tauthcode\ttranstype\tamount\tcardtype\tlast4\tclient_transref\t"
@@ -35,6 +44,22 @@ class GatewayCommands : public ::testing::TestWithParam<Path> {
   }
   // The request document of the latest PostXML the sandbox received.
   std::string LastDocument() const { return *sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("XMLData"); }
+
+  // kavron transaction, a sale, to a gateway on 127.0.0.1:port over HTTPS on the test's
+  // path (the typed path's built-in address sent there).
+  CliRun SaleTo(int port) {
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/wswebservices/transact.asmx";
+    SandboxSettings there(sandbox_, "TRANSURLSSL=" + url + "\r\n");
+    std::vector<std::string> line = {"transaction", "--settings", there.File(), "--amount", "1.00"};
+    if (GetParam() == Path::kRaw) {
+      line.push_back("--raw");
+    } else {
+      line.insert(line.end(), {"--typed", "--connect-to",
+                               std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort) +
+                                   ":127.0.0.1:" + std::to_string(port)});
+    }
+    return RunCli(line);
+  }
 
   SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
   SandboxSettings settings_{sandbox_};
@@ -63,33 +88,51 @@ TEST_P(GatewayCommands, ExitStatusSaysHowTheGatewayAnswered) {
   EXPECT_EQ(error.err, "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 0\n");
 }
 
-// The typed path raises the fault's text; the raw path hands the fault envelope to the
-// parser, which finds no reply in it: both fail the exchange.
+// Both paths raise the fault's text and fail the exchange.
 TEST_P(GatewayCommands, ASoapFaultFailsTheExchange) {
   sandbox_.InjectFault({.soap_fault = "Gateway busy"});
   const CliRun run = Sale("4111111111111111", "10.00");
   EXPECT_EQ(run.exit_code, 3);
-  const std::string message = GetParam() == Path::kTyped ? "Gateway busy" : "The reply holds no answer of the gateway";
-  EXPECT_EQ(run.err, message + "\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Gateway busy\nAccepted: 0\nDeclined/Error: 0\n");
 }
 
-TEST_P(GatewayCommands, ATransportFailureFailsTheExchange) {
+// A transaction whose call fails at the transport fails the exchange; the message says,
+// after the transport's own, whether the gateway may have the transaction (the request
+// had gone out) or cannot (it had not).
+TEST_P(GatewayCommands, ATransportFailureSaysWhetherTheGatewayMayHaveTheTransaction) {
+  FailingPeer reset(FailingPeer::Scheme::kHttps, FailingPeer::After::kReset);
   const int closed = ClosedLoopbackPort();
-  const std::string closed_url = "https://127.0.0.1:" + std::to_string(closed) + "/wswebservices/transact.asmx";
-  SandboxSettings nowhere(sandbox_, "TRANSURLSSL=" + closed_url + "\r\n");
-  std::vector<std::string> line = {"transaction", "--settings", nowhere.File(), "--amount", "1.00"};
-  if (GetParam() == Path::kRaw) {
-    line.push_back("--raw");
-  } else {
-    line.insert(line.end(), {"--typed", "--connect-to",
-                             std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort) +
-                                 ":127.0.0.1:" + std::to_string(closed)});
+  const struct {
+    const char* name;
+    int port;
+    std::string err;
+  } cases[] = {
+      {"a reset after the request", reset.Port(),
+       std::string("Recv failure: Connection reset by peer") + kMaybeReceived + "\nAccepted: 0\nDeclined/Error: 0\n"},
+      {"a refused connection", closed,
+       "Failed to connect to 127.0.0.1 port " + std::to_string(closed) + " after N ms: Couldn't connect to server" +
+           kNothingSent + "\nAccepted: 0\nDeclined/Error: 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = SaleTo(c.port);
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::regex_replace(run.err, std::regex("after [0-9]+ ms"), "after N ms"), c.err);
   }
-  const CliRun run = RunCli(line);
-  EXPECT_EQ(run.exit_code, 3);
-  EXPECT_EQ(run.out, "");
-  EXPECT_THAT(run.err, HasSubstr("Failed to connect to 127.0.0.1 port " + std::to_string(closed)));
+  EXPECT_EQ(reset.Requests(), 1);
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
+// With the default receive timeout, a minute: the test waits that long.
+TEST_P(GatewayCommands, ATimeoutAfterTheRequestSaysTheGatewayMayHaveTheTransaction) {
+  FailingPeer silent(FailingPeer::Scheme::kHttps, FailingPeer::After::kSilence);
+  const CliRun run = SaleTo(silent.Port());
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.err, std::string("Operation too slow. Less than 1 bytes/sec transferred the last 60 seconds") +
+                         kMaybeReceived + "\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(silent.Requests(), 1);
 }
 
 // Every input of the submission has its option, and goes where the request document
@@ -194,7 +237,7 @@ TEST_P(GatewayCommands, ASiteIdThatIsNoNumber) {
   const CliRun run = RunCli(line);
   if (GetParam() == Path::kTyped) {
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.err, "'12ab' is not a valid integer value\n");
+    EXPECT_EQ(run.err, "Site ID: '12ab' is not a valid integer value\n");
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
   } else {
     EXPECT_EQ(run.exit_code, 3);  // the sandbox answers a SOAP fault
@@ -210,6 +253,7 @@ TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
             "result\tresponsecode\tdescription\tdatablock\t\n"
             "Approved\t0\tBatch Closed\t<batchnumber>1\t\n");
   EXPECT_EQ(*sandbox::ReadSoapRequest(sandbox_.LastReceived().body).Field("BatchNumber"), "");
+  EXPECT_EQ(sandbox_.LastReceived().Header("User-Agent"), ClientUserAgent());
 
   const CliRun empty = Run("close-batch", {});
   EXPECT_EQ(empty.exit_code, 2);

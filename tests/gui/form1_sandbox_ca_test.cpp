@@ -22,7 +22,9 @@ using ::testing::IsEmpty;
 class Form1SandboxCa : public Form1Test {};
 
 TEST_F(Form1SandboxCa, AnEmptyCaBundleTrustsTheSandboxsOwnCaOnLoopback) {
-  const std::string untrusted = "SSL certificate problem: unable to get local issuer certificate";
+  const std::string untrusted =
+      "SSL certificate problem: unable to get local issuer certificate\r\n\r\nThe connection failed before the "
+      "request went out: nothing was sent to the gateway.";
   const struct {
     const char* name;
     std::filesystem::path sandbox_ca;

@@ -9,6 +9,7 @@
 #include "sandbox/transaction_request.h"
 #include "services/transact_contract.h"
 #include "tests/support/socket_peer.h"
+#include "tests/support/transact_wire.h"
 #include "ui/combo_box.h"
 #include "ui/numeric_field.h"
 #include "ui/panel.h"
@@ -76,6 +77,7 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
 
   const sandbox::ReceivedRequest received = sandbox_.LastReceived();
   EXPECT_EQ(received.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
+  EXPECT_EQ(received.Header("User-Agent"), ClientUserAgent());
   EXPECT_TRUE(received.tls);
   EXPECT_THAT(received.body, HasSubstr("<soap12:Envelope"));
   const sandbox::SoapRequest request = LastRequest();
@@ -96,7 +98,22 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
   EXPECT_TRUE(form().Panel1->isVisibleTo(&form()));
   EXPECT_TRUE(form().btnSubmit->isEnabled());
   EXPECT_EQ(form().ReplyCount, 1);
-  EXPECT_EQ(form().SelectedRow, 1);  // the parse selects the grid's last row
+  EXPECT_EQ(form().ResponseGrid->SelectedRows(), std::vector<int>{1});  // the parse selects the last row
+}
+
+// Swipe's test track goes out in place of the card number and expiry, and its card has
+// not expired: the sandbox approves it by its own date.
+TEST_F(Form1Transactions, TheSwipedTestCardIsApproved) {
+  form().CardNumber->clear();
+  Click(form().btnSwipe);
+  Click(form().btnSubmit);
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+  EXPECT_EQ(sandbox::ReadTransactionRequest(*LastRequest().Field("XMLData")).Get("trackdata"),
+            form().TrackData->text().toStdString());
+  const auto rows = Cells(*form().ResponseGrid);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "Approved");
+  EXPECT_EQ(rows[1][2], "Approved");
 }
 
 TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) {
@@ -109,6 +126,7 @@ TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) 
   const sandbox::ReceivedRequest received = sandbox_.LastReceived();
   EXPECT_EQ(received.request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
   EXPECT_EQ(received.Header("Host"), std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort));
+  EXPECT_EQ(received.Header("User-Agent"), ClientUserAgent());
   EXPECT_THAT(received.body, HasSubstr("<SOAP:Envelope"));  // rewritten by the hook
   const sandbox::SoapRequest request = LastRequest();
   EXPECT_EQ(request.version, sandbox::SoapVersion::k11);
@@ -198,7 +216,7 @@ TEST_F(Form1Transactions, SecondReplyAddsARowUnderTheFirstOnesHeader) {
   EXPECT_EQ(form().ReplyCount, 2);
   EXPECT_EQ(form().AcceptedCount, 1);
   EXPECT_EQ(form().DeclinedCount, 1);
-  EXPECT_EQ(form().SelectedRow, 2);
+  EXPECT_EQ(form().ResponseGrid->SelectedRows(), std::vector<int>{2});
 }
 
 TEST_F(Form1Transactions, PageChangeStartsAFreshGrid) {
@@ -246,7 +264,10 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
   struct Case {
     QLineEdit* edit;
     const char* text;
-  } cases[] = {{form().ClientID, "abc"}, {form().SiteID, "22822 6448"}, {form().PriceID, "7.4"}};
+    const char* message;  // names the field
+  } cases[] = {{form().ClientID, "abc", "Client ID: 'abc' is not a valid integer value"},
+               {form().SiteID, "22822 6448", "Site ID: '22822 6448' is not a valid integer value"},
+               {form().PriceID, "7.4", "Price ID: '7.4' is not a valid integer value"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const QString kept = c.edit->text();
@@ -255,7 +276,7 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);
-    EXPECT_EQ(observer.Messages()[0].text, std::string("'") + c.text + "' is not a valid integer value");
+    EXPECT_EQ(observer.Messages()[0].text, c.message);
     EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
     EXPECT_TRUE(form().btnSubmit->isEnabled());
@@ -274,7 +295,9 @@ TEST_F(Form1Transactions, TheCaBundleEditDecidesWhichCertificatesTheNextCallTrus
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);
-    EXPECT_EQ(observer.Messages()[0].text, "SSL certificate problem: unable to get local issuer certificate");
+    EXPECT_EQ(observer.Messages()[0].text,
+              "SSL certificate problem: unable to get local issuer certificate\r\n\r\nThe connection failed before "
+              "the request went out: nothing was sent to the gateway.");
     form().CaBundle->setText(QString::fromStdString(SandboxRunner::CaFile().string()));
     form().SaleAmount->setText(typed ? "2.00" : "3.00");
     Click(form().btnSubmit);
@@ -293,7 +316,8 @@ TEST_F(Form1Transactions, RawPathSendsIdentifiersAsText) {
 TEST_F(Form1Transactions, TransportErrorEndsTheSubmissionWithSubmitEnabled) {
   const int closed = ClosedLoopbackPort();
   const std::string refused = "Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
-                              " after [0-9]+ ms: Couldn't connect to server";
+                              " after [0-9]+ ms: Couldn't connect to server\r\n\r\nThe connection failed before "
+                              "the request went out: nothing was sent to the gateway\\.";
   for (const bool typed : {false, true}) {
     SCOPED_TRACE(typed ? "typed" : "raw");
     UseTypedPath(typed);
@@ -367,7 +391,8 @@ TEST_F(Form1Transactions, ARefusedConnectionsBoxTellsWhereTheCallWentBehindShowD
     EXPECT_EQ(messages.back().icon, ui::Dialogs::Icon::Critical);
     EXPECT_THAT(messages.back().text.toStdString(),
                 MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
-                             " after [0-9]+ ms: Couldn't connect to server"));
+                             " after [0-9]+ ms: Couldn't connect to server\r\n\r\nThe connection failed before "
+                             "the request went out: nothing was sent to the gateway\\."));
     EXPECT_EQ(messages.back().details.toStdString(), c.details);
   }
 }
@@ -444,16 +469,19 @@ TEST_F(Form1Transactions, NoPasswordOrKeyEverReachesTheLog) {
   }
 }
 
-TEST_F(Form1Transactions, SelectingACellOfEitherGridSetsSelectedRow) {
+// SelectedRow is the result grid's, which the follow-up actions read; the response grid's
+// selection is its own.
+TEST_F(Form1Transactions, SelectingARowOfTheResultGridSetsSelectedRowAndOfTheResponseGridNot) {
   form().SaleAmount->setText("1.00");
   Click(form().btnSubmit);
   form().SaleAmount->setText("2.00");
   Click(form().btnSubmit);
-  form().ResponseGrid->SelectRow(1);
-  EXPECT_EQ(form().SelectedRow, 1);
   form().ResultGrid->SetRowCount(5);
   form().ResultGrid->SelectRow(4);
   EXPECT_EQ(form().SelectedRow, 4);
+  form().ResponseGrid->SelectRow(1);
+  EXPECT_EQ(form().SelectedRow, 4);
+  EXPECT_EQ(form().ResponseGrid->SelectedRows(), std::vector<int>{1});
 }
 
 }  // namespace

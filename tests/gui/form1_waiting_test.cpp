@@ -30,7 +30,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr const char* kCallEnded = "The call was ended after 1 second without a complete reply";
+constexpr const char* kCallEnded =
+    "The call was ended after 1 second without a complete reply\r\n\r\nThe request had gone out when the connection "
+    "failed: the gateway may have received it. Look for it in Open Batch before you send it again.";
 
 // The desktop's request to close window (its close button, alt+F4), queued as the
 // window system queues it.

@@ -105,7 +105,7 @@ class ObservingDialogs final : public ui::Dialogs {
     messages_.push_back({icon, text.toStdString()});
     at_message_();
   }
-  bool YesNo(QWidget*, Icon, const QString&, const QString&) override { return false; }
+  bool YesNo(QWidget*, Icon, const QString&, const QString&, Default) override { return false; }
   int Choice(QWidget*, Icon, const QString&, const QString&, const QStringList&, int, int escape) override {
     return escape;
   }

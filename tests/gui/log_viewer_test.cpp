@@ -230,20 +230,37 @@ TEST_F(LogViewerTest, LinesAppendedWhileHiddenAreThereWhenItOpens) {
   EXPECT_EQ(Shown(viewer_), Joined(lines) + "\nafter");
 }
 
-TEST_F(LogViewerTest, DoubleClickClearsTheLogAndLaterLinesAppendToTheEmptyLog) {
+// A double click asks before it empties the log, No by default: No keeps every line as it
+// was, Yes empties it and later lines go to the empty log. An empty log asks nothing.
+TEST_F(LogViewerTest, DoubleClickAsksThenClearsTheLogAndLaterLinesAppendToTheEmptyLog) {
   viewer_.ShowOrRaise();
-  viewer_.log().Append("one");
-  viewer_.log().Append("two");
-  EXPECT_EQ(Shown(viewer_), "one\ntwo");
-  viewer_.log().Append("pending when clicked");
   QTest::mouseDClick(viewer_.Result->viewport(), Qt::LeftButton);
+  EXPECT_THAT(dialogs_.Questions(), IsEmpty());
+  viewer_.log().Append("one");
+  viewer_.log().Append("");
+  viewer_.log().Append("<gateid>100001</gateid>");
+  EXPECT_EQ(Shown(viewer_), "one\n\n<gateid>100001</gateid>");
+
+  dialogs_.AnswerNo();
+  QTest::mouseDClick(viewer_.Result->viewport(), Qt::LeftButton);
+  ASSERT_EQ(dialogs_.Asked(Kind::YesNo).size(), 1u);
+  const testing::ScriptedDialogs::Question asked = dialogs_.Asked(Kind::YesNo).at(0);
+  EXPECT_EQ(asked.text, "Empty the log? Its 3 lines are removed.");
+  EXPECT_EQ(asked.yes_no_default, ui::Dialogs::Default::No);
+  EXPECT_THAT(viewer_.log().Lines(), ElementsAre("one", "", "<gateid>100001</gateid>"));
+  EXPECT_EQ(Shown(viewer_), "one\n\n<gateid>100001</gateid>");
+
+  viewer_.log().Append("pending when clicked");
+  dialogs_.AnswerYes();
+  QTest::mouseDClick(viewer_.Result->viewport(), Qt::LeftButton);
+  EXPECT_EQ(dialogs_.Asked(Kind::YesNo).at(1).text, "Empty the log? Its 4 lines are removed.");
   EXPECT_THAT(viewer_.log().Lines(), IsEmpty());
   EXPECT_EQ(Shown(viewer_), "");
   viewer_.log().Append("");
   viewer_.log().Append("three");
   EXPECT_THAT(viewer_.log().Lines(), ElementsAre("", "three"));
   EXPECT_EQ(Shown(viewer_), "\nthree");
-  EXPECT_THAT(dialogs_.Questions(), IsEmpty());
+  EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
 }
 
 TEST_F(LogViewerTest, AHugeLineIsShortenedOnDisplayOnlyAndTheViewStaysUsable) {
@@ -453,6 +470,7 @@ TEST_F(LogViewerTest, PrintingToAPdfFileLaysTheLogsLinesOverPages) {
   lines.push_back(std::string(3000, 'z'));  // no blank to wrap at
   lines.push_back("last line");
   for (const std::string& line : lines) viewer_.log().Append(line);
+  dialogs_.AnswerYes();
   viewer_.ResultDblClick();  // the display shows none of them: printing reads the log
   for (const std::string& line : lines) viewer_.log().Append(line);
 
@@ -487,6 +505,36 @@ TEST_F(LogViewerTest, PrintingToAPdfFileLaysTheLogsLinesOverPages) {
   EXPECT_NE(body.find("line 1 <a>7</a>\n"), std::string::npos);
   EXPECT_NE(body.find("last line"), std::string::npos);
   EXPECT_EQ(PdfInfo(pdf, "Title"), title);
+}
+
+// The printed log reads back as it was logged: no "fi" turned into its ligature (which
+// "first_name" searched in the PDF would not find), and in a fixed-pitch font, where a
+// word of narrow letters is as wide as one of wide letters. The text on screen keeps
+// the window's font.
+TEST_F(LogViewerTest, TheLogIsPrintedInAFixedPitchFontWithoutLigatures) {
+  viewer_.log().Append("<request><first_name>Ann</first_name><office>fifth floor</office></request>");
+  viewer_.log().Append("iiiiiiiiiiii MMMMMMMMMMMM");
+  const std::string pdf = (folder_ / "log.pdf").string();
+  dialogs_.AcceptPrintToPdf(QString::fromStdString(pdf));
+  QTest::mouseClick(viewer_.sbtnPrint, Qt::LeftButton);
+  ASSERT_THAT(dialogs_.Asked(Kind::Message), IsEmpty());
+
+  const std::string text = RunTool("pdftotext", {QString::fromStdString(pdf), "-"});
+  EXPECT_NE(text.find("<request><first_name>Ann</first_name><office>fifth"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\uFB01"), std::string::npos) << text;  // the "fi" ligature
+
+  const std::string boxes = RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+  const auto width_of = [&boxes](const QString& word) {
+    const QRegularExpression box(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">)re" + word +
+                                 "</word>");
+    const QRegularExpressionMatch m = box.match(QString::fromStdString(boxes));
+    return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1.0;
+  };
+  const double narrow = width_of("i{12}");
+  const double wide = width_of("M{12}");
+  ASSERT_GT(narrow, 0) << boxes;
+  EXPECT_NEAR(narrow, wide, 0.5) << boxes;
+  EXPECT_EQ(viewer_.Result->font().family(), QFont(QStringLiteral("Tahoma"), 8).family());
 }
 
 // Every word of the print lies at least 15 mm (42.5 points) inside the sheet's edges,

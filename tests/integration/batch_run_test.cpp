@@ -295,11 +295,10 @@ TEST_F(BatchRun, ATransportFailureEndsTheRunThereAndTakesTheRecordsSentOutOfTheF
   EXPECT_EQ(FileContent(), Record(3) + "\r\n" + Record(4) + "\r\n" + Record(5) + "\r\n");
   ASSERT_EQ(host_.errors.size(), 1u);
   EXPECT_EQ(host_.errors[0],
-            "Empty reply from server\r\n\r\nThe run stopped at line 3, which stays in the list and in the imported "
-            "file.\r\nThe gateway may have received it all the same: look for it in the open batch before "
-            "the file is run again.\r\nThe 2 records handled before it were taken out of both, so that a re-import "
-            "does not send "
-            "them again.");
+            "Empty reply from server\r\n\r\nThe request had gone out when the connection failed: the gateway may "
+            "have received it. Look for it in Open Batch before you send it again.\r\n\r\nThe run stopped at line 3, "
+            "which stays in the list and in the imported file.\r\nThe 2 records handled before it were taken out of "
+            "both, so that a re-import does not send them again.");
   // Behind Show Details: where the failed call went.
   EXPECT_EQ(host_.details[0], "URL: " + sandbox_.HttpTransactUrl() +
                                   "\nPath: raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text\n"
@@ -318,6 +317,10 @@ TEST_F(BatchRun, AFailureAtTheFirstRecordLeavesTheFileAlone) {
   EXPECT_THAT(host_.errors[0], HasSubstr("\r\n\r\nThe run stopped at line 1, which stays in the list and in the "
                                          "imported file."));
   EXPECT_THAT(host_.errors[0], Not(HasSubstr("taken out")));
+  // Refused: the record was not sent, and the message does not say it may have been.
+  EXPECT_THAT(host_.errors[0], HasSubstr("\r\n\r\nThe connection failed before the request went out: nothing was "
+                                         "sent to the gateway.\r\n\r\nThe run stopped"));
+  EXPECT_THAT(host_.errors[0], Not(HasSubstr("may have received")));
   EXPECT_EQ(import_.Lines().size(), 2u);
   EXPECT_EQ(FileContent(), before);
 }

@@ -16,6 +16,7 @@
 #include "tests/support/recording_peer.h"
 #include "tests/support/sandbox_runner.h"
 #include "tests/support/scoped_time_zone.h"
+#include "tests/support/transact_wire.h"
 
 namespace kavron::testing {
 namespace {
@@ -145,10 +146,11 @@ TEST(ReportWire, EachOperationOnBothPathsAsItArrivesOnTheSocket) {
       const std::string body = ExpectedBody(c, typed);
       const std::string host = "127.0.0.1:" + std::to_string(peer.Port());
       EXPECT_EQ(requests[0].parsed.request_line, "POST /wswebservices/reports.asmx HTTP/1.1");
-      EXPECT_THAT(requests[0].parsed.headers, ElementsAre(Pair("Host", host), Pair("Accept", "*/*"),
-                                                          Pair("Content-Type", "text/xml; charset=\"utf-8\""),
-                                                          Pair("SOAPAction", typed ? "\"" + Action(c) + "\"" : ""),
-                                                          Pair("Content-Length", std::to_string(body.size()))));
+      EXPECT_THAT(requests[0].parsed.headers,
+                  ElementsAre(Pair("Host", host), Pair("User-Agent", ClientUserAgent()), Pair("Accept", "*/*"),
+                              Pair("Content-Type", "text/xml; charset=\"utf-8\""),
+                              Pair("SOAPAction", typed ? "\"" + Action(c) + "\"" : ""),
+                              Pair("Content-Length", std::to_string(body.size()))));
       EXPECT_EQ(requests[0].parsed.body, body);
 
       // The record laid out: the raw path hands on the whole body, which holds it too.
@@ -209,10 +211,13 @@ TEST(ReportWire, TypedIntegerThatIsNoNumberSendsNothing) {
     const char* message;
   };
   const NoNumber cases[] = {
-      {kOpenBatch, [](ReportInputs& in) { in.site_id = "site-7"; }, "'site-7' is not a valid integer value"},
-      {kClosedBatchTransactions, [](ReportInputs& in) { in.batch_id = ""; }, "'' is not a valid integer value"},
-      {kTransactionDetails, [](ReportInputs& in) { in.gateway_id = "G1"; }, "'G1' is not a valid integer value"},
-      {kSearchTransactions, [](ReportInputs& in) { in.max_records = "all"; }, "'all' is not a valid integer value"},
+      {kOpenBatch, [](ReportInputs& in) { in.site_id = "site-7"; }, "Site ID: 'site-7' is not a valid integer value"},
+      {kClosedBatchTransactions, [](ReportInputs& in) { in.batch_id = ""; },
+       "Batch ID: '' is not a valid integer value"},
+      {kTransactionDetails, [](ReportInputs& in) { in.gateway_id = "G1"; },
+       "Gateway ID: 'G1' is not a valid integer value"},
+      {kSearchTransactions, [](ReportInputs& in) { in.max_records = "all"; },
+       "Max Records: 'all' is not a valid integer value"},
   };
   RecordingPeer peer(CannedHttpReply(200, "OK", "text/xml; charset=utf-8", ReplyEnvelope(kCases[0])));
   for (const NoNumber& c : cases) {

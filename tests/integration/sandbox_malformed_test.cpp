@@ -21,7 +21,7 @@ namespace kavron::testing {
 namespace {
 
 const std::string kNamespace(services::kTransactNamespace);
-const std::string kServes = "; this service serves PostXML and CloseBatch in namespace '" + kNamespace + "'";
+const std::string kServes = "; this service serves PostHTTP, PostXML and CloseBatch in namespace '" + kNamespace + "'";
 
 std::string RawSale() { return PostXmlEnvelope(WireForm::kRaw, SaleDocument("4111111111111111", "10.00")); }
 std::string TypedSale() { return PostXmlEnvelope(WireForm::kTyped, SaleDocument("4111111111111111", "10.00")); }
@@ -62,7 +62,7 @@ TEST_F(SandboxMalformed, AnswersEachBrokenRequestWithAFaultSayingWhy) {
     std::string fault;
     bool soap12;
   } cases[] = {
-      {"empty body", "", "The request is not XML: No document element found at offset 0", false},
+      {"empty body", "", "The request has no body: POST a SOAP envelope", false},
       {"plain text", "not xml at all", "The request is not XML: No document element found at offset 14", false},
       {"mismatched tags", "<a><b></a>", "The request is not XML: Start-end tags mismatch at offset 8", false},
       {"cut short", RawSale().substr(0, 200), "The request is not XML: Error parsing element attribute at offset 168",
@@ -84,8 +84,9 @@ TEST_F(SandboxMalformed, AnswersEachBrokenRequestWithAFaultSayingWhy) {
        "Unknown operation 'PostXML' in namespace 'urn:other'" + kServes, true},
       {"operation without namespace", Replaced(TypedSale(), " xmlns=\"" + kNamespace + "\"", ""),
        "Unknown operation 'PostXML' in namespace ''" + kServes, false},
-      {"PostHTTP", Soap12("<PostHTTP xmlns=\"" + kNamespace + "\"><postdata>x</postdata></PostHTTP>"),
-       "Unknown operation 'PostHTTP'" + kServes, true},
+      {"PostHTTP without PostXML's fields",
+       Soap12("<PostHTTP xmlns=\"" + kNamespace + "\"><postdata>x</postdata></PostHTTP>"),
+       "PostHTTP: the field 'clientid' is missing", true},
       {"missing siteid", Replaced(RawSale(), "<siteid>228226448</siteid>", ""),
        "PostXML: the field 'siteid' is missing", true},
       {"missing key", Replaced(TypedSale(), "<key>test-key</key>", ""), "PostXML: the field 'key' is missing", false},

@@ -1,6 +1,9 @@
 // The sandbox gateway's rules, over loopback in both of the client's wire forms.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <pugixml.hpp>
 
 #include <string>
 
@@ -343,6 +346,38 @@ TEST(SandboxOperations, TellsTheOperationFromTheBodyNotTheSoapAction) {
   EXPECT_EQ(ElementText(ElementText(response.body, "PostXMLResult"), "result"), "Approved");
 }
 
+// PostHTTP carries PostXML's fields as an HTML form's data and answers the same reply
+// document, as text.
+TEST(SandboxOperations, PostHttpTakesTheFieldsAsFormDataAndAnswersTheReplyAsText) {
+  SandboxRunner sandbox;
+  HttpClient http;
+  const auto envelope = [](const std::string& postdata) {
+    return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><PostHTTP xmlns=\"" +
+           std::string(services::kTransactNamespace) + "\"><postdata>" + postdata +
+           "</postdata></PostHTTP></soap:Body></soap:Envelope>";
+  };
+  // The sale document percent-encoded by hand, "&" in the envelope escaped.
+  const std::string form =
+      "clientid=1032&amp;siteid=228226448&amp;priceid=74&amp;password=p+w&amp;ver=1&amp;product=x&amp;key=k&amp;"
+      "XMLData=%3Crequest%3E%3Ctranstype%3ESale%3C%2Ftranstype%3E%3Camount%3E3.50%3C%2Famount%3E"
+      "%3Ccardnumber%3E4111111111111111%3C%2Fcardnumber%3E%3Cexpmonth%3E12%3C%2Fexpmonth%3E"
+      "%3Cexpyear%3E2099%3C%2Fexpyear%3E%3C%2Frequest%3E";
+  const HttpResponse sale = http.Post(sandbox.HttpTransactUrl(), envelope(form), {{"Content-Type", "text/xml"}});
+  EXPECT_EQ(sale.status, 200);
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(sale.body.c_str())) << sale.body;
+  const std::string result =
+      document.first_element_by_path("soap:Envelope/soap:Body/PostHTTPResponse/PostHTTPResult").text().get();
+  EXPECT_THAT(result, ::testing::StartsWith("<reply><result>Approved</result><responsecode>0</responsecode>"));
+  EXPECT_THAT(result, ::testing::HasSubstr("<amount>3.50</amount>"));
+  EXPECT_EQ(sandbox.Site(kSite).open_batch.size(), 1u);
+
+  const HttpResponse missing =
+      http.Post(sandbox.HttpTransactUrl(), envelope("clientid=1032"), {{"Content-Type", "text/xml"}});
+  EXPECT_EQ(missing.status, 500);
+  EXPECT_THAT(missing.body, ::testing::HasSubstr("<faultstring>PostHTTP: the field 'siteid' is missing</faultstring>"));
+}
+
 TEST(SandboxOperations, ReadsEnvelopesWhateverTheirPrefixes) {
   SandboxRunner sandbox;
   HttpClient http;
@@ -356,11 +391,10 @@ TEST(SandboxOperations, ReadsEnvelopesWhateverTheirPrefixes) {
   EXPECT_EQ(ElementText(ElementText(response.body, "CloseBatchResult"), "description"), "No Open Batch");
 }
 
-TEST(SandboxOperations, AnswersEveryOtherPathAndMethodWith404) {
+TEST(SandboxOperations, AnswersEveryOtherPathWith404) {
   SandboxRunner sandbox;
   httplib::Client client(sandbox.HttpOrigin());
   const std::string elsewhere = "/elsewhere";
-  const std::string transact(services::kTransactEndpointPath);
   const struct {
     const char* name;
     httplib::Result result;
@@ -372,8 +406,8 @@ TEST(SandboxOperations, AnswersEveryOtherPathAndMethodWith404) {
       {"PATCH", client.Patch(elsewhere, "x", "text/plain"), elsewhere},
       {"DELETE", client.Delete(elsewhere), elsewhere},
       {"OPTIONS", client.Options(elsewhere), elsewhere},
-      {"GET of the service", client.Get(transact), transact},
-      {"DELETE of the service", client.Delete(transact), transact},
+      {"the service path's folder", client.Post("/wswebservices/", "x", "text/plain"), "/wswebservices/"},
+      {"GET of the faults", client.Get("/sandbox/faults"), "/sandbox/faults"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -69,7 +69,7 @@ TEST(SandboxRunner, ServesHttpAndHttpsWithOneStateAndRecordsWhatArrived) {
   EXPECT_EQ(received[1].request_line, "POST /wswebservices/transact.asmx HTTP/1.1");
   EXPECT_EQ(received[1].body, envelope);
   EXPECT_EQ(received[1].Header("content-type"), "text/xml; charset=\"utf-8\"");
-  EXPECT_EQ(received[1].Header("SOAPAction"), std::nullopt);  // the HTTP library drops empty headers
+  EXPECT_EQ(received[1].Header("SOAPAction"), "");  // the raw path's empty header, as it came
   EXPECT_EQ(sandbox.HttpsOrigin(), "https://127.0.0.1:" + std::to_string(sandbox.HttpsPort()));
 }
 

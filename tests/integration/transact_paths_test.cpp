@@ -97,6 +97,7 @@ TEST_F(TransactPaths, BothOperationsOnBothPathsOverHttpAndHttps) {
                   "\"" + std::string(services::kTransactNamespace) + "/" + operations[i] + "\"");
       }
       EXPECT_EQ(request.Header("Expect"), std::nullopt);
+      EXPECT_EQ(request.Header("User-Agent"), ClientUserAgent());
       EXPECT_EQ(request.body, expected_bodies[i]);
     }
   }
@@ -139,7 +140,7 @@ TEST_F(TransactPaths, ABodyOverOneMegabyteGoesOutWithoutExpect) {
   }
 }
 
-// cpp-httplib drops empty headers, so the exact head is read by a recording peer.
+// The exact head, byte for byte, as a recording peer reads it.
 TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
   const std::string reply_body = Fixture("replies/postxml_minimal_soap11.xml");
   RecordingPeer peer(CannedHttpReply(200, "OK", "text/xml; charset=utf-8", reply_body));
@@ -153,17 +154,18 @@ TEST(TransactWire, HeadersAsTheyArriveOnTheSocket) {
   const std::vector<PeerRequest> requests = peer.Requests();
   ASSERT_EQ(requests.size(), 2u);
   const std::string host = "127.0.0.1:" + std::to_string(peer.Port());
-  EXPECT_THAT(
-      requests[0].parsed.headers,
-      ElementsAre(Pair("Host", host), Pair("Accept", "*/*"), Pair("Content-Type", "text/xml; charset=\"utf-8\""),
-                  Pair("SOAPAction", "\"" + std::string(services::PostXMLAction) + "\""),
-                  Pair("Content-Length", std::to_string(kTypedPostXML.size()))));
+  EXPECT_THAT(requests[0].parsed.headers,
+              ElementsAre(Pair("Host", host), Pair("User-Agent", ClientUserAgent()), Pair("Accept", "*/*"),
+                          Pair("Content-Type", "text/xml; charset=\"utf-8\""),
+                          Pair("SOAPAction", "\"" + std::string(services::PostXMLAction) + "\""),
+                          Pair("Content-Length", std::to_string(kTypedPostXML.size()))));
   EXPECT_EQ(requests[0].parsed.body, kTypedPostXML);
-  EXPECT_THAT(
-      requests[1].parsed.headers,
-      ElementsAre(Pair("Host", host), Pair("Accept", "*/*"), Pair("Content-Type", "text/xml; charset=\"utf-8\""),
-                  Pair("SOAPAction", ""), Pair("Content-Length", std::to_string(kRawPostXML.size()))));
+  EXPECT_THAT(requests[1].parsed.headers,
+              ElementsAre(Pair("Host", host), Pair("User-Agent", ClientUserAgent()), Pair("Accept", "*/*"),
+                          Pair("Content-Type", "text/xml; charset=\"utf-8\""), Pair("SOAPAction", ""),
+                          Pair("Content-Length", std::to_string(kRawPostXML.size()))));
   EXPECT_EQ(requests[1].bytes, "POST /wswebservices/transact.asmx HTTP/1.1\r\nHost: " + host +
+                                   "\r\nUser-Agent: " + ClientUserAgent() +
                                    "\r\nAccept: */*\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nSOAPAction:\r\n"
                                    "Content-Length: " +
                                    std::to_string(kRawPostXML.size()) + "\r\n\r\n" + kRawPostXML);

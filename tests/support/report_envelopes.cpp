@@ -1,6 +1,7 @@
 #include "tests/support/report_envelopes.h"
 
 #include "platform/text.h"
+#include "platform/xml_escape.h"
 #include "services/reports_contract.h"
 #include "services/soap_contract.h"
 #include "services/soap_serializer.h"
@@ -27,7 +28,7 @@ std::string ReportEnvelope(WireForm form, std::string_view operation, const std:
          "\">";
   for (const ReportField& field : fields) {
     const std::string name(field.name);
-    out += "<" + name + ">" + (typed ? services::EscapeXmlText(field.value) : field.value) + "</" + name + ">";
+    out += "<" + name + ">" + (typed ? xml::EscapeText(field.value) : field.value) + "</" + name + ">";
   }
   out += "</" + std::string(operation) + "></" + prefix + ":Body></" + prefix + ":Envelope>";
   return out;

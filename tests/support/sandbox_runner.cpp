@@ -14,7 +14,16 @@ SandboxRunner::SandboxRunner(Serve serve, std::chrono::seconds idle_timeout)
     : SandboxRunner(serve, SharedTestCertificates().Server(), idle_timeout) {}
 
 SandboxRunner::SandboxRunner(Serve serve, const sandbox::TlsFiles& tls, std::chrono::seconds idle_timeout)
-    : server_(sandbox::ServerOptions{.record_requests = true, .idle_timeout = idle_timeout}) {
+    : SandboxRunner(serve, tls, sandbox::ServerOptions{.record_requests = true, .idle_timeout = idle_timeout}) {}
+
+SandboxRunner::SandboxRunner(Serve serve, sandbox::ServerOptions options)
+    : SandboxRunner(serve, SharedTestCertificates().Server(), options) {}
+
+SandboxRunner::SandboxRunner(Serve serve, const sandbox::TlsFiles& tls, sandbox::ServerOptions options)
+    : server_([&options] {
+        options.record_requests = true;
+        return options;
+      }()) {
   const sandbox::ListenAddress loopback{"127.0.0.1", 0};
   if (serve != Serve::kHttps) {
     const sandbox::Listener listener = server_.ListenHttp(loopback);

@@ -26,6 +26,8 @@ class SandboxRunner {
   SandboxRunner(Serve serve, std::chrono::seconds idle_timeout);
   SandboxRunner(Serve serve, const sandbox::TlsFiles& tls,
                 std::chrono::seconds idle_timeout = sandbox::ServerOptions{}.idle_timeout);
+  // With options of its own (requests are recorded whatever options says).
+  SandboxRunner(Serve serve, sandbox::ServerOptions options);
 
   // "http://127.0.0.1:<port>" and "https://127.0.0.1:<port>"; "" for a scheme not served.
   const std::string& HttpOrigin() const { return http_origin_; }
@@ -42,8 +44,8 @@ class SandboxRunner {
   // The CA of the default certificates.
   static std::filesystem::path CaFile();
 
-  // What arrived, oldest first (request line and body exact; headers sorted, empty ones
-  // dropped by the HTTP library: use RecordingPeer to see those).
+  // What arrived, oldest first: request line, headers (in order, empty ones too) and body
+  // as they came.
   std::vector<sandbox::ReceivedRequest> Received() const { return server_.Received(); }
   // The latest request; throws std::logic_error when there is none.
   sandbox::ReceivedRequest LastReceived() const;
@@ -57,6 +59,8 @@ class SandboxRunner {
   sandbox::SandboxServer& Server() { return server_; }
 
  private:
+  SandboxRunner(Serve serve, const sandbox::TlsFiles& tls, sandbox::ServerOptions options);
+
   sandbox::SandboxServer server_;
   std::string http_origin_;
   std::string https_origin_;

@@ -30,6 +30,11 @@ void TransactClients::SetReceiveTimeout(std::chrono::seconds timeout) {
   gateway_.ApplyTransport(transport_);
 }
 
+void TransactClients::SetCallLimit(std::chrono::seconds limit) {
+  transport_.call_limit = limit;
+  gateway_.ApplyTransport(transport_);
+}
+
 void TransactClients::SetIdleReuseLimit(std::chrono::seconds limit) {
   transport_.idle_reuse_limit = limit;
   gateway_.ApplyTransport(transport_);
@@ -47,9 +52,9 @@ CallOutcome TransactClients::Call(const services::SoapOperation& operation, std:
                                   ClientPath path, const std::string& url) {
   const CallOptions options = {.typed_path = path == ClientPath::kTyped, .show_request_xml = true, .address = url};
   try {
-    return {gateway_.Call(operation, values, options, log_), ""};
+    return {gateway_.Call(operation, values, options, log_), "", ""};
   } catch (const Error& e) {
-    return {"", e.what()};
+    return {"", e.what(), e.Details()};
   }
 }
 

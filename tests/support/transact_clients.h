@@ -21,7 +21,8 @@ const char* PathName(ClientPath path);
 // What one call ended with: the text handed back, or the error's message.
 struct CallOutcome {
   std::string text;
-  std::string error;  // "" when the call succeeded
+  std::string error;    // "" when the call succeeded
+  std::string details;  // the error's details
 };
 
 // The settings every call sends: TestConnectionSettings() with the password "pw&1"
@@ -42,6 +43,7 @@ class TransactClients {
   // URL, Host header and certificate check stay the built-in address's.
   void SendBuiltInAddressTo(int https_port);
   void SetReceiveTimeout(std::chrono::seconds timeout);
+  void SetCallLimit(std::chrono::seconds limit);
   void SetIdleReuseLimit(std::chrono::seconds limit);
 
   // One call of the path with TestClientSettings(). The typed path posts to url ("" for

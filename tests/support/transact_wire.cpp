@@ -1,11 +1,18 @@
 #include "tests/support/transact_wire.h"
 
+#include <curl/curl.h>
+
 #include "app/logic/transact_calls.h"
+#include "build_constants.h"
 #include "log/log.h"
 #include "services/soap_rewrite.h"
 #include "services/soap_serializer.h"
 
 namespace kavron::testing {
+
+std::string ClientUserAgent() {
+  return std::string("kavron/") + build::kVersion + " libcurl/" + curl_version_info(CURLVERSION_NOW)->version;
+}
 
 namespace {
 

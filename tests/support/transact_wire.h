@@ -21,6 +21,10 @@ enum class WireForm {
 // Names the form in test output ("typed", "raw").
 inline void PrintTo(WireForm form, std::ostream* out) { *out << (form == WireForm::kTyped ? "typed" : "raw"); }
 
+// The User-Agent every request of the client carries: "kavron/" + this build's version +
+// " libcurl/" + the version of the libcurl it runs with.
+std::string ClientUserAgent();
+
 // Connection settings with the Retail identifiers (client 1032, site 228226448, price
 // 74) and test values for password, version, product and key.
 ConnectionSettings TestConnectionSettings();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/error.h"
@@ -91,6 +92,51 @@ TEST(DataProtection, CannotUnprotectIsReported) {
     EXPECT_EQ(c.protection->Unprotect(c.stored), std::nullopt);
   }
   EXPECT_FALSE(fs::exists(theirs.KeyFile())) << "unprotecting created a key";
+}
+
+// A protected value whose key file is missing, cut short, a folder, or holds random bytes
+// in place of the key it was protected with cannot be unprotected, and says why.
+TEST(DataProtection, AValueThatCannotBeUnprotectedSaysWhy) {
+  TempFolder folder;
+  std::string stored;
+  std::string key_bytes;
+  {
+    DataProtection protection(folder.Path());
+    stored = protection.Protect("secret");
+    key_bytes = ReadFileBytes(folder / "secret.key");
+  }
+  const fs::path key = folder / "secret.key";
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    std::string stored;
+    const char* problem;
+  } cases[] = {
+      {"the key file missing", [&] { fs::remove(key); }, stored, "there is no key file"},
+      {"the key file cut short", [&] { WriteFileBytes(key, key_bytes.substr(0, 31)); }, stored,
+       "it does not hold a key of 32 bytes"},
+      {"a folder in its place",
+       [&] {
+         fs::remove(key);
+         fs::create_directory(key);
+       },
+       stored, "it is not a regular file"},
+      {"random bytes in it", [&] { WriteFileBytes(key, std::string(32, '\x5a')); }, stored,
+       "it holds another key than the one the value was protected with (or the value is damaged)"},
+      {"the value damaged", [] {}, "kvp1:AAAA", "the stored value is damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(key);
+    WriteFileBytes(key, key_bytes);
+    fs::permissions(key, fs::perms(0600));
+    c.spoil();
+    if (fs::is_regular_file(key)) fs::permissions(key, fs::perms(0600));
+    DataProtection protection(folder.Path());
+    std::string problem;
+    EXPECT_EQ(protection.Unprotect(c.stored, &problem), std::nullopt);
+    EXPECT_EQ(problem, c.problem);
+  }
 }
 
 TEST(DataProtection, UnfitKeyFileIsNotUsed) {

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "services/soap_contract.h"
+#include "services/soap_operation.h"
 
 namespace kavron::services {
 namespace {

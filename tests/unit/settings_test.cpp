@@ -46,17 +46,19 @@ TEST(SecretText, StoreFromTheEdit) {
     const char* edit;
     SecretText after;
   } cases[] = {
-      {"new value", {"old", ""}, "new", {"new", ""}},
-      {"emptied", {"old", ""}, "", {"", ""}},
-      {"unreadable replaced", {"", "kvp1:stored"}, "new", {"new", ""}},
+      {"new value", {"old", "", ""}, "new", {"new", "", ""}},
+      {"emptied", {"old", "", ""}, "", {"", "", ""}},
+      {"unreadable replaced", {"", "kvp1:stored", "cannot be unprotected"}, "new", {"new", "", ""}},
       // The edit of an unreadable value shows empty: storing it keeps the stored value.
-      {"unreadable kept", {"", "kvp1:stored"}, "", {"", "kvp1:stored"}},
+      {"unreadable kept",
+       {"", "kvp1:stored", "cannot be unprotected"},
+       "",
+       {"", "kvp1:stored", "cannot be unprotected"}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.before.Store(c.edit);
-    EXPECT_EQ(c.before.text, c.after.text);
-    EXPECT_EQ(c.before.unreadable, c.after.unreadable);
+    EXPECT_EQ(c.before, c.after);
   }
 }
 
@@ -261,6 +263,12 @@ TEST_F(SettingsFile, UnreadableSecretIsKeptAsStored) {
   EXPECT_EQ(s.profiles[0].Password.unreadable, foreign);
   EXPECT_EQ(s.profiles[4].KeyID.text, "");
   EXPECT_EQ(s.profiles[4].KeyID.unreadable, "kvp1:damaged");
+  const std::string key_file = protection.KeyFile().native();
+  EXPECT_EQ(s.profiles[0].Password.problem,
+            "cannot be unprotected with the key file " + key_file + ": there is no key file");
+  EXPECT_EQ(UnreadableSecretMessage(4, kKeySetting, s.profiles[4].KeyID),
+            "The KeyID of the profile \"Hotel\" cannot be unprotected with the key file " + key_file +
+                ": there is no key file.");
 
   s.profiles[0].Password.Store("");  // "&Update" with the edit left empty
   Save(s);

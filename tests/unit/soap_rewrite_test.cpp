@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "log/log.h"
+#include "services/soap_operation.h"
 #include "services/transact_operations.h"
 
 namespace kavron::services {

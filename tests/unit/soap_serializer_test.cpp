@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/xml_escape.h"
 #include "services/soap_operation.h"
 #include "services/transact_operations.h"
 
@@ -49,7 +50,7 @@ TEST(SoapSerializer, EscapesMarkupButLeavesQuotesAndNonAscii) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(EscapeXmlText(c.text), c.expected);
+    EXPECT_EQ(xml::EscapeText(c.text), c.expected);
   }
 }
 

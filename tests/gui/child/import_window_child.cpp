@@ -31,7 +31,7 @@ class DefaultAnswers final : public Dialogs {
   void Message(QWidget*, Icon, const QString&, const QString& text) override {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   }
-  bool YesNo(QWidget*, Icon, const QString&, const QString&) override { return false; }
+  bool YesNo(QWidget*, Icon, const QString&, const QString&, Default) override { return false; }
   int Choice(QWidget*, Icon, const QString&, const QString&, const QStringList&, int default_button, int) override {
     return default_button;
   }

@@ -90,7 +90,9 @@ TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
   answer.start(50);
   QTest::mouseClick(f.btnSubmit, Qt::LeftButton);
 
-  EXPECT_EQ(box_text, "The call was ended after 1 second without a complete reply");
+  EXPECT_EQ(box_text,
+            "The call was ended after 1 second without a complete reply\n\nThe request had gone out when the "
+            "connection failed: the gateway may have received it. Look for it in Open Batch before you send it again.");
   EXPECT_TRUE(open_under_box);
   EXPECT_FALSE(f.isVisible()) << "the close was lost";
   EXPECT_THAT(ReadFileBytes(environment.settings_file), HasSubstr("[KAVRON_Constants]"));

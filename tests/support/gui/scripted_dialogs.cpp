@@ -118,9 +118,10 @@ void ScriptedDialogs::DetailedMessage(QWidget*, Icon icon, const QString& title,
   question.details = details;
 }
 
-bool ScriptedDialogs::YesNo(QWidget*, Icon icon, const QString& title, const QString& text) {
+bool ScriptedDialogs::YesNo(QWidget*, Icon icon, const QString& title, const QString& text, Default default_button) {
   Question& question = Ask(Kind::YesNo);
   question.icon = icon;
+  question.yes_no_default = default_button;
   question.title = title;
   question.text = text;
   return Take(Kind::YesNo).accept;

@@ -31,18 +31,19 @@ class ScriptedDialogs final : public ui::Dialogs {
   // One question the program asked, with what it showed.
   struct Question {
     Kind kind = Kind::Message;
-    Icon icon = Icon::Information;  // Message, YesNo, Choice
-    QString title;                  // Message, YesNo, Choice, SaveFile, OpenFile, Dialog
-    QString text;                   // Message, YesNo, Choice
-    QStringList buttons;            // Choice: the captions, left to right
-    int default_button = -1;        // Choice
-    QString details;                // Message: behind "Show Details..."
-    QString folder;                 // SaveFile, OpenFile
-    QString proposed_name;          // SaveFile
-    QString filter;                 // SaveFile, OpenFile ("Name|*.ext" form)
-    QString default_suffix;         // SaveFile
-    QFont font;                     // Font: the first proposal
-    bool unexpected = false;        // the script held no fitting answer: it was cancelled
+    Icon icon = Icon::Information;          // Message, YesNo, Choice
+    QString title;                          // Message, YesNo, Choice, SaveFile, OpenFile, Dialog
+    QString text;                           // Message, YesNo, Choice
+    QStringList buttons;                    // Choice: the captions, left to right
+    int default_button = -1;                // Choice
+    Default yes_no_default = Default::Yes;  // YesNo: the button Enter presses
+    QString details;                        // Message: behind "Show Details..."
+    QString folder;                         // SaveFile, OpenFile
+    QString proposed_name;                  // SaveFile
+    QString filter;                         // SaveFile, OpenFile ("Name|*.ext" form)
+    QString default_suffix;                 // SaveFile
+    QFont font;                             // Font: the first proposal
+    bool unexpected = false;                // the script held no fitting answer: it was cancelled
   };
 
   ScriptedDialogs();
@@ -88,7 +89,7 @@ class ScriptedDialogs final : public ui::Dialogs {
   void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
   void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
                        const QString& details) override;
-  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
+  bool YesNo(QWidget* parent, Icon icon, const QString& title, const QString& text, Default default_button) override;
   int Choice(QWidget* parent, Icon icon, const QString& title, const QString& text, const QStringList& buttons,
              int default_button, int escape_button) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& title, const QString& folder,
