@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kavron::ReviewJournal(parsed.entries, digests, digests.empty() ? "" : digests[0]);
   Require(review.lines.size() == digests.size(), "one record per line");
   std::int64_t sent = 0, flagged = 0, in_doubt = 0;
-  for (const kavron::LineRecord& record : review.lines) {
+  for (std::size_t i = 0; i < review.lines.size(); ++i) {
+    const kavron::LineRecord& record = review.lines[i];
     sent += record.state == kavron::LineRecord::State::kSent;
     flagged += record.state == kavron::LineRecord::State::kFlagged;
     in_doubt += record.state == kavron::LineRecord::State::kInDoubt;
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a line's record has its time");
   }
   Require(review.sent == sent && review.flagged == flagged && review.in_doubt == in_doubt, "the counts are the lines'");
+  for (const auto& [index, record] : review.lines.Known()) {
+    Require(index < review.lines.size() && record.state != kavron::LineRecord::State::kUnsent,
+            "only lines of the file that the journal knows are held");
+  }
 
   const std::string gate_id = kavron::GateIdOfReply(text);
   Require(gate_id.empty() || text.find(gate_id) != std::string_view::npos, "a reply's gate id stands in it");
