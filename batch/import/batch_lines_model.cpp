@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_map>
 
@@ -30,7 +31,8 @@ void BatchLinesModel::SetLines(const BatchLines& lines) {
 }
 
 int BatchLinesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  // A view counts its rows in an int: the lines past that many are not shown.
+  return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(lines_.size(), INT_MAX));
 }
 
 QVariant BatchLinesModel::data(const QModelIndex& index, int role) const {
