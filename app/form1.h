@@ -273,6 +273,12 @@ class TForm1 : public QMainWindow {
   // Writes a test batch file with the options asked for, where the operator says.
   void mnuGenerateTestDataClick();
 
+  // A stop signal (SIGTERM, SIGHUP, Ctrl-C; app/stop_signals.h) (form1_tabs.cpp): every
+  // import window's run stops as after a confirmed cancel (the record under way
+  // finished, the file rewritten), then the window closes as its close button closes it,
+  // once their handlers have ended, and saves the settings.
+  void CloseForStopSignal();
+
   // Settings and business profiles (form1_settings.cpp).
   void FormClose();
   void btnUpdateClick();

@@ -55,6 +55,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->setAccepted(ui::RunGuarded(this, [this] { FormClose(); }));
 }
 
+void TForm1::CloseForStopSignal() {
+  for (TfrmccImport* window : findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly)) window->StopRun();
+  close();
+}
+
 bool TForm1::nativeEvent(const QByteArray& event_type, void* message, qintptr* result) {
   // The desktop's close request reaches closeEvent only while no modal box is up: Qt
   // drops it under the error box of a handler (where a request held during a call

@@ -1,5 +1,7 @@
 #include "batch/batch_file.h"
 
+#include <stdexcept>
+
 #include "platform/atomic_file.h"
 #include "platform/read_file.h"
 
@@ -71,6 +73,11 @@ std::string_view BatchLines::operator[](std::size_t index) const {
   const std::string_view text = content_->bytes;
   const std::size_t start = StartOf(first_ + index);
   return text.substr(start, LineEnd(text, start) - start);
+}
+
+std::string_view BatchLines::at(std::size_t index) const {
+  if (index >= size_) throw std::out_of_range("BatchLines::at");
+  return (*this)[index];
 }
 
 BatchLines::const_iterator BatchLines::begin() const {

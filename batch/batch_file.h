@@ -64,6 +64,8 @@ class BatchLines {
   bool empty() const { return size_ == 0; }
   // The line at index (0 .. size() - 1).
   std::string_view operator[](std::size_t index) const;
+  // The same; throws std::out_of_range for an index past the lines.
+  std::string_view at(std::size_t index) const;
   const_iterator begin() const;
   const_iterator end() const { return {}; }
 

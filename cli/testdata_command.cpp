@@ -55,7 +55,7 @@ int RunTestData(const TestDataCommand& c, Console& console) {
       WriteFileAtomically(c.output, generate);
     }
   } catch (const Error& error) {
-    console.err << error.what() << '\n';
+    PrintMessage(console.err, error.what());
     return kBadUsage;
   }
   return kAllApproved;
@@ -74,7 +74,7 @@ void AddTestDataCommand(CLI::App& app, CommandContext& context) {
   command->add_option("--count", c->count, "the number of records (0 or less: an empty file)")
       ->type_name("N")
       ->capture_default_str();
-  AddDelimiterOption(*command, c->delimiter);
+  AddDelimiterOption(*command, c->delimiter, EmptyDelimiter::kComma);
   command->add_flag("--quoted", c->quoted, "every field in quotation marks (\"Quoted Fields\")");
   command->add_option("--cvv2", c->cvv2, "the CVV2 of every record")->type_name("TEXT");
   command

@@ -88,6 +88,11 @@ class TfrmccImport : public QMainWindow {
   void FormClose();
   void FormResize();
 
+  // The program is asked to stop (a stop signal): a run under way stops as after a
+  // confirmed cancel, without the question, and a Process waiting for an answer sends
+  // nothing.
+  void StopRun();
+
   // The run's line format from the delimiter and quoting boxes: TAB when "Tab
   // Delimited" is ticked, else the first character of the other delimiter when "Other
   // Delimited" is, else the comma. With "Other Delimited" ticked and nothing typed the
@@ -131,6 +136,7 @@ class TfrmccImport : public QMainWindow {
   // changed since.
   std::optional<int> widest_line_;
   QString widest_line_font_;
+  bool stopping_ = false;          // StopRun() was called
   bool cancel_confirmed_ = false;  // in the run going or last ended
 };
 

@@ -145,6 +145,8 @@ void TfrmccImport::btnProcessClick() {
   if (!format) return;
   if (import_.ResumeChoicePending() && !AskResume()) return;
   if (!SettleLinesInDoubt(*format)) return;
+  // Asked to stop while a question was up.
+  if (stopping_) return;
   ImportRunHost run_host(*this);
   const ui::PumpIntervalScope batch_pace(ui::kBatchPumpIntervalMs);
   // The progress bar, shown while sending, goes however the run ends.
@@ -201,6 +203,13 @@ void TfrmccImport::ShowRunEnd(BatchRunEnd end) {
 void TfrmccImport::btnCancelClick() {
   ImportRunHost run_host(*this);
   if (!import_.RequestCancel(run_host)) return;
+  cancel_confirmed_ = true;
+  btnCancel->setEnabled(false);
+}
+
+void TfrmccImport::StopRun() {
+  stopping_ = true;
+  if (!import_.Cancel()) return;
   cancel_confirmed_ = true;
   btnCancel->setEnabled(false);
 }

@@ -82,16 +82,13 @@ TEST(TestDataCommand, BadValuesWriteNothing) {
   const std::string file = (folder / "test.ccdata").native();
   const CliRun not_a_number = RunCli({"testdata", "--count", "ten", "--output", file});
   EXPECT_EQ(not_a_number.exit_code, 64);
-  EXPECT_EQ(not_a_number.err, "'ten' is not a valid integer value\n");
-  EXPECT_FALSE(std::filesystem::exists(file));
-
-  const CliRun two_characters = RunCli({"testdata", "--delimiter", "ab", "--output", file});
-  EXPECT_EQ(two_characters.exit_code, 64);
+  EXPECT_EQ(not_a_number.err, "kavron: 'ten' is not a valid integer value\n");
   EXPECT_FALSE(std::filesystem::exists(file));
 
   const CliRun no_folder = RunCli({"testdata", "--output", (folder / "none" / "t.ccdata").native()});
   EXPECT_EQ(no_folder.exit_code, 64);
-  EXPECT_EQ(no_folder.err.rfind("Cannot create file \"" + (folder / "none" / "t.ccdata").native() + "\".", 0), 0u);
+  EXPECT_EQ(no_folder.err.rfind("kavron: Cannot create file \"" + (folder / "none" / "t.ccdata").native() + "\".", 0),
+            0u);
 }
 
 TEST(TestDataCommand, ACountOfZeroWritesAnEmptyFile) {

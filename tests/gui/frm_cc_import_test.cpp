@@ -609,6 +609,26 @@ TEST_F(ImportWindow, TheProgramClosedDuringARunClosesWhenTheRunHasEnded) {
   EXPECT_TRUE(w.isNull());
 }
 
+// A stop signal (SIGTERM, SIGHUP) is a confirmed cancel, asked of no one: the record under
+// way is finished, the records sent leave the list and the file, then the program closes.
+TEST_F(ImportWindow, TheProgramAskedToStopDuringARunStopsItAfterTheRecordUnderWayThenCloses) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  const auto file = WriteBatch(Records(5));
+  ImportFile(*w, file);
+  AtEachReply([&](int reply) {
+    if (reply == 2) form().CloseForStopSignal();
+  });
+
+  Click(w->btnProcess);
+
+  EXPECT_THAT(dialogs_.Asked(Kind::YesNo), IsEmpty());
+  EXPECT_EQ(SentCards().size(), 2u);
+  EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
+  EXPECT_FALSE(form().isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
 TEST_F(ImportWindow, ATransportFailureMidRunShowsTheErrorAndTakesTheSentRecordsOutOfTheFile) {
   TfrmccImport& w = OpenImportWindow();
   const auto file = WriteBatch(Records(5));
