@@ -290,6 +290,56 @@ TEST(JournalReview, TheIntentOfARunThatDidNotEndMakesItsRecordsInDoubtAfterARest
   EXPECT_EQ(review.lines[2].site, "7");
 }
 
+// Overlapping intents of one run: each line takes the latest intent that covers it,
+// unless an entry after that intent says what became of the line; the lines no intent
+// covers and no entry names are held nowhere.
+TEST(JournalReview, EachLineTakesTheLatestIntentThatCoversIt) {
+  const auto intent = [](std::int64_t first, std::int64_t last, const char* time) {
+    JournalEntry e = IntentEntry(first, last, kOtherBoot);
+    e.time = time;
+    return e;
+  };
+  constexpr const char* kFirst = "2031-03-01T12:00:01.000Z";
+  constexpr const char* kSecond = "2031-03-01T12:00:02.000Z";
+  constexpr const char* kThird = "2031-03-01T12:00:03.000Z";
+  const std::vector<JournalEntry> entries = {
+      RunEntry("7"),
+      intent(1, 6, kFirst),
+      Entry(JournalEvent::kSend, 1, kD1),
+      Entry(JournalEvent::kReply, 1, kD1, "approved", "100001"),
+      Entry(JournalEvent::kSend, 2, kD2),
+      intent(4, 10, kSecond),
+      Entry(JournalEvent::kSend, 3, kD3),
+      Entry(JournalEvent::kReply, 3, kD3, "declined", "100002"),
+      intent(2, 3, kThird),
+  };
+  std::vector<std::string> lines(12, kD1);
+  lines[1] = kD2;
+  lines[2] = kD3;
+  const JournalReview review = ReviewJournal(entries, lines, kD1, kBoot);
+  const struct {
+    std::size_t line;
+    State state;
+    const char* time;
+  } expected[] = {
+      {1, State::kSent, ""},                                 // replied after the one intent that covers it
+      {2, State::kInDoubt, kThird},  {3, State::kSent, ""},  // declined: handled, whatever the later intent
+      {4, State::kInDoubt, kSecond}, {5, State::kInDoubt, kSecond},  {6, State::kInDoubt, kSecond},
+      {7, State::kInDoubt, kSecond}, {10, State::kInDoubt, kSecond}, {11, State::kUnsent, ""},
+      {12, State::kUnsent, ""},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE("line " + std::to_string(e.line));
+    EXPECT_EQ(review.lines[e.line - 1].state, e.state);
+    if (*e.time != '\0') {
+      EXPECT_EQ(review.lines[e.line - 1].time, e.time);
+    }
+  }
+  EXPECT_EQ(review.sent, 2);
+  EXPECT_EQ(review.in_doubt, 8);
+  EXPECT_EQ(review.lines.Known().size(), 10u);
+}
+
 // Intents wider than the file, many of them, and renumbered by a rewrite.
 TEST(JournalReview, IntentsCoverOnlyTheLinesTheFileHas) {
   std::vector<JournalEntry> entries = {RunEntry("7")};
