@@ -10,7 +10,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
 #include <utility>
@@ -69,6 +71,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   // height, so that the page's buttons stay where they are when a grid comes.
   Panels->SetFillOrder({Panel2, Panel1});
   setCentralWidget(Panels);
+  BuildStatusBar();
   KeepShortFieldsNarrow();
 
   ConnectHandlers();
@@ -144,6 +147,16 @@ QWidget* TForm1::BuildRequestPanel() {
   pcTransactions->setCurrentIndex(0);
   layout->addWidget(pcTransactions);
   return TabControl1;
+}
+
+void TForm1::BuildStatusBar() {
+  btnStop = Named<QToolButton>("btnStop");
+  btnStop->setText("Stop");
+  btnStop->setToolTip("Give up the call that waits for the gateway (Esc)");
+  btnStop->setFocusPolicy(Qt::NoFocus);  // reached by Escape, and by the mouse
+  statusBar()->addPermanentWidget(btnStop);
+  network_wait_.AddStopButton(btnStop);
+  ui::GiveUpWaitsOnEscape(this);
 }
 
 QWidget* TForm1::BuildResultPanel() {

@@ -27,6 +27,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace kavron {
 
@@ -94,6 +95,10 @@ class TForm1 : public QMainWindow {
   // The request, result and response panels, top to bottom, with the borders between
   // them that the operator drags.
   ui::PanelSplitter* Panels;
+
+  // The status bar's Stop: gives up the call that waits for the gateway, as Escape does;
+  // enabled only while one waits.
+  QToolButton* btnStop;
 
   // --- Request panel --------------------------------------------------------
   QWidget* TabControl1;
@@ -292,6 +297,7 @@ class TForm1 : public QMainWindow {
   QWidget* BuildConfigurationTab();
   QWidget* BuildResultPanel();
   QWidget* BuildResponsePanel();
+  void BuildStatusBar();
   void ConnectHandlers();
   void ConnectBatchHandlers();
 

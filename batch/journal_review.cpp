@@ -18,7 +18,7 @@ using KnownLines = std::unordered_map<std::int64_t, Known>;
 State StateOf(std::string_view result) {
   if (result == kResultFlagged) return State::kFlagged;
   if (result == kResultFailed) return State::kInDoubt;
-  if (result == kResultNotFound) return State::kUnsent;
+  if (result == kResultNotFound || result == kResultUnsent) return State::kUnsent;
   return State::kSent;
 }
 

@@ -109,7 +109,7 @@ TEST_F(Form1Waiting, WhileACallWaitsTheWindowRepaintsUnderABusyCursorAndKeepsThe
   int paints_during_call = 0;
   bool clicked_during_call = true;
   QTimer::singleShot(200, &f, [&] {
-    busy = QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    busy = QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
     paints.count = 0;
     f.Label2->parentWidget()->update();
     QueuedClick(*f.cbCardPresent);
