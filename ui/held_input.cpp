@@ -82,11 +82,9 @@ void HeldInput::Requeue() {
                                                              what.global, what.buttons, what.button,
                                                              static_cast<QEvent::Type>(what.type), what.modifiers);
           } else if constexpr (std::is_same_v<What, Key>) {
-            QWindowSystemInterface::handleExtendedKeyEvent(window, event.timestamp,
-                                                           static_cast<QEvent::Type>(what.type), what.key,
-                                                           what.modifiers, what.scan_code, what.virtual_key,
-                                                           what.native_modifiers, what.text, what.auto_repeat,
-                                                           what.count);
+            QWindowSystemInterface::handleExtendedKeyEvent(
+                window, event.timestamp, static_cast<QEvent::Type>(what.type), what.key, what.modifiers, what.scan_code,
+                what.virtual_key, what.native_modifiers, what.text, what.auto_repeat, what.count);
           } else if constexpr (std::is_same_v<What, Wheel>) {
             QWindowSystemInterface::handleWheelEvent(window, event.timestamp, what.device, what.local, what.global,
                                                      what.pixel_delta, what.angle_delta, what.modifiers, what.phase,
