@@ -34,7 +34,8 @@ constexpr const char* kMayHaveIt =
 constexpr const char* kNothingSent =
     "The call was given up before its reply came\r\n\r\nThe call was given up before the request went out: nothing "
     "was sent to the gateway.";
-constexpr const char* kRunStopped = "\r\n\r\nThe run stopped at line 1, which stays in the list and in the imported file.";
+constexpr const char* kRunStopped =
+    "\r\n\r\nThe run stopped at line 1, which stays in the list and in the imported file.";
 
 // How the operator gives the call up.
 enum class By { kEscape, kStop };
@@ -127,9 +128,19 @@ TEST_F(Form1GiveUp, EscapeOrStopEndsEachCallSayingWhetherItsRequestHadGoneOut) {
   } cases[] = {
       {"Submit, Escape, never answered", {}, submit, By::kEscape, Gateway::kNeverAnswers, kMayHaveIt, "PostXML"},
       {"Submit, Stop, not reached", {}, submit, By::kStop, Gateway::kCannotBeReached, kNothingSent, nullptr},
-      {"Close Batch, Stop, never answered", {}, close_batch, By::kStop, Gateway::kNeverAnswers, kMayHaveIt,
+      {"Close Batch, Stop, never answered",
+       {},
+       close_batch,
+       By::kStop,
+       Gateway::kNeverAnswers,
+       kMayHaveIt,
        "CloseBatch"},
-      {"Close Batch, Escape, not reached", {}, close_batch, By::kEscape, Gateway::kCannotBeReached, kNothingSent,
+      {"Close Batch, Escape, not reached",
+       {},
+       close_batch,
+       By::kEscape,
+       Gateway::kCannotBeReached,
+       kNothingSent,
        nullptr},
       {"Request, Escape, never answered", {}, request, By::kEscape, Gateway::kNeverAnswers, kGivenUp, "GetOpenBatch"},
       {"Request, Stop, not reached", {}, request, By::kStop, Gateway::kCannotBeReached, kGivenUp, nullptr},

@@ -3,6 +3,7 @@
 // they came, and a close request comes out only to a window still shown then.
 #include <gmock/gmock.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 #include <string>
 #include <vector>
 

@@ -56,16 +56,25 @@ void SendDeleteWindow(WId window) {
   xcb_disconnect(connection);
 }
 
-TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+// The program's windows in a folder of their own, the main window shown on the server.
+class Form1DesktopClose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+    environment.settings_file = folder / "kavron_client.INI";
+    environment.key_folder = folder / "keys";
+    windows = CreateWindows(environment);
+    windows.main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.main.get()));
+  }
+
   TempFolder folder;
   FormEnvironment environment;
-  environment.settings_file = folder / "kavron_client.INI";
-  environment.key_folder = folder / "keys";
-  ProgramWindows windows = CreateWindows(environment);
+  ProgramWindows windows;
+};
+
+TEST_F(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
   TForm1& f = *windows.main;
-  f.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   f.Gateway().ApplyTransport({.ca_bundle = "", .call_limit = 1s});
   SilentPeer silent;
   f.TransUrl->setText(QString::fromStdString(silent.Url("/wswebservices/transact.asmx")));
@@ -103,17 +112,9 @@ TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
   EXPECT_THAT(ReadFileBytes(environment.settings_file), HasSubstr("[KAVRON_Constants]"));
 }
 
-TEST(Form1DesktopClose, AskedWhileACallWaitsThatThenSucceedsTheWindowClosesOnceAfterIt) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+TEST_F(Form1DesktopClose, AskedWhileACallWaitsThatThenSucceedsTheWindowClosesOnceAfterIt) {
   ScriptedDialogs dialogs;
-  TempFolder folder;
-  FormEnvironment environment;
-  environment.settings_file = folder / "kavron_client.INI";
-  environment.key_folder = folder / "keys";
-  ProgramWindows windows = CreateWindows(environment);
   TForm1& f = *windows.main;
-  f.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   // Answers each request after 800 ms.
   const std::string reply = CannedHttpReply(200, "OK", "text/xml", "<reply><result>Approved</result></reply>");
   SocketPeer slow([&reply](int fd) {

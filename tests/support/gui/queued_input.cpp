@@ -17,8 +17,7 @@ void QueuedClick(QWidget& control, std::optional<QPoint> at) {
   const QPointF global = control.mapToGlobal(point);
   for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
                                       std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
-    QWindowSystemInterface::handleMouseEvent<Queued>(top->windowHandle(), local, global, buttons, Qt::LeftButton,
-                                                     type);
+    QWindowSystemInterface::handleMouseEvent<Queued>(top->windowHandle(), local, global, buttons, Qt::LeftButton, type);
   }
 }
 
