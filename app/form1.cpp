@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "ui/panel.h"
 #include "ui/panel_splitter.h"
 #include "ui/radio_group.h"
+#include "ui/status_message.h"
 #include "ui/string_grid.h"
 
 namespace kavron {
@@ -80,7 +82,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   ConnectReportHandlers();
   new ui::GridExport(ResultGrid, QStringLiteral("Kavron_Report.csv"));
   new ui::GridExport(ResponseGrid, QStringLiteral("Kavron_Replies.csv"));
-  ui::PreferControlMnemonics(this);
+  ui::KeepAltKeysOutOfControls();
   // A setting may be longer than an edit's default limit of 32,767 characters; cut at
   // load, it would be written back cut at close.
   for (QLineEdit* edit : SettingEdits()) edit->setMaxLength(std::numeric_limits<int>::max());
@@ -95,12 +97,14 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+QString TForm1::TimeNow() const { return environment_.now().time().toString(QStringLiteral("HH:mm:ss")); }
+
 void TForm1::SetLogViewer(TfrmLogViewer* viewer) { log_viewer_ = viewer; }
 void TForm1::SetImportWindow(TfrmccImport* import_window) { import_window_ = import_window; }
 Log& TForm1::log() { return log_viewer_->log(); }
 
 void TForm1::BuildMenu() {
-  QMenu* options = menuBar()->addMenu("Options");
+  QMenu* options = menuBar()->addMenu("&Options");
   mnuHideRequestPanel = NamedAction(options, "mnuHideRequestPanel", "&Hide Request Panel");
   mnuShowRequestPanel = NamedAction(options, "mnuShowRequestPanel", "&Show Request Panel");
   mnuShowRequestPanel->setEnabled(false);
@@ -146,10 +150,24 @@ QWidget* TForm1::BuildRequestPanel() {
   pcTransactions->addTab(BuildConfigurationTab(), "Connection Configuration");
   pcTransactions->setCurrentIndex(0);
   layout->addWidget(pcTransactions);
+  // Ctrl+Tab and Ctrl+Shift+Tab change page wherever the focus is in the window: the page
+  // control sees them only from its own pages, and the grids would take them to move
+  // from cell to cell.
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, pcTransactions, [this, step = step] {
+      const int count = pcTransactions->count();
+      pcTransactions->setCurrentIndex((pcTransactions->currentIndex() + step + count) % count);
+    });
+  }
   return TabControl1;
 }
 
 void TForm1::BuildStatusBar() {
+  StatusText = Named<ui::StatusMessage>("StatusText");
+  statusBar()->addWidget(StatusText, 1);
   btnStop = Named<QToolButton>("btnStop");
   btnStop->setText("Stop");
   btnStop->setToolTip("Give up the call that waits for the gateway (Esc)");
@@ -193,6 +211,9 @@ void TForm1::ConnectHandlers() {
   ConnectGuarded(rgBusinessTypeEdit, &ui::RadioGroup::Click, this, &TForm1::rgBusinessTypeEditClick);
   ConnectGuarded(btnUpdate, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
   ConnectGuarded(CaBundle, &QLineEdit::textChanged, this, &TForm1::CaBundleChange);
+  const auto year_chosen = [this] { ExpiryYearChosen = true; };
+  connect(cbExpireYear, &QComboBox::activated, this, year_chosen);
+  connect(cbExpireYear->lineEdit(), &QLineEdit::textEdited, this, year_chosen);
 }
 
 }  // namespace kavron

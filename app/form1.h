@@ -44,6 +44,7 @@ class NumericField;
 class Panel;
 class PanelSplitter;
 class RadioGroup;
+class StatusMessage;
 class StringGrid;
 }  // namespace ui
 
@@ -95,6 +96,9 @@ class TForm1 : public QMainWindow {
   // The request, result and response panels, top to bottom, with the borders between
   // them that the operator drags.
   ui::PanelSplitter* Panels;
+
+  // The status bar's message: how the last report or test data file ended.
+  ui::StatusMessage* StatusText;
 
   // The status bar's Stop: gives up the call that waits for the gateway, as Escape does;
   // enabled only while one waits.
@@ -222,6 +226,8 @@ class TForm1 : public QMainWindow {
   bool StopRequested = false;
   int ReportOverride = -1;
   int AmountColumn = 0;
+  // The operator chose or typed a year in Exp Year (not the year preselected at start).
+  bool ExpiryYearChosen = false;
   // The save dialog's set-up: its start folder (the user's documents folder, then the
   // folder last saved to) and the suffix added to a bare name.
   struct {
@@ -272,6 +278,12 @@ class TForm1 : public QMainWindow {
   // Writes a test batch file with the options asked for, where the operator says.
   void mnuGenerateTestDataClick();
 
+  // A stop signal (SIGTERM, SIGHUP, Ctrl-C; app/stop_signals.h) (form1_tabs.cpp): every
+  // import window's run stops as after a confirmed cancel (the record under way
+  // finished, the file rewritten), then the window closes as its close button closes it,
+  // once their handlers have ended, and saves the settings.
+  void CloseForStopSignal();
+
   // Settings and business profiles (form1_settings.cpp).
   void FormClose();
   void btnUpdateClick();
@@ -300,6 +312,8 @@ class TForm1 : public QMainWindow {
   void BuildStatusBar();
   void ConnectHandlers();
   void ConnectBatchHandlers();
+  // Generate Test Data's work; the handler tells how it ended.
+  void GenerateTestData();
 
   // Settings (form1_settings.cpp).
   // Reads the settings file into the window. When it cannot be read the window takes
@@ -321,6 +335,8 @@ class TForm1 : public QMainWindow {
   std::vector<QLineEdit*> SettingEdits() const;
   // Closes the window once no handler runs any more.
   void CloseWhenHandlersEnd();
+  // The time of day now, as the status bar's messages tell it.
+  QString TimeNow() const;
 
   FormEnvironment environment_;
   ui::NetworkWaitPump network_wait_;  // before gateway_, which uses it
@@ -371,12 +387,15 @@ class TForm1 : public QMainWindow {
 
  private:
   void ConnectReportHandlers();
+  // The Reports tab's inputs enabled as the selected report reads them.
+  void EnableReportInputs();
   // The result grid's popup menu, its items and its hint as report offers them.
   void PrepareResultGridMenu(Report report);
   // The report's finishing, run whatever happened: the grid's spare row and column
   // taken away, columns fitted, the grid or "No data found" shown, the count, Request
   // enabled.
-  void FinishReportRequest();
+  // Returns the number of records listed.
+  int FinishReportRequest();
   // The transaction action submits for the row the operator selected when its approval
   // flag is set and the operator confirms it; a void or a force runs the report again.
   void RunFollowUpAction(const GateIdType& action);

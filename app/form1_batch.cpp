@@ -2,6 +2,7 @@
 // generator.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -13,11 +14,14 @@
 #include "batch/generate/test_data_options_dialog.h"
 #include "batch/import/frm_cc_import.h"
 #include "batch/test_data.h"
+#include "platform/error.h"
 #include "platform/text.h"
 #include "ui/combo_box.h"
 #include "ui/dialogs.h"
 #include "ui/guarded.h"
 #include "ui/pump.h"
+#include "ui/status_message.h"
+#include "ui/window_placement.h"
 
 namespace kavron {
 namespace {
@@ -34,25 +38,54 @@ void TForm1::ConnectBatchHandlers() {
 
 ImportWindowHost& TForm1::ImportHost() { return *import_host_; }
 
+// The first import window opens centred on the screen, each further one cascaded from
+// the one opened last that is still open, so that none hides another.
 void TForm1::mnuDelimitedFormatClick() {
+  TfrmccImport* last = nullptr;
+  for (TfrmccImport* open : findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly)) {
+    if (open->isVisible()) last = open;  // in the order they were opened
+  }
   // Owned by this window until it closes, when it destroys itself.
   auto* window = new TfrmccImport(*import_host_, this);
+  if (last != nullptr) window->move(ui::CascadedFrom(*last, window->size().grownBy(ui::FrameMargins(*last))));
   window->show();
 }
 
 void TForm1::mnuGenerateTestDataClick() {
+  try {
+    GenerateTestData();
+  } catch (const std::exception& error) {
+    StatusText->Show("Generate Test Data failed at " + TimeNow() + ": " + QString::fromUtf8(error.what()));
+    throw;
+  }
+}
+
+void TForm1::GenerateTestData() {
+  const QString cancelled = QStringLiteral("Generate Test Data cancelled: no file written.");
   const std::optional<TestDataOptions> options = GetTestDataOptions(this);
-  if (!options) return;
+  if (!options) return StatusText->Show(cancelled);
   const LineFormat format = TestDataLineFormat(*options);
   const std::optional<QString> file =
       ui::Dialogs::Current().SaveFileName(this, QString::fromLatin1(kTestDataSaveTitle), SaveDialog.InitialDir,
                                           QString(), QString::fromLatin1(kTestDataFilter), SaveDialog.DefaultExt);
-  if (!file) return;
+  if (!file) return StatusText->Show(cancelled);
   SaveDialog.InitialDir = QFileInfo(*file).absolutePath();
-  const std::int32_t count = text::StrToInt(options->record_count);
+  std::int32_t count = 0;
+  if (!text::TryStrToInt(options->record_count, count)) {
+    throw Error("No Trans: '" + options->record_count + "' is not a valid integer value");
+  }
+  // The Exp Year box's text once the operator has chosen one; the year it shows from the
+  // start would leave the cards of the months before the current one expired.
+  const std::string expiry_year =
+      ExpiryYearChosen ? Text(cbExpireYear) : DefaultTestExpiryYear(environment_.now().date().year());
   const std::vector<std::string> lines =
-      TestDataLines(format, count, Text(txtCVV2), Text(cbExpireYear), [] { ui::PumpEvents(); });
+      TestDataLines(format, count, Text(txtCVV2), expiry_year, [] { ui::PumpEvents(); });
   WriteBatchFile(QFile::encodeName(*file).toStdString(), lines);
+  StatusText->Show(
+      QStringLiteral("Test data written at %1: %2 to %3, cards expiring in %4.")
+          .arg(TimeNow(),
+               lines.size() == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(lines.size()),
+               QDir::toNativeSeparators(*file), QString::fromStdString(expiry_year)));
 }
 
 }  // namespace kavron

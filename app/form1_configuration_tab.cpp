@@ -59,7 +59,8 @@ QWidget* TForm1::BuildConfigurationTab() {
   cbUseHTTPRIO = Named<QCheckBox>("cbUseHTTPRIO", "Use HTTPRIO");
   cbUseKavronDLL = Named<QCheckBox>("cbUseKavronDLL", "Use Kavron DLL");
   cbkAllowDuplicates = Named<QCheckBox>("cbkAllowDuplicates", "Allow Duplicates");
-  btnUpdate = Named<QPushButton>("btnUpdate", "&Update");
+  // Alt+U is the Utilities menu's.
+  btnUpdate = Named<QPushButton>("btnUpdate", "U&pdate");
   btnUpdate->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
   auto* boxes = new QVBoxLayout;
   boxes->addWidget(cbkShowReqXML);
@@ -76,7 +77,7 @@ QWidget* TForm1::BuildConfigurationTab() {
   business->addWidget(rgBusinessTypeEdit);
   business->addStretch(1);
 
-  // "&Update" is the default button of this page: Enter presses it while the page is shown.
+  // "Update" is the default button of this page: Enter presses it while the page is shown.
   for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
     auto* enter = new QShortcut(QKeySequence(key), tabConfiguration);
     enter->setContext(Qt::WidgetWithChildrenShortcut);

@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/logic/follow_up_action.h"
 #include "ui/dialogs.h"
+#include "ui/radio_group.h"
 #include "ui/string_grid.h"
 
 namespace kavron {
@@ -48,11 +49,14 @@ void TForm1::RunFollowUpAction(const GateIdType& action) {
   if (action.refreshes_report) btnRequestClick();
 }
 
+// The Reports tab then says what the list shows: the report Closed Batch Transactions
+// and the batch in Batch ID, which Request lists again.
 void TForm1::mnuGetClosedBatchTransactionsClick() {
-  BatchID->setText(QString::fromStdString(ResultGrid->Cell(0, SelectedRow)));
+  const QString batch = QString::fromStdString(ResultGrid->Cell(0, SelectedRow));
+  rgRequestReports->SetItemIndex(kClosedBatchTransactions);
+  BatchID->setText(batch);
   ReportOverride = kClosedBatchTransactions;
   btnRequestClick();
-  BatchID->clear();
 }
 
 }  // namespace kavron

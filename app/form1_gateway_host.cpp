@@ -40,6 +40,7 @@ void FormGatewayHost::RaiseAcceptedCount() { ++form_.AcceptedCount; }
 void FormGatewayHost::RaiseDeclinedCount() { ++form_.DeclinedCount; }
 
 void FormGatewayHost::ShowErrorAnswer(const std::string& message) {
+  error_answer_shown_ = true;
   ui::Dialogs::Current().Message(&form_, ui::Dialogs::Icon::Critical, QStringLiteral("Error"),
                                  QString::fromStdString(message));
 }

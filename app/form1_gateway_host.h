@@ -32,6 +32,8 @@ class FormGatewayHost final : public GatewayHost, public ReportRunHost {
   void RaiseAcceptedCount() override;
   void RaiseDeclinedCount() override;
   void ShowErrorAnswer(const std::string& message) override;
+  // Whether a call through this host showed the gateway's error answer.
+  bool ErrorAnswerShown() const { return error_answer_shown_; }
   void ProcessEvents() override;
   void ShowResponsePanel() override;
 
@@ -44,6 +46,7 @@ class FormGatewayHost final : public GatewayHost, public ReportRunHost {
  private:
   TForm1& form_;
   Sends sends_;
+  bool error_answer_shown_ = false;
 };
 
 }  // namespace kavron

@@ -6,15 +6,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <array>
+#include <exception>
 
 #include "app/control_text.h"
 #include "app/form1.h"
 #include "app/form1_gateway_host.h"
 #include "app/logic/report_request.h"
+#include "app/reenable_on_exit.h"
+#include "services/reports_contract.h"
 #include "ui/date_picker.h"
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
+#include "ui/status_message.h"
 #include "ui/string_grid.h"
 
 namespace kavron {
@@ -22,6 +26,13 @@ namespace kavron {
 namespace {
 
 constexpr const char* kResultGridHint = "Select a transaction then Right click mouse for options";
+
+QString RecordsListed(int count) {
+  return count == 1 ? QStringLiteral("1 record listed.") : QStringLiteral("%1 records listed.").arg(count);
+}
+
+// An error's message up to its first line end.
+QString FirstLine(const char* message) { return QString::fromUtf8(message).section(u'\n', 0, 0); }
 
 services::LocalDateTime PickerValue(const ui::DatePicker* picker) {
   const QDateTime value = picker->DateTime();
@@ -46,6 +57,11 @@ void TForm1::ConnectReportHandlers() {
   ConnectGuarded(mnuForce, &QAction::triggered, this, &TForm1::mnuForceClick);
   ConnectGuarded(mnuReversal, &QAction::triggered, this, &TForm1::mnuReversalClick);
   ConnectGuarded(mnuGetClosedBatchTransactions, &QAction::triggered, this, &TForm1::mnuGetClosedBatchTransactionsClick);
+  // The credentials shown are those the next request sends.
+  connect(ClientID, &QLineEdit::textChanged, ReportUserName, &QLineEdit::setText);
+  connect(PasswordID, &QLineEdit::textChanged, ReportPassword, &QLineEdit::setText);
+  connect(SiteID, &QLineEdit::textChanged, ReportSiteID, &QLineEdit::setText);
+  EnableReportInputs();
 }
 
 void TForm1::btnRequestClick() {
@@ -58,7 +74,7 @@ void TForm1::btnRequestClick() {
   Panel2->SetCaption("Waiting for requested data...");
   Panel2->show();
   Panel2->repaint();
-  btnRequest->setEnabled(false);
+  const ReenableOnExit enable_request(btnRequest);  // the finishing enables it too
 
   ResultGrid->ClearCells();
   ResultGrid->clearSelection();  // the transaction selected is no longer listed
@@ -70,6 +86,7 @@ void TForm1::btnRequestClick() {
   ReportOverride = -1;
 
   FormGatewayHost host(*this, FormGatewayHost::Sends::kPassword);
+  const QString report = QString::fromUtf8(kReportNames.at(sent).data());
   try {
     // The connection settings first: a password asked for again there goes into the inputs.
     const CallOptions options = ReportCallOptions(host.Connection(), Text(RequestUrl));
@@ -88,12 +105,21 @@ void TForm1::btnRequestClick() {
     // Terminate gives up the wait for the answer too.
     btnTerminate->setEnabled(true);
     gateway_.RequestReport(host, selected, sent, inputs, options);
-  } catch (...) {
+  } catch (const std::exception& error) {
     btnTerminate->setEnabled(false);
     FinishReportRequest();
+    StatusText->Show(report + " failed at " + TimeNow() + ": " + FirstLine(error.what()));
     throw;
   }
-  FinishReportRequest();
+  const int listed = FinishReportRequest();
+  if (host.ErrorAnswerShown()) {
+    StatusText->Show(report + " ended at " + TimeNow() + ": the gateway answered with an error.");
+  } else if (StopRequested) {
+    StatusText->Show(report + " stopped by Terminate at " + TimeNow() + ": " + RecordsListed(listed));
+  } else {
+    StatusText->Show(report + " ended at " + TimeNow() + ": " +
+                     (listed > 0 ? RecordsListed(listed) : "no data found."));
+  }
 }
 
 void TForm1::PrepareResultGridMenu(Report report) {
@@ -112,7 +138,7 @@ void TForm1::PrepareResultGridMenu(Report report) {
   if (layout.clears_report_override) ReportOverride = -1;
 }
 
-void TForm1::FinishReportRequest() {
+int TForm1::FinishReportRequest() {
   Label45->setText("0");
   const int listed = FinishResultGrid(*ResultGrid);
   if (ResultGrid->RowCount() > 1) {
@@ -125,6 +151,7 @@ void TForm1::FinishReportRequest() {
   }
   Panel2->show();
   btnRequest->setEnabled(true);
+  return ResultGrid->RowCount() > 1 ? listed : 0;
 }
 
 void TForm1::rgRequestReportsClick() {
@@ -132,6 +159,19 @@ void TForm1::rgRequestReportsClick() {
   HideResponseGrid();
   const bool search = rgRequestReports->ItemIndex() == kSearchTransactions;
   for (QWidget* control : SearchControls()) control->setVisible(search);
+  EnableReportInputs();
+}
+
+void TForm1::EnableReportInputs() {
+  using namespace services;
+  const auto report = static_cast<Report>(rgRequestReports->ItemIndex());
+  ReportSiteID->setEnabled(ReportReads(report, kSiteIDField));
+  StartDate->setEnabled(ReportReads(report, kStartDateField));
+  EndDate->setEnabled(ReportReads(report, kEndDateField));
+  BatchID->setEnabled(ReportReads(report, kBatchIDField));
+  GatewayID->setEnabled(ReportReads(report, kGatewayIDField));
+  MaxRecords->setEnabled(ReportReads(report, kMaxRecordsField));
+  rgRecCountOnly->setEnabled(ReportReads(report, kRecordCountOnlyField));
 }
 
 void TForm1::rgReportURLClick() {

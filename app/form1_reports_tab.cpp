@@ -22,9 +22,9 @@ namespace kavron {
 using ui::Caption;
 using ui::Compact;
 using ui::DropDown;
-using ui::MaskedEdit;
 using ui::Named;
 using ui::NamedCaption;
+using ui::ReadOnlyEdit;
 
 namespace {
 
@@ -70,9 +70,11 @@ QWidget* TForm1::BuildReportsTab() {
   business->addWidget(rgBusinessType);
   business->addStretch(1);
 
-  ReportUserName = Named<QLineEdit>("ReportUserName");
-  ReportPassword = MaskedEdit("ReportPassword");
-  ReportSiteID = Named<QLineEdit>("ReportSiteID");
+  // What the request sends, from the connection settings: shown, not typed into.
+  ReportUserName = ReadOnlyEdit("ReportUserName");
+  ReportPassword = ReadOnlyEdit("ReportPassword");
+  ReportPassword->setEchoMode(QLineEdit::Password);
+  ReportSiteID = ReadOnlyEdit("ReportSiteID");
   StartDate = NamedDatePicker("StartDate");
   EndDate = NamedDatePicker("EndDate");
   BatchID = Named<QLineEdit>("BatchID");

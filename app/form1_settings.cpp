@@ -125,10 +125,7 @@ void TForm1::ShowProfile(int index) {
   PriceID->setText(Q(profile.PriceID));
   KeyID->setText(Q(profile.KeyID.text));
   ClientID->setText(Q(profile.ClientID));
-  PasswordID->setText(Q(profile.Password.text));
-  ReportUserName->setText(ClientID->text());
-  ReportPassword->setText(PasswordID->text());
-  ReportSiteID->setText(SiteID->text());
+  PasswordID->setText(Q(profile.Password.text));  // the Reports tab's display edits follow
   CopyReportCredentials();
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* kProductTitle = "KAVRON - Example client of the Kavron gateway by SOAP or HTTPRIO";
 constexpr const char* kTestTrack =
-    "%B4012000033330026^FDMS TEST CARD/VISA^251210054321000000000000000 150A?;"
-    "4012000033330026=25121011000012345678?";
+    "%B4012000033330026^FDMS TEST CARD/VISA^491210054321000000000000000 150A?;"
+    "4012000033330026=49121011000012345678?";
 
 }  // namespace
 
@@ -53,6 +53,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   // A failed save keeps the window open, so that the settings are not lost.
   event->setAccepted(ui::RunGuarded(this, [this] { FormClose(); }));
+}
+
+void TForm1::CloseForStopSignal() {
+  for (TfrmccImport* window : findChildren<TfrmccImport*>(Qt::FindDirectChildrenOnly)) window->StopRun();
+  close();
 }
 
 bool TForm1::nativeEvent(const QByteArray& event_type, void* message, qintptr* result) {

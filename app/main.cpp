@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   // KAVRON_INSTALLED comes from the build: 1 for the package's copy.
   kavron::ProgramWindows windows = kavron::StartUp(app, line.settings_file, KAVRON_INSTALLED == 1);
   if (windows.main == nullptr) return 1;
-  QObject::connect(&stop_signals, &kavron::StopSignals::received, windows.main.get(), &QWidget::close);
+  QObject::connect(&stop_signals, &kavron::StopSignals::received, windows.main.get(),
+                   &kavron::TForm1::CloseForStopSignal);
   windows.main->show();
   return QApplication::exec();
 }

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <iterator>
 
 namespace kavron {
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Those the program was not started with ignored, which it catches.
+bool caught[std::size(kStopSignals)] = {};
 
 // The write end of the pipe through which the handler wakes the event loop: a write
 // (and sigaction) is what a signal handler may safely do.
@@ -20,7 +23,11 @@ void SetHandlers(void (*handler)(int)) {
   action.sa_handler = handler;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  for (const int signal_number : kStopSignals) ::sigaction(signal_number, &action, nullptr);
+  // While one is handled the others wait, and then find the handler it leaves.
+  for (const int signal_number : kStopSignals) sigaddset(&action.sa_mask, signal_number);
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    if (caught[i]) ::sigaction(kStopSignals[i], &action, nullptr);
+  }
 }
 
 // The next stop signal takes its default action again.
@@ -45,6 +52,11 @@ StopSignals::StopSignals() {
     }
     emit received();
   });
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    struct sigaction found {};
+    ::sigaction(kStopSignals[i], nullptr, &found);
+    caught[i] = found.sa_handler != SIG_IGN;
+  }
   SetHandlers(OnStopSignal);
 }
 

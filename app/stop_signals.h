@@ -4,10 +4,12 @@
 
 namespace kavron {
 
-// Turns the first SIGTERM or SIGINT into received(), delivered by the event loop, so
-// that a program ended from its terminal or by the session closes its main window as
-// the close button does, and the settings are saved. A second one ends the program at
-// once, as without this object. One object in a program, made before its windows.
+// Turns the first SIGTERM, SIGHUP or SIGINT into received(), delivered by the event
+// loop, so that a program ended by a shutdown, its terminal or `timeout` stops its runs
+// and closes its main window as the close button does, and the settings are saved. A
+// second one of any of them ends the program at once, as without this object. A signal
+// the program was started with ignored (as nohup starts it) stays ignored. One object in
+// a program, made before its windows.
 class StopSignals : public QObject {
   Q_OBJECT
 

@@ -58,6 +58,8 @@ constexpr std::string_view kChooseFirst =
 }  // namespace
 
 void BatchImport::Import(const std::string& path, const JournalPlace& place) {
+  // What a rewrite killed halfway left beside the file holds lines of it: it goes.
+  RemoveStaleTemporaryFiles(path);
   std::vector<std::string> lines = ReadBatchFile(path);
   import_file_name_ = path;
   place_ = place;
@@ -147,7 +149,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   if (lines_.empty()) throw Error(std::string(kNothingToProcess));
   const std::size_t first_fields = ReadRecordLine(lines_.front(), options.format).size();
   if (first_fields != FieldCount()) {
-    host.ShowError(MismatchMessage(1, first_fields, FieldCount()), {});
+    host.ShowMismatch(1, first_fields, FieldCount());
     return BatchRunEnd::kNotStarted;
   }
   if (choice_pending_ || HasUndecidedInDoubt()) throw Error(std::string(kChooseFirst));
@@ -185,7 +187,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     const auto number = static_cast<std::int32_t>(index + 1);
     const std::vector<std::string> fields = ReadRecordLine(line, options.format);
     if (fields.size() != FieldCount()) {
-      host.ShowError(MismatchMessage(number, fields.size(), FieldCount()), {});
+      host.ShowMismatch(number, fields.size(), FieldCount());
       break;
     }
     if (cancel_requested_) break;
@@ -324,8 +326,13 @@ std::string BatchImport::RemoveHandledLines(bool& rewritten) {
 bool BatchImport::RequestCancel(BatchRunHost& host) {
   if (!processing_ || cancel_requested_) return false;
   if (!host.AskYesNo(std::string(kCancelQuestion))) return false;
-  cancel_requested_ = processing_;
-  return cancel_requested_;
+  return Cancel();
+}
+
+bool BatchImport::Cancel() {
+  if (!processing_ || cancel_requested_) return false;
+  cancel_requested_ = true;
+  return true;
 }
 
 std::string BatchImport::SaveInvalidChargeTypeLines() {

@@ -47,9 +47,10 @@ struct UnsettledLine {
 // sent twice without the operator's decision.
 class BatchImport {
  public:
-  // Reads every line of the file at path (line ends as SplitBatchLines takes them) in
-  // place of the lines imported before, and forgets the lines flagged for the file
-  // imported before (save them first). No line is examined. Then reads the file's run
+  // Removes the temporary files that rewrites of the file killed halfway left beside it
+  // (RemoveStaleTemporaryFiles). Reads every line of the file at path (line ends as
+  // SplitBatchLines takes them) in place of the lines imported before, and forgets the
+  // lines flagged for the file imported before (save them first). No line is examined. Then reads the file's run
   // journal in place (what it says is in Journal(); it never throws). Throws the file's
   // errors (ReadBatchFile); what was imported before then stays.
   void Import(const std::string& path, const JournalPlace& place);
@@ -86,11 +87,11 @@ class BatchImport {
 
   // Submits the lines one after another, first to last. The session starts the run
   // (counts, ReplyCount and the response grid afresh) and the record number shows 0;
-  // the first line must fit the import data definition, or the mismatch box (naming the
-  // line) ends the run before anything is sent (no lines: throws kavron::Error
+  // the first line must fit the import data definition, or the mismatch (ShowMismatch,
+  // naming the line) ends the run before anything is sent (no lines: throws kavron::Error
   // kNothingToProcess), and so does a journal that cannot be written. Throws
   // kavron::Error while a choice is pending or a line in doubt is undecided. Then, for
-  // each line: events run; a line that does not fit shows the mismatch box and stops the
+  // each line: events run; a line that does not fit shows the mismatch and stops the
   // run before it; a confirmed cancel stops it there; a line the journal shows handled
   // is skipped (ShowSkipped) when that was chosen; a record whose charge type is not a
   // credit card type is flagged (counted, kept for the ".Errors" file) and not sent; a
@@ -107,6 +108,8 @@ class BatchImport {
   // During a run with no cancel pending: asks kCancelQuestion, and on Yes the run stops
   // before its next record. True when a cancel was confirmed.
   bool RequestCancel(BatchRunHost& host);
+  // The same cancel, confirmed without the question (the program is asked to stop).
+  bool Cancel();
 
   // Adds the flagged lines not saved yet to the ".Errors" file of ImportFileName, after
   // the lines it holds, atomically. Returns that file's name, or "" when no line has

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 #include "batch/batch_file.h"
 #include "platform/atomic_file.h"
+#include "platform/boot_id.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
 #include "platform/file_error.h"
@@ -54,6 +56,7 @@ void BatchJournal::Load(const JournalPlace& place, const std::string& path, cons
   journal_file_ = (place.folder / (name + ".journal")).native();
   lock_file_ = (place.folder / (name + ".lock")).native();
   problem_.clear();
+  boot_id_ = BootId();
   review_ = {};
   review_.lines.resize(lines.size());
   line_digests_.clear();
@@ -72,8 +75,8 @@ void BatchJournal::Load(const JournalPlace& place, const std::string& path, cons
   file_digest_ = Digest(JoinBatchLines(lines));
   if (lines.empty()) return;  // nothing for the journal to say, nor a run to write it
   ReadFile();
-  review_ =
-      ReviewJournal(problem_.empty() ? parsed_.entries : std::vector<JournalEntry>{}, line_digests_, file_digest_);
+  review_ = ReviewJournal(problem_.empty() ? parsed_.entries : std::vector<JournalEntry>{}, line_digests_, file_digest_,
+                          boot_id_);
 }
 
 void BatchJournal::ReadFile() {
@@ -173,6 +176,7 @@ void BatchJournal::Begin() {
     }
     appender_ = std::make_unique<SyncedAppender>(journal_file_, keep, kJournalFlushInterval);
     expected_size_ = parsed_.complete_size = appender_->Size();
+    first_intent_ = last_intent_ = durable_intent_ = intent_at_ = 0;
   } catch (...) {
     lock_.Release();
     throw;
@@ -180,10 +184,48 @@ void BatchJournal::Begin() {
 }
 
 void BatchJournal::Append(JournalEntry entry) {
+  if (entry.event == JournalEvent::kSend) Cover(entry.line);
   entry.time = JournalTimeNow();
   if (!IsJournalGateId(entry.gate_id)) entry.gate_id.clear();  // a gateway's id of another form is not kept
   appender_->Append(JournalLineText(entry));
   expected_size_ = parsed_.complete_size = appender_->Size();
+}
+
+void BatchJournal::Cover(std::int64_t line) {
+  if (line < first_intent_ || line > last_intent_) {
+    first_intent_ = line;
+    durable_intent_ = line - 1;
+    AppendIntent(line, line);
+  }
+  if (line > durable_intent_) {
+    if (appender_->DurableSize() < intent_end_) appender_->Sync();
+    durable_intent_ = last_intent_;
+  }
+  const auto lines = static_cast<std::int64_t>(line_digests_.size());
+  if (last_intent_ == durable_intent_ && last_intent_ < lines && last_intent_ - line < intent_count_ / 2) {
+    AppendIntent(last_intent_ + 1, line);
+    appender_->SyncSoon();
+  }
+}
+
+void BatchJournal::AppendIntent(std::int64_t first, std::int64_t at) {
+  const auto now = std::chrono::steady_clock::now();
+  std::int64_t count = kFewestIntentRecords;
+  if (intent_at_ > 0 && at > intent_at_) {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - intent_time_).count();
+    const std::int64_t span = std::chrono::microseconds(kIntentSpan).count();
+    if (elapsed > 0) count = (at - intent_at_) * span / elapsed;
+  }
+  intent_count_ = std::clamp(count, kFewestIntentRecords, kMostIntentRecords);
+  intent_time_ = now;
+  intent_at_ = at;
+  JournalEntry intent = MakeEntry(JournalEvent::kIntent, first);
+  intent.last = std::max(first, std::min(first + intent_count_ - 1, static_cast<std::int64_t>(line_digests_.size())));
+  intent.boot = boot_id_;
+  intent.time = JournalTimeNow();
+  appender_->Append(JournalLineText(intent));
+  expected_size_ = parsed_.complete_size = intent_end_ = appender_->Size();
+  last_intent_ = intent.last;
 }
 
 void BatchJournal::End() {

@@ -58,7 +58,13 @@ class BatchJournal {
   // knows no line of the file is started afresh, keeping the gate ids of its last
   // days. Throws the journal's file errors.
   void Begin();
-  // Appends entry with the time now; throws the file's errors.
+  // Appends entry with the time now; throws the file's errors. A send line goes only
+  // where an intent line on the disk covers its record: when none does, one is written
+  // that reserves the records the run may send in about kIntentSpan from it on, and the
+  // journal is flushed before the send line is written (so that a power loss leaves the
+  // record in doubt, never without a trace). The next intent is written once half of the
+  // last one is used, and flushed by the appender's thread meanwhile, so that a run
+  // seldom waits for the disk.
   void Append(JournalEntry entry);
   // Flushes the journal to the disk (throws its errors) and drops the lock.
   void End();
@@ -71,6 +77,11 @@ class BatchJournal {
   // Reads the journal file into parsed_ and checks it against the header this file
   // needs; sets problem_.
   void ReadFile();
+  // Makes sure an intent line on the disk covers record line, before its send line.
+  void Cover(std::int64_t line);
+  // Appends an intent line for the records from first on, as many as the run sent in
+  // about kIntentSpan before (it is at record at).
+  void AppendIntent(std::int64_t first, std::int64_t at);
 
   std::string identity_;  // the batch file's absolute path
   std::string journal_file_;
@@ -88,9 +99,27 @@ class BatchJournal {
   // The journal's size after what was read or written last: another run's lines make it
   // differ.
   std::size_t expected_size_ = 0;
+  std::string boot_id_;  // this boot's (BootId())
+  // The records that the intents written since Begin cover, first_intent_ to
+  // last_intent_ (one range), those of them whose intents are on the disk up to
+  // durable_intent_, and the journal's size after the latest intent line.
+  std::int64_t first_intent_ = 0;
+  std::int64_t last_intent_ = 0;
+  std::int64_t durable_intent_ = 0;
+  std::size_t intent_end_ = 0;
+  // The latest intent: its number of records, when it was written, and at which record.
+  std::int64_t intent_count_ = 0;
+  std::chrono::steady_clock::time_point intent_time_{};
+  std::int64_t intent_at_ = 0;
 };
 
 // How often a journal being written is flushed to the disk.
 inline constexpr std::chrono::milliseconds kJournalFlushInterval{100};
+// An intent reserves the records a run sends in about this time, at the rate of its
+// latest records, and at least and at most as many as these: after a power loss, those
+// of the latest one or two intents are looked for with the reports service.
+inline constexpr std::chrono::milliseconds kIntentSpan{100};
+inline constexpr std::int64_t kFewestIntentRecords = 32;
+inline constexpr std::int64_t kMostIntentRecords = 1024;
 
 }  // namespace kavron

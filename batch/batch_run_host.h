@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "app/logic/report_request.h"
 #include "batch/batch_journal.h"
+#include "batch/batch_messages.h"
 
 namespace kavron {
 
@@ -60,6 +62,12 @@ class BatchRunHost {
   // An error box with an OK button, details (none when empty) behind its "Show
   // Details..." button; the run goes on once it is dismissed.
   virtual void ShowError(const std::string& message, const std::string& details) = 0;
+  // The line line_number (from 1) has fields where the import data definition has
+  // expected: the run stops before it. The windows show their mismatch box, which names
+  // the line; a front end with options of its own says which to change.
+  virtual void ShowMismatch(std::int32_t line_number, std::size_t fields, std::size_t expected) {
+    ShowError(MismatchMessage(line_number, fields, expected), {});
+  }
   // A warning with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& question) = 0;
   // Sending begins: from here until the run ends it is processing.

@@ -21,9 +21,13 @@ struct EventName {
   std::size_t fields;  // after the name
 };
 constexpr EventName kEventNames[] = {
-    {JournalEvent::kRun, "run", 2},         {JournalEvent::kSend, "send", 3},
-    {JournalEvent::kReply, "reply", 5},     {JournalEvent::kEnd, "end", 3},
-    {JournalEvent::kRewrite, "rewrite", 3}, {JournalEvent::kRewritten, "rewritten", 1},
+    {JournalEvent::kRun, "run", 2},
+    {JournalEvent::kIntent, "intent", 4},
+    {JournalEvent::kSend, "send", 3},
+    {JournalEvent::kReply, "reply", 5},
+    {JournalEvent::kEnd, "end", 3},
+    {JournalEvent::kRewrite, "rewrite", 3},
+    {JournalEvent::kRewritten, "rewritten", 1},
     {JournalEvent::kGate, "gate", 2},
 };
 
@@ -123,7 +127,9 @@ std::optional<JournalEntry> ParseEntry(std::string_view line, std::string& probl
     return std::nullopt;
   }
   if (f.size() != named->fields + 1) {
-    problem = "a " + std::string(named->name) + " line of " + std::to_string(f.size() - 1) + " fields";
+    const bool vowel = std::string_view("aeiou").find(named->name.front()) != std::string_view::npos;
+    problem =
+        (vowel ? "an " : "a ") + std::string(named->name) + " line of " + std::to_string(f.size() - 1) + " fields";
     return std::nullopt;
   }
   JournalEntry entry;
@@ -142,6 +148,17 @@ std::optional<JournalEntry> ParseEntry(std::string_view line, std::string& probl
       std::optional<std::string> site = Decoded(f[2]);
       if (!site) return bad("a site id that is not encoded");
       entry.site = std::move(*site);
+      break;
+    }
+    case JournalEvent::kIntent: {
+      const std::optional<std::int64_t> first = Number(f[2], 1);
+      const std::optional<std::int64_t> last = Number(f[3], 1);
+      if (!first || !last || *last < *first) return bad("a range of records that is none");
+      std::optional<std::string> boot = Decoded(f[4]);
+      if (!boot) return bad("a boot id that is not encoded");
+      entry.line = *first;
+      entry.last = *last;
+      entry.boot = std::move(*boot);
       break;
     }
     case JournalEvent::kSend:
@@ -257,6 +274,11 @@ std::string JournalLineText(const JournalEntry& e) {
   switch (e.event) {
     case JournalEvent::kRun:
       add(Encoded(e.site));
+      break;
+    case JournalEvent::kIntent:
+      add(std::to_string(e.line));
+      add(std::to_string(e.last));
+      add(Encoded(e.boot));
       break;
     case JournalEvent::kSend:
       add(std::to_string(e.line));

@@ -13,6 +13,10 @@
 //   key <key check>                                   the digest key's check value
 //   file <path>                                       the batch file it belongs to
 //   run <time> <site>                                 a run begins (its site id, "-" for none)
+//   intent <time> <first> <last> <boot>               the run may send the records first to
+//                                                     last from here on; flushed to the disk
+//                                                     before the first of them goes out, in
+//                                                     the boot of this id ("-" for unknown)
 //   send <time> <line> <digest>                       before a record's request goes out
 //   reply <time> <line> <digest> <result> <gate id>   after its reply, or what became of it
 //   end <time> <how> <line>                           a run ends: complete, stopped, cancelled
@@ -25,15 +29,19 @@
 //                                                     longer in it
 //
 // Lines are numbered from 1 and named by number and the digest of their text: a reply
-// names its record, and nothing assumes the events come in line order. Paths and site
-// ids are written with every byte outside "!" to "~", and "%", as %XX. A time is UTC,
+// names its record, and nothing assumes the events come in line order (an intent names
+// a range of records, whatever order they go out in). A send line is written at once but
+// reaches the disk only with the next flush; the intent that covers it is on the disk
+// before the record goes out, so a power loss can leave a record in doubt but never
+// without a trace. Paths, site ids and boot ids are written with every byte outside "!"
+// to "~", and "%", as %XX. A time is UTC,
 // "2031-03-01T12:00:03.123Z". A gate id of none is "-". No card number, amount or CVV is
 // written: a digest is keyed, so it tells nothing of its line.
 namespace kavron {
 
 inline constexpr std::string_view kJournalMagic = "kavron batch journal 1";
 
-enum class JournalEvent { kRun, kSend, kReply, kEnd, kRewrite, kRewritten, kGate };
+enum class JournalEvent { kRun, kIntent, kSend, kReply, kEnd, kRewrite, kRewritten, kGate };
 
 // The results a reply line gives a record.
 inline constexpr std::string_view kResultApproved = "approved";
@@ -60,11 +68,13 @@ inline constexpr std::string_view kEnds[] = {kEndComplete, kEndStopped, kEndCanc
 struct JournalEntry {
   JournalEvent event = JournalEvent::kRun;
   std::string time;
-  std::int64_t line = 0;  // send, reply, end; rewrite: the lines removed
+  std::int64_t line = 0;  // send, reply, end; rewrite: the lines removed; intent: the first
+  std::int64_t last = 0;  // intent: the last record it covers
   std::string digest;     // send, reply; rewrite: of the new content
   std::string result;     // reply: one of kResults; end: one of kEnds
   std::string gate_id;    // reply, gate; "" for none
   std::string site;       // run; "" for none
+  std::string boot;       // intent: the system's boot id (BootId()); "" for unknown
 
   bool operator==(const JournalEntry&) const = default;
 };

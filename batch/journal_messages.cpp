@@ -15,8 +15,7 @@ std::string HowItEnded(const JournalReview& review) {
   if (review.last_end == kEndStopped) return "stopped" + at + ", which does not fit or holds markup";
   if (review.last_end == kEndCancelled) return "was cancelled";
   if (review.last_end == kEndFailed) return "stopped" + at + " when a call failed";
-  return "did not end: the program was ended during it (had the computer lost its power, the records of the run's "
-         "last tenth of a second may have reached the gateway unrecorded: compare the open batch)";
+  return "did not end: the program or the computer stopped during it";
 }
 
 }  // namespace
@@ -42,17 +41,18 @@ std::string EarlierRunSummary(const JournalReview& review) {
             " charge type";
   }
   if (review.in_doubt > 0) {
-    text += ", and " + std::to_string(review.in_doubt) + (review.in_doubt == 1 ? " was" : " were") +
-            " being sent when a run ended: the reports service is asked whether the gateway received " +
+    text += ", and " + std::to_string(review.in_doubt) +
+            " may have been sent by a run that ended before the answer came: the reports service is asked whether "
+            "the gateway received " +
             (review.in_doubt == 1 ? "it" : "them") + " before anything is sent";
   }
   return text + ".";
 }
 
 std::string InDoubtMessage(std::int32_t line_number, const LineRecord& record, std::string_view reason) {
-  return "Line " + std::to_string(line_number) + " was being sent on " + LocalJournalTime(record.time) +
-         " when that run ended, and whether the gateway received it cannot be told: " + std::string(reason) +
-         ".\r\nLook for it in the open batch.";
+  return "Line " + std::to_string(line_number) + " may have been sent on " + LocalJournalTime(record.time) +
+         " by a run that ended before the answer came, and whether the gateway received it cannot be told: " +
+         std::string(reason) + ".\r\nLook for it in the open batch.";
 }
 
 std::string JournalFailedMessage(std::string_view error, std::int32_t line_number, bool line_sent) {

@@ -23,7 +23,7 @@ inline constexpr std::string_view kResumeQuestion =
 // A journal that cannot be trusted: what earlier runs sent cannot be told.
 inline constexpr std::string_view kUntrustedJournal = "What earlier runs of this file sent cannot be told from it.";
 
-// Line line_number, sent in a run that ended before its answer came, is in doubt:
+// Line line_number, which a run that ended before its answer came may have sent, is in doubt:
 // the reason why the reports service cannot tell whether the gateway received it.
 std::string InDoubtMessage(std::int32_t line_number, const LineRecord& record, std::string_view reason);
 

@@ -45,12 +45,20 @@ struct JournalReview {
 };
 
 // Replays entries over the file whose lines have line_digests and whose whole content
-// has file_digest. A line's record is the journal's latest about its number (the lines
-// renumbered by every rewrite that took place), when it names the line's digest. A
-// rewrite followed by its "rewritten" took place; one that is the journal's last entry
-// took place when the file now has its digest (the crash came between the file's
-// rename and the journal's next line); one followed by anything else did not.
+// has file_digest, in the boot boot_id (BootId(); "" for unknown). A line's record is
+// the journal's latest about its number (the lines renumbered by every rewrite that
+// took place), when it names the line's digest. A rewrite followed by its "rewritten"
+// took place; one that is the journal's last entry took place when the file now has its
+// digest (the crash came between the file's rename and the journal's next line); one
+// followed by anything else did not.
+//
+// The intents of a run that did not end (no end line, nor a later run) were written in
+// another boot than this one, or one not known: the system restarted since (a power
+// loss, say), and the lines written after them that had not reached the disk may be
+// lost. A line they cover is then in doubt (its time the intent's) unless a later entry
+// says what became of it, or it was sent or flagged before. In the same boot every line
+// written is there, and the intents say nothing more.
 JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, const std::vector<std::string>& line_digests,
-                            const std::string& file_digest);
+                            const std::string& file_digest, const std::string& boot_id);
 
 }  // namespace kavron

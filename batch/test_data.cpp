@@ -67,6 +67,8 @@ std::string TestCardNumber(std::int32_t p) {
   return number;
 }
 
+std::string DefaultTestExpiryYear(int current_year) { return std::to_string(current_year + 2); }
+
 std::string TestExpiryMonth(std::int32_t p) { return std::to_string((p - 1) % 12 + 1); }
 
 std::vector<std::string> TestDataValues(std::int32_t p, std::string_view cvv2, std::string_view expiry_year) {

@@ -38,6 +38,12 @@ std::string TestCardNumber(std::int32_t p);
 // The expiry month of record p: 1 to 12 and again from 1, without a leading zero.
 std::string TestExpiryMonth(std::int32_t p);
 
+// The expiry year a test data file takes when nobody chose one: two years after
+// current_year. Its records expire in the months 1 to 12 of that year, so even the
+// first (January) is still valid in the twelve months after any day of current_year;
+// with the current year itself, every month before the current one is expired.
+std::string DefaultTestExpiryYear(int current_year);
+
 // The eight values of record p in the order of the import data definition: "Sale", an
 // empty GateID, the card number, cvv2, the month, expiry_year, "34.95" and the invoice
 // number p + 1000.

@@ -6,7 +6,8 @@
 // record, the run journal two lines per record. It runs with "Allow Duplicates" ticked and
 // without (the sandbox then looks every record up among the open batch's). The journal's
 // own cost shows beside the bare loop: the same loop with the journal's two lines per
-// record (a digest and two writes, flushed by its thread every 100 ms), against the loop
+// record (a digest and two writes, flushed by its thread every 100 ms) and its intent
+// lines (each on the disk before the records it covers go out), against the loop
 // without them. Every run meets a fresh sandbox and a file never run before, so the loops
 // see the same gateway state. Prints records per second with the ratios (medians over the
 // repetitions: run with --benchmark_repetitions=3

@@ -2,7 +2,8 @@
 // of 1 MB and 10 MB, their output to /dev/null: a text of many replies of twelve fields
 // ("rows"), one of many replies with a data block of fifty fields ("long"), and an Open
 // Batch report ("report"), each in the format a program reading standard output gets
-// (TSV) and the one a terminal gets (the table). Beside them, in this process, the bare
+// (TSV), the one a terminal gets (the table) and JSON (each row an object keyed by the
+// header). Beside them, in this process, the bare
 // work on the same file: reading it and counting its "><" cuts, and reading it and
 // parsing it with pugixml (PugixmlFloor), each into memory kept from run to run. Prints the ratios (medians of the
 // repetitions), how each grows from 1 MB to 10 MB, and the peak memory of each process as a multiple of the input's
@@ -53,7 +54,7 @@ const Shape kShapes[] = {
     {"report", OpenBatchReportOfSize, {"inspect", "report", "open-batch"}},
 };
 
-const char* const kFormats[] = {"tsv", "table"};
+const char* const kFormats[] = {"tsv", "table", "json"};
 
 std::string Program() {
   const char* given = std::getenv("KAVRON_BENCH_PROGRAM");

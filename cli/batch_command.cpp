@@ -47,12 +47,8 @@ constexpr const char* kNothingSent = "\r\nNothing was sent. ";
 // when it fits the import data definition; else "line 3".
 std::string CaseName(std::size_t index, const std::string& line, const LineFormat& format) {
   std::string name = "line " + std::to_string(index + 1);
-  const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
-  const std::vector<std::string> fields = ReadRecordLine(line, format);
-  if (fields.size() != columns.size()) return name;
-  const auto field = [&](std::string_view column) {
-    return fields[static_cast<std::size_t>(std::ranges::find(columns, column) - columns.begin())];
-  };
+  if (ReadRecordLine(line, format).size() != ColumnTable(kImportDataDefinition).size()) return name;
+  const auto field = [&](std::string_view column) { return RecordField(line, format, column); };
   return name + ": " + field("ChargeType") + " " + field("TransAmount") + ", invoice " + field("InvoiceNumber");
 }
 
@@ -204,21 +200,21 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
-  CliBatchRunHost run(context.console, host, import);
+  CliBatchRunHost run(context.console, host, import, format);
   const auto start = std::chrono::steady_clock::now();
   BatchRunEnd end = BatchRunEnd::kNotStarted;
-  {
-    const InterruptCatcher ctrl_c;
-    session.gateway().SetNetworkWait(&run);
-    try {
-      end = import.Run(batch, run, {.format = format, .allow_duplicates = c.allow_duplicates});
-    } catch (...) {
-      session.gateway().SetNetworkWait(nullptr);
-      run.Finish();
-      throw;
-    }
+  // Ctrl-C, SIGTERM and SIGHUP cancel the run; caught until the JUnit report is written,
+  // so that the file and the report both tell what was sent.
+  const InterruptCatcher stop_signals;
+  session.gateway().SetNetworkWait(&run);
+  try {
+    end = import.Run(batch, run, {.format = format, .allow_duplicates = c.allow_duplicates});
+  } catch (...) {
     session.gateway().SetNetworkWait(nullptr);
+    run.Finish();
+    throw;
   }
+  session.gateway().SetNetworkWait(nullptr);
   run.Finish();
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
@@ -228,11 +224,11 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   for (const RecordOutcome& outcome : outcomes)
     result.exit_code = std::max(result.exit_code, ExitCodeOf(outcome.result));
   if (run.Cancelled()) {
-    result.exit_code = kInterrupted;
-    result.shown.status =
-        CancelledStatus(c.file, static_cast<std::int32_t>(run.Outcomes().size()), import.Lines().size());
+    result.exit_code = StoppedStatus(InterruptCatcher::Signal());
+    host.ShowMessage(CancelledStatus(c.file, static_cast<std::int32_t>(run.Outcomes().size()), import.Lines().size()));
   }
   if (run.InvalidChargeTypes() > 0) {
+    host.ShowMessage(run.InvalidChargeTypesMessage());
     host.ShowMessage(std::string(kInvalidChargeTypesSaved) + InvalidChargeTypesFileName(import.ImportFileName()));
   }
   if (!c.junit_file.empty()) {
@@ -250,6 +246,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
                          {"trans", "Trans", run.RecordNumber()},
                          {"invalid_charge_types", "Invalid Charge Type", run.InvalidChargeTypes()}};
   result.shown.messages = host.Messages();
+  result.shown.answered = run.RecordNumber() > 0;
   result.log = host.LogLines();
   return result;
 }
@@ -276,26 +273,30 @@ void AddBatchCommand(CLI::App& app, CommandContext& context) {
       "journals when XDG_STATE_HOME is not set), one file per batch file, mode 0600: a line before each "
       "record's request goes out and one after its reply, each naming the record by its line number and a keyed "
       "digest of its text (no card number, amount or CVV), written at once and flushed to the disk at least "
-      "every 100 ms and at the run's end. When the journal shows lines of FILE handled before (a run that was "
+      "every 100 ms and at the run's end; the records a run may send next are reserved by a line flushed to "
+      "the disk before they go out, so that after a power loss they are in doubt, never unrecorded. When the "
+      "journal shows lines of FILE handled before (a run that was "
       "killed or stopped, a power loss, a complete run), nothing is sent and the exit status is 64 unless "
       "--resume (skip those lines, send the others) or --resend (send every line again) is given. A line whose "
-      "request went out without its answer coming back is looked for with the reports service's Search "
-      "Transactions (its card number and amount, on the days of its run): found, it counts as sent; not found, "
-      "it is sent. When the service cannot tell (unreachable, or two transactions that fit), nothing is sent and "
+      "request went out (or may have, before a power loss) without its answer coming back is looked for with "
+      "the reports service's Search Transactions (its card number and amount, on the days of its run): found, "
+      "it counts as sent; not found, it is sent. When the service cannot tell (unreachable, or two transactions that "
+      "fit), nothing is sent and "
       "the exit status is 64, naming the line, unless --resend-in-doubt or --skip-in-doubt says what to do.\n\n"
       "Ctrl-C is the window's confirmed Cancel: the record under way is finished, the run stops, and the "
       "records handled are taken out of FILE so that running it again does not send them twice; the exit "
-      "status is then 130 (a second Ctrl-C ends the program at once). While the run lasts, a progress line "
-      "with the rate and the time left goes to standard error.\n\n"
+      "status is then 130 (a second Ctrl-C ends the program at once). SIGTERM (from timeout, a CI runner or a "
+      "shutdown) and SIGHUP do the same, with the exit status 143 and 129. While the run lasts, a progress "
+      "line with the rate and the time left goes to standard error.\n\n"
       "The response grid of the run's replies goes to standard output; the counts of the status bar and every "
       "message to standard error, or into the output with --format json. Exit status: the highest of the "
       "records' (0 approved or skipped, 1 declined, 2 an error answer, 3 a failed exchange or a reply without an "
       "answer, 64 a line that does not fit or an invalid charge type); 64 when the journal needs a decision; 130 "
-      "after Ctrl-C.");
+      "after Ctrl-C, 143 after SIGTERM, 129 after SIGHUP.");
   command->add_option("FILE", c->file, "the batch file")->type_name("FILE")->required();
   AddGatewayOptions(*command, c->gateway);
   AddOutputOptions(*command, c->output);
-  AddDelimiterOption(*command, c->delimiter);
+  AddDelimiterOption(*command, c->delimiter, EmptyDelimiter::kRefused);
   command->add_flag("--quoted", c->quoted, "the fields stand in quotation marks (\"Double Quoted Fields\")");
   command->add_flag("--allow-duplicates", c->allow_duplicates,
                     "let the gateway take duplicates (\"Allow Duplicates\")");

@@ -1,5 +1,9 @@
 #include "cli/batch_run.h"
 
+#include <algorithm>
+
+#include "batch/import_definition.h"
+#include "cli/delimiter_option.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "grid/grid.h"
@@ -42,12 +46,39 @@ std::string ReplySummary(CliHost& host) {
   return summary.empty() ? grid.Cell(0, row) : summary;
 }
 
+// The delimiters a file is likely written with, for a line that does not fit.
+constexpr char kLikelyDelimiters[] = {',', '\t', ';', '|'};
+
 // The progress line's counts.
 std::string CountsDetail(int accepted, int declined) {
   return "Accepted " + std::to_string(accepted) + "  Declined/Error " + std::to_string(declined);
 }
 
 }  // namespace
+
+std::string RecordField(std::string_view line, const LineFormat& format, std::string_view name) {
+  const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
+  const std::vector<std::string> fields = ReadRecordLine(std::string(line), format);
+  const auto column = std::ranges::find(columns, name);
+  if (fields.size() != columns.size() || column == columns.end()) return {};
+  return fields[static_cast<std::size_t>(column - columns.begin())];
+}
+
+std::string LineNumbers(const std::vector<std::int32_t>& numbers) {
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t last = i;
+    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+    runs.push_back(std::to_string(numbers[i]) + (last > i ? " to " + std::to_string(numbers[last]) : ""));
+    i = last + 1;
+  }
+  std::string text = numbers.size() == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0) text += i + 1 == runs.size() ? " and " : ", ";
+    text += runs[i];
+  }
+  return text;
+}
 
 int ExitCodeOf(RecordResult result) {
   switch (result) {
@@ -78,17 +109,18 @@ void CliBatchSession::StartRun() {
   host_.ResponseGrid().SetVisible(false);
 }
 
-CliBatchRunHost::CliBatchRunHost(Console& console, CliHost& host, BatchImport& import)
-    : console_(console), host_(host), import_(import) {}
+CliBatchRunHost::CliBatchRunHost(Console& console, CliHost& host, BatchImport& import, const LineFormat& format)
+    : console_(console), host_(host), import_(import), format_(format) {}
 
 void CliBatchRunHost::ProcessEvents() {
   if (cancelled_ || !InterruptCatcher::Interrupted() || !import_.Processing()) return;
   if (!import_.RequestCancel(*this)) return;
   cancelled_ = true;
   if (progress_) {
-    progress_->Message(kCancelling);
+    progress_->Message(MessageText(kCancelling));
   } else {
-    console_.err << kCancelling << '\n' << std::flush;
+    PrintMessage(console_.err, kCancelling);
+    console_.err.flush();
   }
 }
 
@@ -97,8 +129,25 @@ void CliBatchRunHost::ShowError(const std::string& message, const std::string& /
   host_.ShowMessage(message);
 }
 
+void CliBatchRunHost::ShowMismatch(std::int32_t line_number, std::size_t fields, std::size_t expected) {
+  const std::string line = import_.Lines().at(static_cast<std::size_t>(line_number - 1));
+  std::string message = "Line " + std::to_string(line_number) + " has " + std::to_string(fields) +
+                        (fields == 1 ? " field" : " fields") + " where a record has " + std::to_string(expected) +
+                        ", read with --delimiter " + DelimiterOptionValue(format_.delimiter) + ". " +
+                        (line_number == 1 ? "Nothing was sent." : "The run stopped before it.") +
+                        "\nRun it with the --delimiter the file was written with";
+  for (const char delimiter : kLikelyDelimiters) {
+    if (delimiter == format_.delimiter) continue;
+    if (ReadRecordLine(line, {.delimiter = delimiter, .quoted = format_.quoted}).size() != expected) continue;
+    message +=
+        " (with --delimiter " + DelimiterOptionValue(delimiter) + " the line has " + std::to_string(expected) + ")";
+    break;
+  }
+  ShowError(message + ".", {});
+}
+
 void CliBatchRunHost::ShowRunning() {
-  progress_.emplace(console_.err, console_.err_is_terminal, "records");
+  progress_.emplace(console_, "records");
   record_start_ = std::chrono::steady_clock::now();
 }
 
@@ -108,8 +157,15 @@ void CliBatchRunHost::ShowProgress(const BatchCounts& counts, std::int32_t recor
   outcome.time = SinceLastRecord();
   record_start_ = std::chrono::steady_clock::now();
   if (counts.invalid_charge_types > invalid_charge_types_) {
+    const std::string charge_type =
+        RecordField(import_.Lines().at(static_cast<std::size_t>(record_number - 1)), format_, "ChargeType");
     outcome.result = RecordResult::kInvalidChargeType;
-    outcome.message = "Invalid Charge Type: the record was not sent";
+    outcome.message = "Invalid Charge Type \"" + charge_type + "\": the record was not sent";
+    invalid_lines_.push_back(record_number);
+    if (!format_.quoted && charge_type.starts_with('"')) {
+      quoted_charge_types_ = true;
+      outcome.message += " (its fields stand in quotation marks: --quoted reads them without)";
+    }
   } else if (host_.Accepted() > accepted_) {
     outcome.result = RecordResult::kAccepted;
     outcome.reply = ReplyRow(host_);
@@ -150,6 +206,20 @@ void CliBatchRunHost::ShowSkipped(std::int32_t record_number, const LineRecord& 
 
 void CliBatchRunHost::Finish() {
   if (progress_) progress_->Finish();
+}
+
+std::string CliBatchRunHost::InvalidChargeTypesMessage() const {
+  if (invalid_lines_.empty()) return {};
+  std::string message = "Not sent, for a charge type that is no credit card type: " + LineNumbers(invalid_lines_) + ".";
+  if (!quoted_charge_types_) return message;
+  message += "\nThe fields stand in quotation marks, which the run kept: ";
+  // Where nothing went out, the run journal holds every line as not sent for its charge
+  // type: only --resend sends them then.
+  const bool nothing_sent = errors_.empty() && std::ranges::all_of(outcomes_, [](const RecordOutcome& outcome) {
+                              return outcome.result == RecordResult::kInvalidChargeType;
+                            });
+  return message + (nothing_sent ? "run it again with --quoted and --resend to read them without (nothing was sent)."
+                                 : "--quoted reads them without.");
 }
 
 std::string CliBatchRunHost::ErrorAt(std::size_t handled) const {

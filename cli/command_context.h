@@ -50,5 +50,8 @@ void AddReportCommand(CLI::App& app, CommandContext& context);
 void AddTestDataCommand(CLI::App& app, CommandContext& context);
 void AddBatchCommand(CLI::App& app, CommandContext& context);
 void AddInspectCommand(CLI::App& app, CommandContext& context);
+// kavron help [COMMAND...]: the help of app, or of the command the words name. app must
+// outlive the command's work.
+void AddHelpCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace kavron::cli

@@ -91,11 +91,17 @@ void AddGatewayOptions(CLI::App& command, GatewayOptions& options) {
 }
 
 void AddFormatOption(CLI::App& command, OutputOptions& options) {
-  command.add_option("--format", options.format, "how the grid is written (default: table on a terminal, else tsv)")
+  command
+      .add_option("--format", options.format,
+                  "how the grid is written: tsv, the grid exactly as the window holds it; csv, and json (an object "
+                  "per row, keyed by the header), without the blanks that align amounts; table, aligned for reading "
+                  "(default: table on a terminal, else tsv)")
       ->type_name("tsv|csv|json|table")
       ->check([](const std::string& value) {
         return OutputFormatNamed(value) ? std::string() : std::string("tsv, csv, json or table");
       });
+  command.add_flag("-q,--quiet", options.quiet,
+                   "no progress and no counts on standard error: only the messages, errors among them");
 }
 
 void AddOutputOptions(CLI::App& command, OutputOptions& options) {

@@ -27,6 +27,7 @@ struct GatewayOptions {
 struct OutputOptions {
   std::string format;    // one of kOutputFormatNames; "" for the terminal's default
   std::string log_file;  // "" for no log file
+  bool quiet = false;    // no progress and no counts on standard error, only messages
 };
 
 void AddGatewayOptions(CLI::App& command, GatewayOptions& options);
@@ -35,9 +36,9 @@ void AddGatewayOptions(CLI::App& command, GatewayOptions& options);
 // empty ("--log=" from an empty variable), it would quietly do what leaving it out does.
 // what is the kind of thing the value names ("file", "URL"). Returns option.
 CLI::Option* NamesSomething(CLI::Option* option, const std::string& what);
-// --format and --log.
+// --format, --quiet and --log.
 void AddOutputOptions(CLI::App& command, OutputOptions& options);
-// --format alone, for a command that writes no log.
+// --format and --quiet, for a command that writes no log.
 void AddFormatOption(CLI::App& command, OutputOptions& options);
 
 // The format the options name, else the default for standard output.

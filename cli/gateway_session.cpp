@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "app/logic/settings_location.h"
+#include "app/logic/typed_fields.h"
 #include "cli/usage_error.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
@@ -65,7 +66,7 @@ void GatewaySession::CheckTypedValues(const services::SoapOperation& operation,
                                       std::span<const std::string> values) const {
   if (!connection_.use_httprio) return;
   try {
-    services::TypedFields(operation, values);
+    TypedFieldsNamingTheField(operation, values);
   } catch (const Error& error) {
     throw UsageError(error.what());
   }

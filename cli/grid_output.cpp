@@ -2,21 +2,32 @@
 
 #include <algorithm>
 #include <ostream>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/block_writer.h"
 #include "cli/json_text.h"
+#include "platform/utf8_text.h"
 
 namespace kavron::cli {
 
 namespace {
 
 // The rows a grid shows, each as its texts inside the column count, columns rising;
-// the empty ones are left out.
+// the empty ones are left out. The texts of padded columns (a report's amounts, padded
+// on the left to align them) are given without that padding, for the formats a program
+// reads.
 class ShownRows {
  public:
-  explicit ShownRows(const MemoryGrid& grid)
-      : cells_(grid.Cells()), rows_(std::max(grid.RowCount(), 0)), cols_(std::max(grid.ColCount(), 0)) {}
+  explicit ShownRows(const MemoryGrid& grid, std::span<const int> padded_columns = {})
+      : cells_(grid.Cells()), rows_(std::max(grid.RowCount(), 0)), cols_(std::max(grid.ColCount(), 0)) {
+    for (const int col : padded_columns) {
+      if (col < 0 || col >= cols_) continue;
+      padded_.resize(static_cast<std::size_t>(cols_));
+      padded_[static_cast<std::size_t>(col)] = true;
+    }
+  }
 
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
@@ -25,7 +36,11 @@ class ShownRows {
   void ForEachText(int row, Text&& text) const {
     for (const GridCells::Entry& entry : cells_.RowCells(row)) {
       if (entry.col >= cols_) break;
-      if (!entry.text.empty()) text(entry.col, std::string_view(entry.text));
+      std::string_view shown(entry.text);
+      if (!padded_.empty() && padded_[static_cast<std::size_t>(entry.col)]) {
+        shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
+      }
+      if (!shown.empty()) text(entry.col, shown);
     }
   }
 
@@ -33,6 +48,7 @@ class ShownRows {
   const GridCells& cells_;
   int rows_;
   int cols_;
+  std::vector<bool> padded_;  // by column; empty for none
 };
 
 // Writes text, each character for which escape gives a replacement written as that,
@@ -78,9 +94,8 @@ void PutCsvCell(BlockWriter& out, std::string_view cell) {
 // Every row as its cells with sep between them and row_end after them; put_cell
 // writes a cell's text.
 template <class PutCell>
-void WriteDelimited(std::ostream& stream, const MemoryGrid& grid, std::string_view sep, std::string_view row_end,
+void WriteDelimited(std::ostream& stream, const ShownRows& rows, std::string_view sep, std::string_view row_end,
                     PutCell&& put_cell) {
-  const ShownRows rows(grid);
   BlockWriter out(stream);
   const std::size_t row_seps = rows.Cols() > 0 ? static_cast<std::size_t>(rows.Cols() - 1) : 0;
   for (int r = 0; r < rows.Rows(); ++r) {
@@ -97,10 +112,31 @@ void WriteDelimited(std::ostream& stream, const MemoryGrid& grid, std::string_vi
 
 bool TableBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Characters of UTF-8 text: every byte but the continuation bytes.
-std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+// Each column's member name in the JSON objects, as JSON text with its colon: the header
+// row's text in the column ("" where it holds none), and from the second column of a
+// name on that name numbered ("amount_2", "amount_3"), passing over the names the header
+// holds itself. Numbered names of two names never meet: the digits after the last "_"
+// tell which number, and so which name, a numbered one is of.
+std::vector<std::string> MemberNames(const ShownRows& rows) {
+  std::vector<std::string_view> names(static_cast<std::size_t>(rows.Cols()));
+  if (rows.Rows() > 0) rows.ForEachText(0, [&](int col, std::string_view text) { names[col] = text; });
+  const std::unordered_set<std::string_view> in_header(names.begin(), names.end());
+  std::unordered_map<std::string_view, int> given;  // how often each name was given, numbered or not
+  std::vector<std::string> members;
+  members.reserve(names.size());
+  for (const std::string_view name : names) {
+    int& times = given[name];
+    std::string member(name);
+    if (times++ > 0) {
+      int number = times;
+      do {
+        member = std::string(name) + "_" + std::to_string(number++);
+      } while (in_header.contains(member));
+      times = number - 1;
+    }
+    members.push_back(JsonString(member) + ":");
+  }
+  return members;
 }
 
 }  // namespace
@@ -117,11 +153,13 @@ OutputFormat DefaultOutputFormat(bool out_is_terminal) {
 }
 
 void WriteTsv(std::ostream& out, const MemoryGrid& grid) {
-  WriteDelimited(out, grid, "\t", "\n",
+  WriteDelimited(out, ShownRows(grid), "\t", "\n",
                  [](BlockWriter& writer, std::string_view cell) { PutEscaped(writer, cell, TsvEscape); });
 }
 
-void WriteCsv(std::ostream& out, const MemoryGrid& grid) { WriteDelimited(out, grid, ",", "\r\n", PutCsvCell); }
+void WriteCsv(std::ostream& out, const MemoryGrid& grid, std::span<const int> padded_columns) {
+  WriteDelimited(out, ShownRows(grid, padded_columns), ",", "\r\n", PutCsvCell);
+}
 
 // A column starts where the one before it ends, plus two blanks. A line is written up to
 // the end of its last text that is not blank: the blanks before a text (the padding of
@@ -132,7 +170,7 @@ void WriteTable(std::ostream& stream, const MemoryGrid& grid) {
   for (int r = 0; r < rows.Rows(); ++r) {
     rows.ForEachText(r, [&](int col, std::string_view text) {
       std::size_t& width = widths[static_cast<std::size_t>(col)];
-      width = std::max(width, CharacterCount(text));
+      width = std::max(width, text::CharacterCount(text));
     });
   }
   std::vector<std::size_t> starts(widths.size());
@@ -155,7 +193,7 @@ void WriteTable(std::ostream& stream, const MemoryGrid& grid) {
       const std::string_view shown = text.substr(0, end + 1);
       PutEscaped(out, shown,
                  [](char c) { return c != ' ' && TableBlank(c) ? std::string_view(" ") : std::string_view(); });
-      written = start + CharacterCount(shown);
+      written = start + text::CharacterCount(shown);
     });
     out.Put('\n');
     if (r == 0) {
@@ -171,31 +209,22 @@ void WriteTable(std::ostream& stream, const MemoryGrid& grid) {
   }
 }
 
-void WriteJsonRows(std::ostream& stream, const MemoryGrid& grid) {
-  const ShownRows rows(grid);
+void WriteJsonObjects(std::ostream& stream, const MemoryGrid& grid, std::span<const int> padded_columns) {
+  const ShownRows rows(grid, padded_columns);
+  const std::vector<std::string> members = MemberNames(rows);
   BlockWriter out(stream);
-  // The empty cells of columns from to to - 1.
-  const auto put_empty = [&out](int from, int to) {
-    if (from >= to) return;
-    if (from == 0) {
-      out.Put("\"\"");
-      ++from;
-    }
-    out.PutRepeated(",\"\"", static_cast<std::size_t>(to - from));
-  };
   out.Put('[');
-  for (int r = 0; r < rows.Rows(); ++r) {
-    if (r > 0) out.Put(',');
-    out.Put('[');
-    int next = 0;  // the first column not yet written
+  for (int r = 1; r < rows.Rows(); ++r) {
+    if (r > 1) out.Put(',');
+    out.Put('{');
+    bool first = true;
     rows.ForEachText(r, [&](int col, std::string_view text) {
-      put_empty(next, col);
-      if (col > 0) out.Put(',');
+      if (!first) out.Put(',');
+      first = false;
+      out.Put(members[static_cast<std::size_t>(col)]);
       out.Put(JsonString(text));
-      next = col + 1;
     });
-    put_empty(next, rows.Cols());
-    out.Put(']');
+    out.Put('}');
   }
   out.Put(']');
 }

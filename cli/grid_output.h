@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "grid/memory_grid.h"
@@ -27,8 +28,10 @@ OutputFormat DefaultOutputFormat(bool out_is_terminal);
 void WriteTsv(std::ostream& out, const MemoryGrid& grid);
 
 // RFC 4180: rows end in CR LF; a cell holding a comma, a quotation mark, CR or LF
-// stands in quotation marks, its quotation marks doubled.
-void WriteCsv(std::ostream& out, const MemoryGrid& grid);
+// stands in quotation marks, its quotation marks doubled. The cells of padded_columns
+// (a report's amount column and its header, padded on the left to 15 characters to
+// align them) are written without the blanks they begin with.
+void WriteCsv(std::ostream& out, const MemoryGrid& grid, std::span<const int> padded_columns = {});
 
 // The rows in columns as wide as their widest cell (counted in characters), two
 // blanks between columns, a rule of dashes under the header row; columns whose cells
@@ -36,7 +39,10 @@ void WriteCsv(std::ostream& out, const MemoryGrid& grid);
 // inside a cell show as blanks.
 void WriteTable(std::ostream& out, const MemoryGrid& grid);
 
-// The rows as a JSON array of arrays of strings.
-void WriteJsonRows(std::ostream& out, const MemoryGrid& grid);
+// The rows below the header row as a JSON array of objects, one member per cell that
+// holds a text (an empty cell gives none), named by the header row's text in its column;
+// from the second column of a name on, the name is numbered ("amount_2", ...). The
+// cells of padded_columns, their header too, without the blanks they begin with.
+void WriteJsonObjects(std::ostream& out, const MemoryGrid& grid, std::span<const int> padded_columns = {});
 
 }  // namespace kavron::cli

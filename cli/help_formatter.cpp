@@ -96,7 +96,9 @@ std::string HelpFormatter::make_expanded(const CLI::App* sub) const {
   };
   std::string out = usage + ":\n" + indented(Wrapped(sub->get_description(), kWidth - 2)) + "\n";
   for (const CLI::Option* opt : sub->get_options()) {
-    if (opt != sub->get_help_ptr() && opt != sub->get_help_all_ptr()) out += make_option(opt, !opt->nonpositional());
+    // --version, on every command, is said once, on kavron itself.
+    if (opt == sub->get_help_ptr() || opt == sub->get_help_all_ptr() || opt->get_name() == "--version") continue;
+    out += make_option(opt, !opt->nonpositional());
   }
   if (!sub->get_footer().empty()) out += "\n" + indented(Wrapped(sub->get_footer(), kWidth - 2));
   return out;

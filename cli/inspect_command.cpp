@@ -84,9 +84,10 @@ void AddInspectReportCommand(CLI::App& inspect, CommandContext& context) {
       "N is the report: " + ReportNameList() +
       ". FILE holds the report's answer as the gateway sent it: the typed path's result text or the raw path's "
       "whole envelope. It is split into records and laid out in the result grid as the Reports tab lays out that "
-      "report's answer, by the window's own code; the grid goes to standard output. Any error message, \"No data "
-      "found\" and the number of records (\"Transactions\") go to standard error, or into the output with --format "
-      "json. The exit status is that of the report (kavron report --help).");
+      "report's answer, by the window's own code; the grid goes to standard output. \"No data found\" and the "
+      "number of records (\"Transactions\") go to standard error when the report came, its error message alone when "
+      "it did not, or all of them into the output with --format json. The exit status is that of the report (kavron "
+      "report --help).");
   command->add_option("N", c->report, "the report, by name or number")
       ->type_name("N")
       ->required()

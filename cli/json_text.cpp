@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cli/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace kavron::cli {
 
@@ -22,7 +22,7 @@ std::string JsonString(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (const char byte : AsUtf8(text)) {
+  for (const char byte : text::AsUtf8(text)) {
     const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x80) {
       out += byte;

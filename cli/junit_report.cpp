@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/utf8_text.h"
+#include "platform/utf8_text.h"
 
 namespace kavron::cli {
 
@@ -13,7 +13,7 @@ namespace {
 std::string XmlText(std::string_view text, bool attribute) {
   std::string out;
   out.reserve(text.size());
-  for (const char byte : AsUtf8(text)) {
+  for (const char byte : text::AsUtf8(text)) {
     const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x80) {
       out += byte;

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
       .installed = KAVRON_INSTALLED == 1,
       .client_program = (program.parent_path() / KAVRON_CLIENT_FOLDER / "kavron_client").lexically_normal()};
   const int code = kavron::cli::RunKavron(argc, argv, console, copy);
-  // A run that Ctrl-C cancelled ends as SIGINT ends a program, its work saved, so that a
-  // shell running a script stops the script too.
-  if (code == kavron::cli::kInterrupted) kavron::cli::EndAsInterrupted();
+  // A run that Ctrl-C (or SIGTERM, SIGHUP) cancelled ends as the signal ends a program,
+  // its work saved, so that a shell running a script stops the script too.
+  if (kavron::cli::IsStoppedStatus(code)) kavron::cli::EndAsStopped(code);
   return code;
 }

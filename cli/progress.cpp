@@ -24,13 +24,21 @@ std::string Rate(double per_second) {
 
 }  // namespace
 
-Progress::Progress(std::ostream& err, bool terminal, std::string unit, std::function<Clock::time_point()> now)
+Progress::Progress(std::ostream& err, Style style, std::string unit, std::function<Clock::time_point()> now)
     : err_(err),
-      terminal_(terminal),
+      style_(style),
+      terminal_(style == Style::kBar),
       unit_(std::move(unit)),
       now_(std::move(now)),
       start_(now_()),
       stage_start_(start_) {}
+
+Progress::Progress(const Console& console, std::string unit)
+    : Progress(console.err,
+               console.quiet             ? Style::kNone
+               : console.err_is_terminal ? Style::kBar
+                                         : Style::kLines,
+               std::move(unit)) {}
 
 std::string Progress::Line(std::int64_t done, std::int64_t total, const std::string& unit, double per_second,
                            const std::string& detail) {
@@ -54,6 +62,7 @@ std::string Progress::Line(std::int64_t done, std::int64_t total, const std::str
 }
 
 void Progress::Update(std::int64_t done, std::int64_t total, const std::string& detail) {
+  if (style_ == Style::kNone) return;
   done_ = done;
   total_ = total;
   detail_ = detail;

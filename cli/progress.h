@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/console.h"
+
 namespace kavron::cli {
 
 // The progress of a long run on standard error. On a terminal one line redrawn in
@@ -13,16 +15,20 @@ namespace kavron::cli {
 // otherwise a plain line now and then, so that a log of the run stays short. Nothing
 // is drawn in the first kFirstDrawAfter, so a short run shows none; from then on at
 // most every kTerminalInterval (kPlainInterval for plain lines), and the last update
-// on Finish.
+// on Finish. With --quiet nothing is drawn; its messages still show.
 class Progress {
  public:
   using Clock = std::chrono::steady_clock;
+  enum class Style { kBar, kLines, kNone };
   static constexpr std::chrono::seconds kFirstDrawAfter{1};
   static constexpr std::chrono::milliseconds kTerminalInterval{100};
   static constexpr std::chrono::seconds kPlainInterval{5};
   static constexpr int kBarWidth = 30;
 
-  Progress(std::ostream& err, bool terminal, std::string unit, std::function<Clock::time_point()> now = Clock::now);
+  Progress(std::ostream& err, Style style, std::string unit, std::function<Clock::time_point()> now = Clock::now);
+  // On console's standard error, in the style it calls for: none when quiet, a bar on a
+  // terminal, else plain lines.
+  Progress(const Console& console, std::string unit);
 
   // done of total units so far (total 0: not known, then no bar and no time left).
   void Update(std::int64_t done, std::int64_t total, const std::string& detail);
@@ -45,6 +51,7 @@ class Progress {
   void Draw();
 
   std::ostream& err_;
+  Style style_;
   bool terminal_;
   std::string unit_;
   std::function<Clock::time_point()> now_;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 #include "app/logic/report_request.h"
 #include "app/logic/search_document.h"
@@ -39,10 +40,11 @@ struct ReportCommand {
   std::vector<std::pair<std::string_view, const CLI::Option*>> field_options;
 };
 
-// "FIELD=VALUE", split at its first "=": both parts must hold something.
+// "FIELD=VALUE", split at its first "=": the field must be named; the value may be
+// empty, which adds no criterion.
 std::optional<std::pair<std::string, std::string>> WhereCriterion(std::string_view text) {
   const std::size_t equals = text.find('=');
-  if (equals == 0 || equals == std::string_view::npos || equals + 1 == text.size()) return std::nullopt;
+  if (equals == 0 || equals == std::string_view::npos) return std::nullopt;
   return std::pair{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
 }
 
@@ -51,23 +53,26 @@ services::LocalDateTime DateOption(const std::string& text, const std::tm& today
 }
 
 // The search document as the Reports tab builds it: each --where added as the Add
-// button adds a criterion ("&" written "&amp;"), the transaction type after them.
-std::string SearchDocumentOf(const ReportCommand& c) {
+// button adds a criterion ("&" written "&amp;"), the transaction type after them. As the
+// button adds nothing for an empty value, a --where without one adds nothing, and says
+// so on err: the search is then wider than the line may seem to ask.
+std::string SearchDocumentOf(const ReportCommand& c, std::ostream& err) {
   std::vector<std::string> criteria;
   for (const std::string& where : c.where) {
     const auto [field, value] = *WhereCriterion(where);
+    if (value.empty()) {
+      PrintMessage(err, "--where " + where + ": no value, so no criterion for " + field);
+      continue;
+    }
     criteria.push_back(SearchCriterion(field, SearchValue(value)));
   }
   return SearchDocument(criteria, c.transaction_type);
 }
 
 void CheckInputsTaken(const ReportCommand& c, Report report) {
-  const services::SoapOperation& operation = *services::kReportOperations.at(report);
   for (const auto& [field, option] : c.field_options) {
     if (option->count() == 0) continue;
-    const bool taken = std::ranges::any_of(
-        operation.fields, [&field = field](const services::SoapOperationField& f) { return f.element == field; });
-    if (!taken) {
+    if (!ReportReads(report, field)) {
       throw UsageError(option->get_name() + ": not an input of " + std::string(kReportNames.at(report)));
     }
   }
@@ -90,7 +95,7 @@ CommandResult RunReport(const ReportCommand& c, CommandContext& context) {
   inputs.gateway_id = c.gateway_id;
   inputs.max_records = c.max_records;
   inputs.record_count_only = c.record_count_only;
-  inputs.search_document = SearchDocumentOf(c);
+  inputs.search_document = SearchDocumentOf(c, context.console.err);
 
   const services::SoapOperation& operation = *services::kReportOperations.at(report);
   session.CheckTypedValues(operation, ReportValues(operation, inputs));
@@ -134,10 +139,10 @@ void AddInputOptions(CLI::App& command, ReportCommand& c) {
             .add_option("--where", c.where,
                         "a search criterion: the field (cardnumber, amount, cardid, server, clienttransref, "
                         "firstname, lastname, city, state, zip, email, cardpart, clientid, siteid, or any "
-                        "other name) and the value it must have; repeat for more")
+                        "other name) and the value it must have (none: no criterion); repeat for more")
             ->type_name("FIELD=VALUE")
             ->check([](const std::string& text) {
-              return WhereCriterion(text) ? std::string() : std::string("FIELD=VALUE, both given");
+              return WhereCriterion(text) ? std::string() : std::string("FIELD=VALUE, the field named");
             }));
   field(services::kSearchXMLField,
         command.add_option("--type", c.transaction_type, "the transaction type a search lists: ALL, AUTH, SALE, ...")
@@ -160,9 +165,10 @@ void AddReportCommand(CLI::App& app, CommandContext& context) {
       "and site id, to REPORTURLSSL (REPORTURL with --non-ssl) on the typed or the raw path. The records are laid "
       "out as the result grid shows them, by the window's own code: the first record's field names as the "
       "header row, each record's values by position, amounts right-aligned to 15 characters (reports 0 to 4 cut "
-      "the last two of their four decimals). The grid goes to standard output; any error message, \"No data "
-      "found\" and the number of records (\"Transactions\") to standard error, or into the output with --format "
-      "json.\n\nExit status: 0 when the report came (with records or none), 2 for the gateway's error answer, 3 for a "
+      "the last two of their four decimals; a character is never split). The grid goes to standard output; \"No data "
+      "found\" and the number of records (\"Transactions\") to standard error when the report came, its error "
+      "message alone when it did not, or all of them into the output with --format json.\n\nExit status: 0 when the "
+      "report came (with records or none), 2 for the gateway's error answer, 3 for a "
       "failed exchange or a reply that holds no report.");
   command->add_option("NAME", c->name, "the report")->type_name("NAME")->required()->check(ReportNameRefusal);
   AddGatewayOptions(*command, c->gateway);

@@ -1,5 +1,7 @@
 #include "cli/report_host.h"
 
+#include <algorithm>
+
 #include "app/logic/report_records.h"
 #include "cli/grid_output.h"
 #include "platform/error.h"
@@ -17,7 +19,7 @@ constexpr const char* kErrorMarker = ">Error<";
 }  // namespace
 
 CliReportHost::CliReportHost(Console& console, bool log_result_xml)
-    : log_result_xml_(log_result_xml), progress_(console.err, console.err_is_terminal, "records found") {
+    : log_result_xml_(log_result_xml), progress_(console, "records found") {
   // As a request leaves the grid before the call: 2 rows by 1 column, 1 fixed row.
   grid_.SetFixedRows(1);
 }
@@ -33,6 +35,10 @@ void CliReportHost::ProcessEvents() {
 void CliReportHost::ShowErrorAnswer(const std::string& message) {
   ++error_answers_;
   messages_.push_back(message);
+}
+
+void CliReportHost::SetAmountColumn(int column) {
+  if (std::ranges::find(amount_columns_, column) == amount_columns_.end()) amount_columns_.push_back(column);
 }
 
 void CliReportHost::ShowStatus(const std::string& caption) {
@@ -67,11 +73,13 @@ CommandResult CliReportHost::Result() {
   CommandResult result;
   if (grid_.RowCount() > 1) {
     result.shown.grid = std::move(grid_);
+    result.shown.padded_columns = amount_columns_;
   } else {
     result.shown.status = kNoDataFound;
   }
   result.shown.counts = {{"transactions", "Transactions", listed_}};
   result.shown.messages = messages_;
+  result.shown.answered = failures_ == 0 && error_answers_ == 0;
   result.log = log_.Lines();
   result.exit_code = failures_ > 0 ? kExchangeFailed : error_answers_ > 0 ? kErrorAnswer : kAllApproved;
   return result;

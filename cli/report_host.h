@@ -27,7 +27,8 @@ class CliReportHost final : public ReportRunHost {
   void ProcessEvents() override;
   void ShowErrorAnswer(const std::string& message) override;
   void ShowStatus(const std::string& caption) override;
-  void SetAmountColumn(int /*column*/) override {}
+  // Noted: the amount columns are padded to align them, which csv and json leave out.
+  void SetAmountColumn(int column) override;
   Log& log() override { return log_; }
   bool LogResultXml() const override { return log_result_xml_; }
   void SetTerminateEnabled(bool /*enabled*/) override {}
@@ -39,9 +40,10 @@ class CliReportHost final : public ReportRunHost {
   // layout (the window says "No data found" of it). The finishing runs in every case.
   void HandleReport(const ReportLayout& layout, const std::function<std::string()>& work);
 
-  // The result grid while the window would show it, "No data found" while it would
-  // not, the count of Label45 ("Transactions"), the messages, the log and the exit
-  // status. The grid is taken out of the host.
+  // The result grid while the window would show it, with its amount columns, "No data
+  // found" while it would not, the count of Label45 ("Transactions"), the messages, the
+  // log and the exit status. Answered when the report came, with records or none. The
+  // grid is taken out of the host.
   CommandResult Result();
 
  private:
@@ -53,6 +55,7 @@ class CliReportHost final : public ReportRunHost {
   int failures_ = 0;
   int found_ = 0;   // records found by the splitter so far
   int listed_ = 0;  // Label45
+  std::vector<int> amount_columns_;
   Progress progress_;
   bool laying_out_ = false;  // else splitting
 };

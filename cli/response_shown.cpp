@@ -7,6 +7,7 @@ CommandResult ResponseResult(CliHost& host) {
   result.shown.grid = host.TakeShownResponseGrid();
   result.shown.counts = {{"accepted", "Accepted", host.Accepted()}, {"declined", "Declined/Error", host.Declined()}};
   result.shown.messages = host.Messages();
+  result.shown.answered = host.Accepted() + host.Declined() > 0;
   result.log = host.LogLines();
   result.exit_code = host.Outcome();
   return result;

@@ -7,8 +7,8 @@ namespace kavron::cli {
 
 // How a command ends that shows the response grid: the grid as the window shows it,
 // the counts of its status bar ("Accepted", "Declined/Error"), the error messages, the
-// log, and the exit status the replies give.
-// The grid is taken out of the host.
+// log, and the exit status the replies give. Answered when a reply was counted (accepted
+// or declined). The grid is taken out of the host.
 CommandResult ResponseResult(CliHost& host);
 
 }  // namespace kavron::cli

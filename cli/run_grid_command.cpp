@@ -14,9 +14,10 @@ namespace {
 
 int RunGridCommand(Console& console, const OutputOptions& output, const std::function<CommandResult()>& body) {
   const auto fail = [&console](const char* message) {
-    console.err << TerminalText(message) << '\n';
+    PrintMessage(console.err, message);
     return kBadUsage;
   };
+  console.quiet = output.quiet;
   CommandResult result;
   try {
     if (!output.log_file.empty()) SaveLogFile({}, output.log_file);

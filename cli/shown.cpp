@@ -11,9 +11,9 @@ std::string TerminalText(std::string_view message) { return text::ReplaceAll(mes
 
 void PrintShown(Console& console, OutputFormat format, const Shown& shown) {
   if (format == OutputFormat::kJson) {
-    console.out << "{\"grid\":";
+    console.out << "{\"rows\":";
     if (shown.grid) {
-      WriteJsonRows(console.out, *shown.grid);
+      WriteJsonObjects(console.out, *shown.grid, shown.padded_columns);
     } else {
       console.out << "[]";
     }
@@ -23,7 +23,7 @@ void PrintShown(Console& console, OutputFormat format, const Shown& shown) {
       json += JsonString(count.key);
       json += ":" + std::to_string(count.value);
     }
-    if (!shown.status.empty()) json += ",\"status\":" + JsonString(shown.status);
+    if (shown.answered && !shown.status.empty()) json += ",\"status\":" + JsonString(shown.status);
     json += ",\"errors\":[";
     for (std::size_t i = 0; i < shown.messages.size(); ++i) {
       if (i > 0) json += ",";
@@ -39,7 +39,7 @@ void PrintShown(Console& console, OutputFormat format, const Shown& shown) {
         WriteTsv(console.out, *shown.grid);
         break;
       case OutputFormat::kCsv:
-        WriteCsv(console.out, *shown.grid);
+        WriteCsv(console.out, *shown.grid, shown.padded_columns);
         break;
       case OutputFormat::kTable:
         WriteTable(console.out, *shown.grid);
@@ -49,8 +49,9 @@ void PrintShown(Console& console, OutputFormat format, const Shown& shown) {
     }
   }
   console.out.flush();
-  for (const std::string& message : shown.messages) console.err << TerminalText(message) << '\n';
-  if (!shown.status.empty()) console.err << shown.status << '\n';
+  for (const std::string& message : shown.messages) PrintMessage(console.err, message);
+  if (!shown.answered || console.quiet) return;
+  if (!shown.status.empty()) PrintMessage(console.err, shown.status);
   for (const ShownCount& count : shown.counts) console.err << count.label << ": " << count.value << '\n';
 }
 

@@ -36,7 +36,7 @@ int RunTestData(const TestDataCommand& c, Console& console) {
       WriteBatchFile(c.output, lines);
     }
   } catch (const Error& error) {
-    console.err << error.what() << '\n';
+    PrintMessage(console.err, error.what());
     return kBadUsage;
   }
   return kAllApproved;
@@ -46,7 +46,7 @@ int RunTestData(const TestDataCommand& c, Console& console) {
 
 void AddTestDataCommand(CLI::App& app, CommandContext& context) {
   auto c = std::make_shared<TestDataCommand>();
-  c->expiry_year = std::to_string(context.today.tm_year + 1900);
+  c->expiry_year = DefaultTestExpiryYear(context.today.tm_year + 1900);
   CLI::App* command = app.add_subcommand("testdata", "Writes a batch file of test sales.");
   command->footer(
       "Writes the file the window's Generate Test Data writes: one line per record, each \"Sale\", an empty "
@@ -55,10 +55,13 @@ void AddTestDataCommand(CLI::App& app, CommandContext& context) {
   command->add_option("--count", c->count, "the number of records (0 or less: an empty file)")
       ->type_name("N")
       ->capture_default_str();
-  AddDelimiterOption(*command, c->delimiter);
+  AddDelimiterOption(*command, c->delimiter, EmptyDelimiter::kComma);
   command->add_flag("--quoted", c->quoted, "every field in quotation marks (\"Quoted Fields\")");
   command->add_option("--cvv2", c->cvv2, "the CVV2 of every record")->type_name("TEXT");
-  command->add_option("--exp-year", c->expiry_year, "the expiry year of every record (default: this year)")
+  command
+      ->add_option("--exp-year", c->expiry_year,
+                   "the expiry year of every record (default: two years on, so that every card is valid for the next "
+                   "twelve months at least)")
       ->type_name("TEXT");
   NamesSomething(command->add_option("--output", c->output, "the file to write (replaced); default: standard output")
                      ->type_name("FILE"),

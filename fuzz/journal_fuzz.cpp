@@ -1,8 +1,10 @@
 // Run journals as a crash, a power loss or a hand leave them: the reader never fails on
 // a text, keeps only whole lines (what it read ends at a line end), and reads back every
 // entry it accepted exactly as the writer writes it; the replay over lines whose
-// digests the text names counts each line once, in the state its record says. The same
-// text as a transaction reply gives a gate id that stands in it.
+// digests the text names counts each line once, in the state its record says, and a
+// replay in a boot not known (after a restart: every intent may have lost the lines
+// after it) leaves no line unsent that the replay in the boot of the first intent takes
+// as handled. The same text as a transaction reply gives a gate id that stands in it.
 //
 // Input: the journal's text.
 #include <string>
@@ -36,18 +38,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const kavron::JournalEntry& entry : parsed.entries) {
     if (!entry.digest.empty() && digests.size() < 64) digests.push_back(entry.digest);
   }
-  const kavron::JournalReview review =
-      kavron::ReviewJournal(parsed.entries, digests, digests.empty() ? "" : digests[0]);
-  Require(review.lines.size() == digests.size(), "one record per line");
-  std::int64_t sent = 0, flagged = 0, in_doubt = 0;
-  for (const kavron::LineRecord& record : review.lines) {
-    sent += record.state == kavron::LineRecord::State::kSent;
-    flagged += record.state == kavron::LineRecord::State::kFlagged;
-    in_doubt += record.state == kavron::LineRecord::State::kInDoubt;
-    Require(record.state == kavron::LineRecord::State::kUnsent || kavron::JournalTimeValue(record.time).has_value(),
-            "a line's record has its time");
+  std::string boot = "a boot";
+  for (const kavron::JournalEntry& entry : parsed.entries) {
+    if (entry.event == kavron::JournalEvent::kIntent) {
+      boot = entry.boot;
+      break;
+    }
   }
-  Require(review.sent == sent && review.flagged == flagged && review.in_doubt == in_doubt, "the counts are the lines'");
+  const std::string file_digest = digests.empty() ? "" : digests[0];
+  const kavron::JournalReview review = kavron::ReviewJournal(parsed.entries, digests, file_digest, boot);
+  const kavron::JournalReview restarted = kavron::ReviewJournal(parsed.entries, digests, file_digest, "");
+  for (const kavron::JournalReview* r : {&review, &restarted}) {
+    Require(r->lines.size() == digests.size(), "one record per line");
+    std::int64_t sent = 0, flagged = 0, in_doubt = 0;
+    for (const kavron::LineRecord& record : r->lines) {
+      sent += record.state == kavron::LineRecord::State::kSent;
+      flagged += record.state == kavron::LineRecord::State::kFlagged;
+      in_doubt += record.state == kavron::LineRecord::State::kInDoubt;
+      Require(record.state == kavron::LineRecord::State::kUnsent || kavron::JournalTimeValue(record.time).has_value(),
+              "a line's record has its time");
+    }
+    Require(r->sent == sent && r->flagged == flagged && r->in_doubt == in_doubt, "the counts are the lines'");
+  }
+  for (std::size_t i = 0; i < digests.size(); ++i) {
+    const bool handled = review.lines[i].state != kavron::LineRecord::State::kUnsent;
+    Require(!handled || restarted.lines[i].state != kavron::LineRecord::State::kUnsent,
+            "a restart leaves no line unsent that was handled");
+    Require(review.lines[i].state != kavron::LineRecord::State::kSent || restarted.lines[i] == review.lines[i],
+            "a line sent stays sent as it was");
+  }
 
   const std::string gate_id = kavron::GateIdOfReply(text);
   Require(gate_id.empty() || text.find(gate_id) != std::string_view::npos, "a reply's gate id stands in it");

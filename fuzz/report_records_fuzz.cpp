@@ -5,7 +5,8 @@
 // then keeps the count while it shows the share laid out, a percentage that only
 // rises, from 0 and below 100; a run that is not stopped lists every record found, a row for each; a stop while
 // splitting lists nothing; a stop while laying out lists no more than was found; the
-// grid keeps at least one row and one column, and the count is its rows below the header.
+// grid keeps at least one row and one column, and the count is its rows below the header;
+// a reply that is valid UTF-8 gives cells that are (an amount cut never splits a character).
 //
 // Input: one byte choosing the report (its value modulo 6), one byte naming the pump at
 // which Terminate comes (0: never), then the reply text.
@@ -15,6 +16,7 @@
 #include "app/logic/report_records.h"
 #include "fuzz/fuzz_support.h"
 #include "grid/memory_grid.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -107,6 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(listed == 0, "a stop while splitting lists nothing");
   } else {
     Require(listed <= window.statuses, "a stop while laying out lists no more than was found");
+  }
+  if (kavron::text::IsUtf8(reply)) {
+    const kavron::GridCells& cells = window.grid.Cells();
+    for (int row = 0; row < cells.RowsWritten(); ++row) {
+      for (const kavron::GridCells::Entry& cell : cells.RowCells(row)) {
+        Require(kavron::text::IsUtf8(cell.text), "a UTF-8 reply gives UTF-8 cells", cell.text);
+      }
+    }
   }
   return 0;
 }

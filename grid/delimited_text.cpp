@@ -25,12 +25,27 @@ void AppendField(std::string& out, std::string_view field, char separator) {
   out.push_back('"');
 }
 
+// The number of columns up to the last one that holds a text in any of rows.
+int WrittenColumns(const Grid& grid, std::span<const int> rows) {
+  int written = 0;
+  for (const int row : rows) {
+    for (int col = grid.ColCount() - 1; col >= written; --col) {
+      if (!grid.Cell(col, row).empty()) {
+        written = col + 1;
+        break;
+      }
+    }
+  }
+  return written;
+}
+
 }  // namespace
 
 std::string DelimitedRows(const Grid& grid, std::span<const int> rows, Delimiters delimiters) {
+  const int columns = WrittenColumns(grid, rows);
   std::string out;
   for (const int row : rows) {
-    for (int col = 0; col < grid.ColCount(); ++col) {
+    for (int col = 0; col < columns; ++col) {
       if (col > 0) out.push_back(delimiters.separator);
       AppendField(out, grid.Cell(col, row), delimiters.separator);
     }

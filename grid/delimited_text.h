@@ -24,7 +24,9 @@ inline constexpr Delimiters kCsv{',', "\r\n"};
 inline constexpr Delimiters kTsv{'\t', "\n"};
 
 // The grid's rows in the order given, each as one line of its cells in columns 0 to
-// ColCount() - 1 (cells stored beyond the count are not shown, so not written). A
+// ColCount() - 1 (cells stored beyond the count are not shown, so not written), less
+// the trailing columns that are empty in every one of these rows, header included (a
+// reply's grid ends in such a column). A
 // field that holds the separator, a double quote, CR or LF is enclosed in double
 // quotes with every double quote in it doubled; other fields are written as they
 // stand, spaces included. The text's bytes are the cells' own (UTF-8).

@@ -43,20 +43,42 @@ void SyncedAppender::Append(std::string_view bytes) {
 }
 
 void SyncedAppender::Sync() {
-  Flush();
+  // Whatever the thread's flush under way has reached: all written now is flushed here.
+  FlushThrough(size_);
   if (const int error = flush_error_.load(); error != 0) throw FileError("Cannot write file", path_, error);
 }
 
+void SyncedAppender::SyncSoon() {
+  {
+    const std::lock_guard lock(mutex_);
+    soon_ = true;
+  }
+  wake_.notify_one();
+}
+
 void SyncedAppender::Flush() {
-  if (!dirty_.exchange(false)) return;
-  if (::fdatasync(fd_) != 0) flush_error_ = errno;
+  if (dirty_.exchange(false)) FlushThrough(size_);
+}
+
+void SyncedAppender::FlushThrough(std::size_t size) {
+  if (durable_size_ >= size) return;
+  // What was written before the flush began is on the disk once it has succeeded.
+  if (::fdatasync(fd_) != 0) {
+    flush_error_ = errno;
+    return;
+  }
+  // The thread's flush and Sync() may end in either order: the larger size holds.
+  std::size_t durable = durable_size_;
+  while (durable < size && !durable_size_.compare_exchange_weak(durable, size)) {
+  }
 }
 
 void SyncedAppender::FlushEvery(std::chrono::milliseconds interval) {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    wake_.wait_for(lock, interval, [this] { return stop_; });
+    wake_.wait_for(lock, interval, [this] { return stop_ || soon_; });
     if (stop_) break;
+    soon_ = false;
     lock.unlock();
     Flush();
     lock.lock();

@@ -29,23 +29,33 @@ class SyncedAppender {
   // Throws kavron::Error "Cannot write file "<path>". <reason>", also when an earlier
   // flush failed.
   void Append(std::string_view bytes);
-  // Flushes to the disk now; throws as Append.
+  // Flushes to the disk now (when done, DurableSize() is Size()); throws as Append.
   void Sync();
+  // Has the thread flush what was appended now, without waiting for the interval's end
+  // nor for the flush.
+  void SyncSoon();
   // The file's size: the bytes kept and those appended.
   std::size_t Size() const { return size_; }
+  // The bytes known to be on the disk: the file's size at the start of the latest flush
+  // that succeeded; 0 before the first.
+  std::size_t DurableSize() const { return durable_size_; }
 
  private:
   void Flush();
+  // Flushes when the disk has less than size bytes of the file.
+  void FlushThrough(std::size_t size);
   void FlushEvery(std::chrono::milliseconds interval);
 
   std::string path_;
   int fd_ = -1;
-  std::size_t size_ = 0;
+  std::atomic<std::size_t> size_ = 0;
+  std::atomic<std::size_t> durable_size_ = 0;
   std::atomic<bool> dirty_ = false;
   std::atomic<int> flush_error_ = 0;  // errno of a failed flush, 0 for none
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
+  bool soon_ = false;  // SyncSoon() asked for a flush
   std::thread flusher_;
 };
 

@@ -1,46 +1,42 @@
 #include "ui/control_mnemonics.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QEvent>
-#include <QKeySequence>
-#include <QShortcutEvent>
-#include <QWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace kavron::ui {
 namespace {
 
-// Watches the shortcut events of one window: an ambiguous one that a visible,
-// enabled button of the window answers by its mnemonic is turned into its click.
-class MnemonicFilter : public QObject {
+// A key press reaches a control only when no shortcut took it: a mnemonic's Alt and
+// letter, seen here, answer none.
+class AltKeyFilter : public QObject {
  public:
-  explicit MnemonicFilter(QWidget* window) : QObject(window), window_(window) {}
+  using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Shortcut) return false;
-    auto* shortcut = static_cast<QShortcutEvent*>(event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!shortcut->isAmbiguous() || widget == nullptr || widget->window() != window_) return false;
-    QAbstractButton* button = VisibleButtonFor(shortcut->key());
-    if (button == nullptr) return false;
-    button->setFocus(Qt::ShortcutFocusReason);
-    button->animateClick();  // as a mnemonic presses a button
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl with Alt is AltGr on some keyboards, which types characters.
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (!modifiers.testFlag(Qt::AltModifier) || modifiers.testFlag(Qt::ControlModifier)) return false;
+    if (key->text().isEmpty() || !key->text().front().isPrint()) return false;
+    if (qobject_cast<QMenu*>(watched) != nullptr || qobject_cast<QMenuBar*>(watched) != nullptr) return false;
+    if (!watched->isWidgetType()) return false;
+    QApplication::beep();
     return true;
   }
-
- private:
-  QAbstractButton* VisibleButtonFor(const QKeySequence& key) const {
-    for (QAbstractButton* button : window_->findChildren<QAbstractButton*>()) {
-      if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == key) return button;
-    }
-    return nullptr;
-  }
-
-  QWidget* window_;
 };
 
 }  // namespace
 
-void PreferControlMnemonics(QWidget* window) { qApp->installEventFilter(new MnemonicFilter(window)); }
+void KeepAltKeysOutOfControls() {
+  static AltKeyFilter* const filter = [] {
+    auto* installed = new AltKeyFilter(qApp);
+    qApp->installEventFilter(installed);
+    return installed;
+  }();
+  static_cast<void>(filter);
+}
 
 }  // namespace kavron::ui

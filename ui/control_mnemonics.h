@@ -1,14 +1,12 @@
 #pragma once
 
-class QWidget;
-
 namespace kavron::ui {
 
-// Gives the mnemonics of the buttons and check boxes shown in window priority over
-// the menu bar's: when a key such as Alt+U is both a button's ("&Update") and a
-// menu's ("&Utilities"), it presses the visible button instead of leaving the key
-// ambiguous (which would only move the focus). Without a visible button of that
-// mnemonic the menu takes the key as usual.
-void PreferControlMnemonics(QWidget* window);
+// Alt with a letter that no mnemonic of the window answers is dropped, with a beep,
+// before it reaches a control: an edit would otherwise take the letter as typed text
+// (Alt+T after a report, with Terminate disabled, typed "t" into Tran Type) and a list
+// would search for it. Open menus keep their keys. Installed once for the application;
+// later calls do nothing.
+void KeepAltKeysOutOfControls();
 
 }  // namespace kavron::ui

@@ -1,10 +1,14 @@
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QTranslator>
 #include <algorithm>
 #include <vector>
 
@@ -25,6 +29,42 @@ QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The message box's button that shows and hides the details, with a mnemonic (Alt+D),
+// which the box's own texts lack.
+class DetailsButtonTexts final : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+
+  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+    if (qstrcmp(context, "QMessageBox") == 0) {
+      if (qstrcmp(source, "Show Details...") == 0) return QStringLiteral("Show &Details...");
+      if (qstrcmp(source, "Hide Details...") == 0) return QStringLiteral("Hide &Details...");
+    }
+    return QTranslator::translate(context, source, disambiguation, n);
+  }
+
+  bool isEmpty() const override { return false; }
+};
+
+void GiveTheDetailsButtonAMnemonic() {
+  static const bool installed = QCoreApplication::installTranslator(new DetailsButtonTexts(qApp));
+  static_cast<void>(installed);
+}
+
+// The box as wide as the longest line of its details needs (up to what the desktop
+// allows a message box), so that a URL there stays on one line.
+void FitDetails(QMessageBox& box, const QString& details) {
+  const QFontMetrics metrics(box.font());
+  int widest = 0;
+  for (const QString& line : details.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  // The details' frame, margins and scroll bar.
+  constexpr int kDetailsChrome = 48;
+  auto* layout = qobject_cast<QGridLayout*>(box.layout());
+  if (layout == nullptr) return;
+  layout->addItem(new QSpacerItem(widest + kDetailsChrome, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  layout->rowCount(), 0, 1, layout->columnCount());
+}
+
 // The program's message texts break lines with CR LF; a label breaks them at LF.
 QString ShownText(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -37,8 +77,10 @@ class QtDialogs final : public Dialogs {
 
   void DetailedMessage(QWidget* parent, Icon icon, const QString& title, const QString& text,
                        const QString& details) override {
+    GiveTheDetailsButtonAMnemonic();
     QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Ok, parent);
     box.setDetailedText(details);
+    if (!details.isEmpty()) FitDetails(box, details);
     box.exec();
   }
 

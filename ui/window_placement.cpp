@@ -39,6 +39,17 @@ QPoint CentredOver(const QWidget& window, const QSize& size) {
   return KeptOnScreen(placed).topLeft();
 }
 
+QPoint CascadedFrom(const QWidget& last, const QSize& size) {
+  // A desktop that has not told the frame yet: a title bar's usual height.
+  constexpr int kDefaultStep = 24;
+  const int title = FrameMargins(last).top();
+  const int step = title > 0 ? title : kDefaultStep;
+  const QRect area = AvailableAreaFor(last.frameGeometry());
+  QRect placed(last.frameGeometry().topLeft() + QPoint(step, step), size);
+  if (!area.contains(placed)) placed.moveTopLeft(area.topLeft());
+  return placed.topLeft();
+}
+
 QMargins FrameMargins(const QWidget& window) {
   const QRect frame = window.frameGeometry();
   const QRect client = window.geometry();

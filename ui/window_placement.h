@@ -18,6 +18,11 @@ QRect KeptOnScreen(const QRect& rect);
 // included), kept on screen.
 QPoint CentredOver(const QWidget& window, const QSize& size);
 
+// The top-left corner (of the frame) for a new window of frame size size opened after
+// last: one title bar's height right of and below last's, so that last's title stays in
+// sight; back at the top-left corner of the available area when it would not fit there.
+QPoint CascadedFrom(const QWidget& last, const QSize& size);
+
 // The width of window's frame on each side, as far as the desktop has told: none for a
 // window never shown, and on some desktops none for a window hidden again.
 QMargins FrameMargins(const QWidget& window);

@@ -7,6 +7,7 @@
 #include "app/logic/report_request.h"
 #include "app/logic/request_document.h"
 #include "app/logic/transact_calls.h"
+#include "app/logic/typed_fields.h"
 #include "build_constants.h"
 #include "log/log.h"
 #include "platform/error.h"
@@ -116,7 +117,7 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
   }
 
   if (options.typed_path) {
-    const std::vector<services::SoapField> fields = services::TypedFields(operation, values);
+    const std::vector<services::SoapField> fields = TypedFieldsNamingTheField(operation, values);
     services::SoapClient& component = typed_.at(static_cast<std::size_t>(operation.service->id));
     component.SetURL(std::string(options.address.empty() ? operation.service->built_in_address : options.address));
     echo_log_ = &log;

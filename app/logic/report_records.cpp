@@ -6,6 +6,7 @@
 #include "app/logic/error_answer.h"
 #include "grid/fit_grid_column.h"
 #include "platform/text.h"
+#include "platform/utf8_text.h"
 
 namespace kavron {
 
@@ -50,15 +51,26 @@ bool NextField(std::string_view record, std::size_t at, Field& field) {
   return true;
 }
 
+// Amounts and their header are cut and padded in characters where they are valid UTF-8
+// (a "€" is one), and in bytes where they are not: either way no character is split.
+std::size_t AmountUnits(std::string_view text) { return text::IsUtf8(text) ? text::CharacterCount(text) : text.size(); }
+
 }  // namespace
 
 std::string PaddedToAmountWidth(std::string_view text) {
-  std::string padded(kAmountWidth - std::min(kAmountWidth, text.size()), ' ');
+  std::string padded(kAmountWidth - std::min(kAmountWidth, AmountUnits(text)), ' ');
   return padded.append(text);
 }
 
 std::string PaddedAmount(std::string_view value, bool four_decimals) {
-  if (four_decimals) value.remove_suffix(std::min<std::size_t>(2, value.size()));
+  if (four_decimals) {
+    const bool utf8 = text::IsUtf8(value);
+    for (int cut = 0; cut < 2 && !value.empty(); ++cut) {
+      // A character's continuation bytes, then its first byte.
+      while (utf8 && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80) value.remove_suffix(1);
+      value.remove_suffix(1);
+    }
+  }
   return PaddedToAmountWidth(value);
 }
 

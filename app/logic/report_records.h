@@ -57,10 +57,12 @@ std::string LayingOutCaption(std::size_t records, int percent);
 
 // An amount value as the result grid shows it: with four_decimals less its last two
 // characters, then padded on the left with spaces to 15 characters (a longer value is
-// neither padded nor cut).
+// neither padded nor cut). Characters are counted as UTF-8 where value is valid UTF-8,
+// as bytes where it is not, so that no character is ever split.
 std::string PaddedAmount(std::string_view value, bool four_decimals);
 
-// The text padded on the left with spaces to 15 characters: an amount column's header.
+// The text padded on the left with spaces to 15 characters (counted as PaddedAmount
+// counts them): an amount column's header.
 std::string PaddedToAmountWidth(std::string_view text);
 
 // The finishing of a report in the grid: the row and the column kept free for the next

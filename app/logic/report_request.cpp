@@ -1,8 +1,10 @@
 #include "app/logic/report_request.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
+#include "services/report_operations.h"
 #include "services/reports_contract.h"
 
 namespace kavron {
@@ -36,6 +38,11 @@ std::string Value(const services::SoapOperationField& field, const ReportInputs&
 }
 
 }  // namespace
+
+bool ReportReads(Report report, std::string_view element) {
+  return std::ranges::any_of(services::kReportOperations.at(report)->fields,
+                             [element](const services::SoapOperationField& field) { return field.element == element; });
+}
 
 std::vector<std::string> ReportValues(const services::SoapOperation& operation, const ReportInputs& inputs) {
   std::vector<std::string> values;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/logic/connection_settings.h"
 #include "app/logic/gateway_client.h"
+#include "app/logic/report_list.h"
 #include "app/logic/report_records.h"
 #include "services/soap_operation.h"
 #include "services/xml_date_time.h"
@@ -52,6 +54,10 @@ std::string ShortDate(const services::LocalDateTime& date);
 // the local time zone's offset when it is a date-time; "true" or "false" for the
 // record-count-only flag.
 std::vector<std::string> ReportValues(const services::SoapOperation& operation, const ReportInputs& inputs);
+
+// Whether the request of report sends the field named element (services' field names:
+// "SiteID", "BatchID", ...): the inputs a report reads.
+bool ReportReads(Report report, std::string_view element);
 
 // The path "Use HTTPRIO" selects; both paths go to request_url ("" on the typed path: the
 // reports service's built-in address), and log the raw envelope before the post.

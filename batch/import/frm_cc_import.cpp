@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "ui/guarded.h"
 #include "ui/network_wait_pump.h"
 #include "ui/status_bar.h"
+#include "ui/status_message.h"
 
 namespace kavron {
 
@@ -35,6 +37,8 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kBoxHeight = 17;
 constexpr int kListFontPixels = 13;
+// The least width of the progress bar and the run's message right of the status panels.
+constexpr int kLeastEndWidth = 16;
 constexpr int kColumnGap = 4;
 // The columns of check boxes, and the other delimiter's entry right of "Other Delimited".
 constexpr int kOptionsLeft = 175;
@@ -96,7 +100,9 @@ TfrmccImport::TfrmccImport(ImportWindowHost& host, QWidget* parent) : QMainWindo
   BuildStatusBar();
   ConnectHandlers();
 
-  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  // As wide as the status bar's panels need at least, where the desktop's font is wider
+  // than the one the window was laid out for.
+  setMinimumSize(std::max(kMinimumWidth, StatusBar->minimumSizeHint().width()), kMinimumHeight);
   resize(kClientWidth, kClientHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -158,6 +164,16 @@ void TfrmccImport::BuildStatusBar() {
   ProgressBar->setTextVisible(false);
   ProgressBar->hide();
   StatusBar->addPermanentWidget(ProgressBar, 1);
+  RunEnd = Named<ui::StatusMessage>("RunEnd");
+  StatusBar->addPermanentWidget(RunEnd, 1);
+  // Both take the room the panels leave (at the window's default width the message's
+  // first word, which says how the run ended), never more. The window's frame resizes
+  // it: a size grip would take the room of that word.
+  for (QWidget* end : {static_cast<QWidget*>(ProgressBar), static_cast<QWidget*>(RunEnd)}) {
+    end->setMinimumWidth(kLeastEndWidth);
+    end->setSizePolicy(QSizePolicy::Ignored, end->sizePolicy().verticalPolicy());
+  }
+  StatusBar->setSizeGripEnabled(false);
   setStatusBar(StatusBar);
 }
 
@@ -167,6 +183,12 @@ void TfrmccImport::ConnectHandlers() {
   ConnectGuarded(btnProcess, &QPushButton::clicked, this, &TfrmccImport::btnProcessClick);
   ConnectGuarded(btnCancel, &QPushButton::clicked, this, &TfrmccImport::btnCancelClick);
   ConnectGuarded(btnClose, &QPushButton::clicked, this, &TfrmccImport::btnCloseClick);
+  // Escape closes the window as Close does, but not while a run goes: there Cancel asks first.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (!import_.Processing()) close();
+  });
 }
 
 }  // namespace kavron

@@ -19,7 +19,8 @@ class ImportWindowHost;
 
 namespace ui {
 class StatusBar;
-}
+class StatusMessage;
+}  // namespace ui
 
 // The batch import window: loads a batch file into its list and submits the lines one
 // by one through the main window's transaction submission, counting replies in its
@@ -64,6 +65,8 @@ class TfrmccImport : public QMainWindow {
   // Right of the status bar's panels while a run is going: the records handled over the
   // records loaded when it began. Hidden otherwise.
   QProgressBar* ProgressBar;
+  // In the same place once a run has ended: how it ended.
+  ui::StatusMessage* RunEnd;
   // The open dialog's set-up.
   struct {
     QString InitialDir;
@@ -82,6 +85,11 @@ class TfrmccImport : public QMainWindow {
   bool FormCloseQuery() const;
   void FormClose();
   void FormResize();
+
+  // The program is asked to stop (a stop signal): a run under way stops as after a
+  // confirmed cancel, without the question, and a Process waiting for an answer sends
+  // nothing.
+  void StopRun();
 
   // The run's line format from the delimiter and quoting boxes: TAB when "Tab
   // Delimited" is ticked, else the first character of the other delimiter when "Other
@@ -111,6 +119,8 @@ class TfrmccImport : public QMainWindow {
   void BuildStatusBar();
   void ConnectHandlers();
   void SetButtons(bool process, bool cancel, bool import, bool close);
+  // Says in the status bar how the run ended.
+  void ShowRunEnd(BatchRunEnd end);
   // The list shows the lines still to be sent.
   void ShowLines();
   // Saves the flagged lines not saved yet and says where they are, when there are any.
@@ -118,6 +128,8 @@ class TfrmccImport : public QMainWindow {
 
   ImportWindowHost& host_;
   BatchImport import_;
+  bool stopping_ = false;          // StopRun() was called
+  bool cancel_confirmed_ = false;  // in the run going or last ended
 };
 
 }  // namespace kavron

@@ -21,6 +21,7 @@
 #include "ui/dialogs.h"
 #include "ui/guarded.h"
 #include "ui/pump.h"
+#include "ui/status_message.h"
 
 namespace kavron {
 namespace {
@@ -75,6 +76,8 @@ void TfrmccImport::btnImportClick() {
   OpenDialog.InitialDir = QFileInfo(*file).absolutePath();
   TellInvalidChargeTypesSaved();
   import_.Import(QFile::encodeName(*file).toStdString(), host_.Journals());
+  setWindowTitle(QFileInfo(*file).fileName() + " - " + kCaption);
+  RunEnd->Show(QString());
   ShowLines();
   SetHorizontalScrollBar();
   Label2->setText(QString::number(import_.Lines().size()));
@@ -144,6 +147,8 @@ void TfrmccImport::btnProcessClick() {
   if (!format) return;
   if (import_.ResumeChoicePending() && !AskResume()) return;
   if (!SettleLinesInDoubt(*format)) return;
+  // Asked to stop while a question was up.
+  if (stopping_) return;
   ImportRunHost run_host(*this);
   const ui::PumpIntervalScope batch_pace(ui::kBatchPumpIntervalMs);
   // The progress bar, shown while sending, goes however the run ends.
@@ -151,7 +156,11 @@ void TfrmccImport::btnProcessClick() {
     QProgressBar* bar;
     ~HideProgress() { bar->hide(); }
   } hide_progress{ProgressBar};
-  switch (import_.Run(host_, run_host, {.format = *format, .allow_duplicates = cbkAllowDuplicates->isChecked()})) {
+  cancel_confirmed_ = false;
+  const BatchRunEnd end =
+      import_.Run(host_, run_host, {.format = *format, .allow_duplicates = cbkAllowDuplicates->isChecked()});
+  ShowRunEnd(end);
+  switch (end) {
     case BatchRunEnd::kNotStarted:
       return;
     case BatchRunEnd::kAllSent:
@@ -164,14 +173,47 @@ void TfrmccImport::btnProcessClick() {
     case BatchRunEnd::kCancelled:
       ShowLines();
       lbCCDataIn->repaint();
+      // The lines handled have left the list (and the file): the count is of those left.
+      Label2->setText(QString::number(import_.Lines().size()));
       SetButtons(!import_.Lines().empty(), false, true, true);
+      return;
+  }
+}
+
+void TfrmccImport::ShowRunEnd(BatchRunEnd end) {
+  ProgressBar->hide();  // first: the two never take room side by side
+  RunEnd->show();
+  const std::int32_t handled = import_.ProcessedCount();
+  const QString left = QStringLiteral("%1 left to send.").arg(import_.Lines().size());
+  switch (end) {
+    case BatchRunEnd::kNotStarted:
+      RunEnd->Show(QStringLiteral("Not started: nothing was sent."));
+      return;
+    case BatchRunEnd::kAllSent:
+      RunEnd->Show(QStringLiteral("Done: all %1 records handled.").arg(handled));
+      return;
+    case BatchRunEnd::kStopped:
+      RunEnd->Show(QStringLiteral("Stopped before record %1; the file is unchanged.").arg(handled + 1));
+      return;
+    case BatchRunEnd::kCancelled:
+      RunEnd->Show(cancel_confirmed_ ? QStringLiteral("Cancelled after record %1: ").arg(handled) + left
+                                     : QStringLiteral("Failed at record %1: ").arg(handled + 1) + left);
       return;
   }
 }
 
 void TfrmccImport::btnCancelClick() {
   ImportRunHost run_host(*this);
-  if (import_.RequestCancel(run_host)) btnCancel->setEnabled(false);
+  if (!import_.RequestCancel(run_host)) return;
+  cancel_confirmed_ = true;
+  btnCancel->setEnabled(false);
+}
+
+void TfrmccImport::StopRun() {
+  stopping_ = true;
+  if (!import_.Cancel()) return;
+  cancel_confirmed_ = true;
+  btnCancel->setEnabled(false);
 }
 
 void TfrmccImport::btnCloseClick() { close(); }

@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 #include "ui/pump.h"
 #include "ui/status_bar.h"
+#include "ui/status_message.h"
 
 namespace kavron {
 
@@ -26,6 +27,7 @@ void ImportRunHost::ShowRunning() {
   QProgressBar& progress = *window_.ProgressBar;
   progress.setRange(0, static_cast<int>(window_.Import().Lines().size()));
   progress.setValue(0);
+  window_.RunEnd->hide();
   progress.show();
 }
 

@@ -199,7 +199,7 @@ void TfrmLogViewer::sbtnPrintClick() {
   }
   const QString title = PrintJobTitle(clock_(), QLocale::system());
   printer.setDocName(title);
-  PrintLog(log_.Lines(), Result->font(), title, printer);
+  PrintLog(log_.Lines(), PrintFont(Result->font()), title, printer);
 }
 
 }  // namespace kavron

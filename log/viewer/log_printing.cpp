@@ -1,5 +1,6 @@
 #include "log/viewer/log_printing.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -146,6 +147,16 @@ Error OpenError(const QPrinter& printer) {
 }
 
 }  // namespace
+
+QFont PrintFont(const QFont& text_font) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (text_font.pointSizeF() > 0) {
+    font.setPointSizeF(text_font.pointSizeF());
+  } else {
+    font.setPixelSize(text_font.pixelSize());
+  }
+  return font;
+}
 
 // Laid out twice: once to count the pages for the footers, once to draw them.
 void PrintLog(const std::vector<std::string>& lines, const QFont& font, const QString& title, QPrinter& printer) {

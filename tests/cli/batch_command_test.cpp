@@ -95,7 +95,7 @@ TEST_P(BatchRun, DeclinesAndErrorAnswersDoNotStopTheRun) {
                          "Declined\t05\tDo Not Honor\t100001\t\tSale\t10.05\tMC\t4444\t\t1\t\n"
                          "Approved\t0\tApproved\t100002\t915838\tSale\t10.00\tVISA\t1111\t\t1\t\n");
   EXPECT_EQ(run.err,
-            "Transaction Error: 12 response: Invalid Card\n"
+            "kavron: Transaction Error: 12 response: Invalid Card\n"
             "Accepted: 1\nDeclined/Error: 1\nTrans: 3\nInvalid Charge Type: 0\n");
 
   WriteBatch({kApproved, kDeclined});
@@ -125,16 +125,16 @@ TEST_P(BatchRun, DuplicatesAreLetThroughOnlyWhenAllowed) {
   EXPECT_THAT(Sent("allow_duplicates"), ElementsAre("no", "no", "yes", "yes"));
 }
 
+// The message names the line and the option to change; with nothing sent there is
+// nothing to count.
 TEST_P(BatchRun, AFirstLineThatDoesNotFitSendsNothing) {
   WriteBatch({std::string(kApproved) + ",extra", kApproved2});
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 64);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "Imported Data does not match Import Data Definition\nData can not be processed...\n\n"
-            "Select or Create a definition that matches the import file.\n\nLine 1 has 9 fields; the definition "
-            "has 8.\n"
-            "Accepted: 0\nDeclined/Error: 0\nTrans: 0\nInvalid Charge Type: 0\n");
+            "kavron: Line 1 has 9 fields where a record has 8, read with --delimiter comma. Nothing was sent.\n"
+            "kavron: Run it with the --delimiter the file was written with.\n");
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
   EXPECT_EQ(FileText(), Lines({std::string(kApproved) + ",extra", kApproved2}));
 }
@@ -144,8 +144,10 @@ TEST_P(BatchRun, ALaterLineThatDoesNotFitStopsTheRunBeforeIt) {
   WriteBatch({kApproved, kApproved2, "Sale,,4111111111111111,,12,2099,1.00", kDeclined});
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 64);
-  EXPECT_THAT(run.err, StartsWith("Imported Data does not match Import Data Definition\n"));
-  EXPECT_THAT(run.err, HasSubstr("\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+  EXPECT_EQ(run.err,
+            "kavron: Line 3 has 7 fields where a record has 8, read with --delimiter comma. The run stopped before "
+            "it.\nkavron: Run it with the --delimiter the file was written with.\n"
+            "Accepted: 2\nDeclined/Error: 0\nTrans: 2\nInvalid Charge Type: 0\n");
   EXPECT_EQ(sandbox_.Received().size(), 2u);
   EXPECT_EQ(FileText(), Lines({kApproved, kApproved2, "Sale,,4111111111111111,,12,2099,1.00", kDeclined}));
 }
@@ -154,8 +156,10 @@ TEST_P(BatchRun, AnInvalidChargeTypeIsNotSentAndKeptInTheErrorsFile) {
   WriteBatch({kApproved, "Refund,,4111111111111111,,12,2099,1.00,9", kApproved2});
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 64);
-  EXPECT_EQ(run.err, "Your Invalid Charge Type transactions have been saved to:\n" + File() +
-                         ".Errors\nAccepted: 2\nDeclined/Error: 0\nTrans: 3\nInvalid Charge Type: 1\n");
+  EXPECT_EQ(run.err,
+            "kavron: Not sent, for a charge type that is no credit card type: line 2.\n"
+            "kavron: Your Invalid Charge Type transactions have been saved to:\nkavron: " +
+                File() + ".Errors\nAccepted: 2\nDeclined/Error: 0\nTrans: 3\nInvalid Charge Type: 1\n");
   EXPECT_EQ(sandbox_.Received().size(), 2u);
   EXPECT_EQ(ReadFileBytes(File() + ".Errors"), "Refund,,4111111111111111,,12,2099,1.00,9\r\n");
 }
@@ -164,7 +168,7 @@ TEST_P(BatchRun, ALineHoldingMarkupStopsTheRunBeforeIt) {
   WriteBatch({kApproved, "Sale,,4111111111111111,,12,2099,1.00<x>,9"});
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 64);
-  EXPECT_THAT(run.err, StartsWith("Line 2 holds \"<\", \">\" or \"&\""));
+  EXPECT_THAT(run.err, StartsWith("kavron: Line 2 holds \"<\", \">\" or \"&\""));
   EXPECT_EQ(sandbox_.Received().size(), 1u);
 }
 
@@ -177,10 +181,10 @@ TEST_P(BatchRun, AFailedSubmissionEndsTheRunAndTakesTheRecordsSentOutOfTheFile) 
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_THAT(run.err,
-              HasSubstr("\n\nThe request had gone out when the connection failed: the gateway may have received it. "
-                        "Look for it in Open Batch before you send it again.\n\nThe run stopped at line 2, which stays "
-                        "in the list and in the imported file.\n"
-                        "The record handled before it was taken out of both, so that a re-import does not "
+              HasSubstr("\nkavron:\nkavron: The request had gone out when the connection failed: the gateway may have "
+                        "received it. Look for it in Open Batch before you send it again.\nkavron:\nkavron: The run "
+                        "stopped at line 2, which stays in the list and in the imported file.\n"
+                        "kavron: The record handled before it was taken out of both, so that a re-import does not "
                         "send them again.\nAccepted: 1\nDeclined/Error: 0\nTrans: 1\n"));
   EXPECT_EQ(FileText(), Lines({kApproved2, kDeclined}));
 }
@@ -196,10 +200,10 @@ TEST_P(BatchRun, ASoapFaultStopsTheRunAtItsRecord) {
   const std::string junit = (settings_.Folder() / "junit.xml").native();
   const CliRun run = Run({"--junit", junit, "--allow-duplicates"});
   EXPECT_EQ(run.exit_code, 3);
-  EXPECT_THAT(run.err, StartsWith("Gateway busy, try later\n\nThe run stopped at line 3, which stays in the list and "
-                                  "in the imported file.\n"));
-  EXPECT_THAT(run.err, HasSubstr("\nThe 2 records handled before it were taken out of both, so that a re-import "
-                                 "does not send them again.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+  EXPECT_THAT(run.err, StartsWith("kavron: Gateway busy, try later\nkavron:\nkavron: The run stopped at line 3, which "
+                                  "stays in the list and in the imported file.\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nkavron: The 2 records handled before it were taken out of both, so that a "
+                                 "re-import does not send them again.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
   EXPECT_EQ(FileText(), Lines({kDeclined, kErrorAnswer, kApproved}));
   EXPECT_EQ(sandbox_.Received().size(), 3u);
 
@@ -220,10 +224,9 @@ TEST_P(BatchRun, TheCountsInJson) {
   WriteBatch({kDeclined, kErrorAnswer});
   const CliRun run = Run({"--format", "json"});
   EXPECT_EQ(run.out,
-            "{\"grid\":[[\"result\",\"responsecode\",\"description\",\"gateid\",\"authcode\",\"transtype\","
-            "\"amount\",\"cardtype\",\"last4\",\"client_transref\",\"batchnumber\",\"\"],[\"Declined\",\"05\","
-            "\"Do Not Honor\",\"100001\",\"\",\"Sale\",\"10.05\",\"MC\",\"4444\",\"\",\"1\",\"\"]],"
-            "\"accepted\":0,\"declined\":1,\"trans\":2,\"invalid_charge_types\":0,"
+            "{\"rows\":[{\"result\":\"Declined\",\"responsecode\":\"05\",\"description\":\"Do Not Honor\","
+            "\"gateid\":\"100001\",\"transtype\":\"Sale\",\"amount\":\"10.05\",\"cardtype\":\"MC\",\"last4\":\"4444\","
+            "\"batchnumber\":\"1\"}],\"accepted\":0,\"declined\":1,\"trans\":2,\"invalid_charge_types\":0,"
             "\"errors\":[\"Transaction Error: 12 response: Invalid Card\"]}\n");
   EXPECT_EQ(run.err, "");
 }
@@ -258,8 +261,9 @@ TEST_P(BatchRun, TheJUnitReportHasATestCasePerRecord) {
       {"line 2: Sale 10.05, invoice 1003", "failure", "declined", "Declined 05 Do Not Honor"},
       {"line 3: Sale 1.00, invoice 1004", "failure", "error answer", "Transaction Error: 12 response: Invalid Card"},
       {"line 4: Refund 1.00, invoice 9", "error", "invalid charge type",
-       "Invalid Charge Type: the record was not sent"},
-      {"line 5", "error", "does not fit", "Imported Data does not match Import Data Definition"},
+       "Invalid Charge Type \"Refund\": the record was not sent"},
+      {"line 5", "error", "does not fit",
+       "Line 5 has 6 fields where a record has 8, read with --delimiter comma. The run stopped before it."},
       {"line 6: Sale 7.25, invoice 1002", "skipped", "not sent", "The run ended before this record"},
   };
   std::size_t i = 0;
@@ -281,9 +285,8 @@ TEST_P(BatchRun, TheJUnitReportHasATestCasePerRecord) {
   EXPECT_EQ(i, expected.size());
   // The whole mismatch text in the element, the reply's fields as the case's output.
   EXPECT_EQ(std::string(suite.find_child_by_attribute("testcase", "name", "line 5").child("error").text().get()),
-            "Imported Data does not match Import Data Definition\nData can not be processed...\n\n"
-            "Select or Create a definition that matches the import file.\n\nLine 5 has 6 fields; the definition "
-            "has 8.");
+            "Line 5 has 6 fields where a record has 8, read with --delimiter comma. The run stopped before it.\n"
+            "Run it with the --delimiter the file was written with.");
   EXPECT_THAT(std::string(suite.first_child().child("system-out").text().get()),
               HasSubstr("result=Approved\nresponsecode=0\ndescription=Approved\ngateid=100001\n"));
 }
@@ -291,12 +294,12 @@ TEST_P(BatchRun, TheJUnitReportHasATestCasePerRecord) {
 TEST_P(BatchRun, AFileThatCannotBeReadOrHoldsNothing) {
   const CliRun missing = RunCli({"batch", "run", "/nonexistent/batch.ccdata", "--settings", settings_.File()});
   EXPECT_EQ(missing.exit_code, 64);
-  EXPECT_EQ(missing.err, "Cannot open file \"/nonexistent/batch.ccdata\". No such file or directory\n");
+  EXPECT_EQ(missing.err, "kavron: Cannot open file \"/nonexistent/batch.ccdata\". No such file or directory\n");
 
   WriteBatch({});
   const CliRun empty = Run();
   EXPECT_EQ(empty.exit_code, 64);
-  EXPECT_EQ(empty.err, "The imported file holds no lines: there is nothing to process.\n");
+  EXPECT_EQ(empty.err, "kavron: The imported file holds no lines: there is nothing to process.\n");
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
 
@@ -305,7 +308,7 @@ TEST_P(BatchRun, AJUnitFileThatCannotBeWrittenStopsTheRunBeforeAnythingIsSent) {
   const std::string junit = (settings_.Folder() / "missing" / "junit.xml").native();
   const CliRun run = Run({"--junit", junit});
   EXPECT_EQ(run.exit_code, 64);
-  EXPECT_THAT(run.err, StartsWith("Cannot create file \"" + junit + "\". No such file or directory"));
+  EXPECT_THAT(run.err, StartsWith("kavron: Cannot create file \"" + junit + "\". No such file or directory"));
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
 

@@ -68,10 +68,10 @@ TEST_F(BatchResume, AFileRunBeforeIsRefusedUntilResumeOrResendSaysWhatToDo) {
   const CliRun refused = Run();
   EXPECT_EQ(refused.exit_code, 64);
   EXPECT_THAT(refused.err,
-              MatchesRegex("This file was run before: its latest run began on [0-9-]+ at [0-9:]+ and stopped at line "
-                           "3, which does not fit or holds markup.\nOf its 4 lines, 2 were sent.\nNothing was sent. "
-                           "Run the command again with --resume to skip the lines already sent, or with --resend to "
-                           "send every line again.\n"));
+              MatchesRegex("kavron: This file was run before: its latest run began on [0-9-]+ at [0-9:]+ and stopped "
+                           "at line 3, which does not fit or holds markup.\nkavron: Of its 4 lines, 2 were sent.\n"
+                           "kavron: Nothing was sent. Run the command again with --resume to skip the lines already "
+                           "sent, or with --resend to send every line again.\n"));
   EXPECT_EQ(refused.out, "");
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 
@@ -126,12 +126,12 @@ TEST_F(BatchResume, ALineInDoubtThatTheReportsServiceCannotSettleIsNamedUntilAnO
 
   const CliRun refused = Run({"--resume"});
   EXPECT_EQ(refused.exit_code, 64);
-  EXPECT_THAT(refused.err, StartsWith("Line 1 was being sent on "));
-  EXPECT_THAT(refused.err, HasSubstr(" when that run ended, and whether the gateway received it cannot be told: the "
-                                     "reports service could not be asked ("));
-  EXPECT_THAT(refused.err, EndsWith(".\nLook for it in the open batch.\nNothing was sent. Run the command again with "
-                                    "--resume and --skip-in-doubt if the gateway received it, or --resend-in-doubt "
-                                    "if it did not.\n"));
+  EXPECT_THAT(refused.err, StartsWith("kavron: Line 1 may have been sent on "));
+  EXPECT_THAT(refused.err, HasSubstr(" by a run that ended before the answer came, and whether the gateway received "
+                                     "it cannot be told: the reports service could not be asked ("));
+  EXPECT_THAT(refused.err, EndsWith(".\nkavron: Look for it in the open batch.\nkavron: Nothing was sent. Run the "
+                                    "command again with --resume and --skip-in-doubt if the gateway received it, or "
+                                    "--resend-in-doubt if it did not.\n"));
   EXPECT_THAT(Sent(), IsEmpty());
 
   EXPECT_EQ(Run({"--resume", "--skip-in-doubt"}).exit_code, 0);
@@ -160,10 +160,11 @@ TEST_F(BatchResume, AJournalThatCannotBeTrustedNeedsResend) {
     SCOPED_TRACE(option);
     const CliRun refused = *option == '\0' ? Run() : Run({option});
     EXPECT_EQ(refused.exit_code, 64);
-    EXPECT_THAT(refused.err, MatchesRegex("The run journal .*\\.journal is damaged \\(line 1: not the start of a run "
-                                          "journal\\)\\.\nWhat earlier runs of this file sent cannot be told from "
-                                          "it\\.\nNothing was sent\\. Run the command again with --resend to send "
-                                          "every line \\(the journal is kept aside under another name\\)\\.\n"));
+    EXPECT_THAT(refused.err, MatchesRegex("kavron: The run journal .*\\.journal is damaged \\(line 1: not the start "
+                                          "of a run journal\\)\\.\nkavron: What earlier runs of this file sent cannot "
+                                          "be told from it\\.\nkavron: Nothing was sent\\. Run the command again with "
+                                          "--resend to send every line \\(the journal is kept aside under another "
+                                          "name\\)\\.\n"));
   }
   EXPECT_THAT(Sent(), IsEmpty());
   EXPECT_EQ(Run({"--resend", "--allow-duplicates"}).exit_code, 0);

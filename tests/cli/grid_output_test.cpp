@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ std::string Written(void (*write)(std::ostream&, const MemoryGrid&), const Memor
   return out.str();
 }
 
+std::string Written(void (*write)(std::ostream&, const MemoryGrid&, std::span<const int>), const MemoryGrid& grid,
+                    std::vector<int> padded_columns = {}) {
+  std::ostringstream out;
+  write(out, grid, padded_columns);
+  return out.str();
+}
+
 const Rows kAwkward = {{"name", "value", ""}, {"a\tb", "line\nbreak\\", ""}, {"x,y", "say \"hi\"", ""}};
 
 TEST(GridOutput, TsvKeepsEveryRowOnOneLineOfAsManyCells) {
@@ -44,6 +52,14 @@ TEST(GridOutput, TsvKeepsEveryRowOnOneLineOfAsManyCells) {
 TEST(GridOutput, CsvQuotesWhatNeedsIt) {
   EXPECT_EQ(Written(WriteCsv, GridOf(kAwkward)),
             "name,value,\r\na\tb,\"line\nbreak\\\",\r\n\"x,y\",\"say \"\"hi\"\"\",\r\n");
+}
+
+// A report's amount column is padded on the left to 15 characters to align it: CSV
+// leaves that out, of the header too; the blanks of other cells stay.
+TEST(GridOutput, CsvLeavesOutThePaddingOfPaddedColumns) {
+  const MemoryGrid grid = GridOf({{"gate id", "         amount", "note"}, {" 7", "          12.34", "  x "}, {"8"}});
+  EXPECT_EQ(Written(WriteCsv, grid, {1}), "gate id,amount,note\r\n 7,12.34,  x \r\n8,,\r\n");
+  EXPECT_EQ(Written(WriteTsv, grid), "gate id\t         amount\tnote\n 7\t          12.34\t  x \n8\t\t\n");
 }
 
 TEST(GridOutput, TableAlignsByCharactersAndLeavesOutEmptyColumns) {
@@ -70,7 +86,35 @@ TEST(GridOutput, JsonEscapesAndTakesStrayBytesAsLatin1) {
   EXPECT_EQ(JsonString("Zo\xc3\xab"), "\"Zo\xc3\xab\"");                  // valid UTF-8 as it is
   EXPECT_EQ(JsonString("Zo\xeb"), "\"Zo\xc3\xab\"");                      // Latin-1 e with diaeresis
   EXPECT_EQ(JsonString("\xed\xa0\x80"), "\"\xc3\xad\xc2\xa0\xc2\x80\"");  // a surrogate is not UTF-8
-  EXPECT_EQ(Written(WriteJsonRows, GridOf({{"a", ""}, {"b", "c"}})), "[[\"a\",\"\"],[\"b\",\"c\"]]");
+}
+
+// The rows below the header as objects keyed by the header: the padded column without
+// its padding, of its name too; a name that repeats numbered, past the names the header
+// holds itself; an empty cell no member; the header alone no object.
+TEST(GridOutput, JsonRowsAreObjectsKeyedByTheHeader) {
+  struct Case {
+    const char* what;
+    Rows rows;
+    std::vector<int> padded;
+    std::string json;
+  };
+  const std::vector<Case> cases = {
+      {"padding off",
+       {{"gateid", "         amount"}, {"7", "          12.34"}, {"8", "               "}},
+       {1},
+       R"([{"gateid":"7","amount":"12.34"},{"gateid":"8"}])"},
+      {"repeated names",
+       {{"id", "id", "id_2", "id", ""}, {"a", "b", "c", "d", "e"}},
+       {},
+       R"([{"id":"a","id_3":"b","id_2":"c","id_4":"d","":"e"}])"},
+      {"escapes", {{"say \"hi\""}, {"line\nbreak"}}, {}, R"([{"say \"hi\"":"line\nbreak"}])"},
+      {"empty cells", {{"a", "b"}, {"", ""}, {"", "x"}}, {}, R"([{},{"b":"x"}])"},
+      {"the header alone", {{"a", "b"}}, {}, "[]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Written(WriteJsonObjects, GridOf(c.rows), c.padded), c.json);
+  }
 }
 
 // A grid of 100,000 columns with a text in three cells, one of them beyond the column
@@ -90,10 +134,9 @@ TEST(GridOutput, AWideGridThatHoldsLittleIsWrittenWhole) {
   const std::string row_of_commas(kCols - 1, ',');
   EXPECT_EQ(Written(WriteCsv, grid),
             "first" + row_of_commas + "\r\n" + row_of_commas + "last\r\n" + row_of_commas + "\r\n");
-  std::string empties;
-  for (int c = 1; c < kCols; ++c) empties += ",\"\"";
-  EXPECT_EQ(Written(WriteJsonRows, grid), "[[\"first\"" + empties + "],[\"\"" + empties.substr(0, empties.size() - 3) +
-                                              ",\"last\"],[\"\"" + empties + "]]");
+  // The header's empty name repeats in every column but the first: the last one's is
+  // numbered 99,999.
+  EXPECT_EQ(Written(WriteJsonObjects, grid), "[{\"_99999\":\"last\"},{}]");
   EXPECT_EQ(Written(WriteTable, grid), "first\n-----  ----\n       last\n\n");
 }
 

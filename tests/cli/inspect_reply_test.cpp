@@ -16,6 +16,7 @@ using ::testing::HasSubstr;
 std::string ReplyFile(const std::string& name) { return (FixturesFolder() / "replies" / name).native(); }
 
 // The counts and the messages go to standard error; the exit status is the replies'.
+// An error answer alone leaves nothing to count: the message stands alone.
 TEST(InspectReply, CountsAndMessagesOnStandardError) {
   struct Case {
     std::vector<std::string> replies;
@@ -27,7 +28,8 @@ TEST(InspectReply, CountsAndMessagesOnStandardError) {
       {{"sale_approved_typed.xml", "sale_declined_typed.xml"}, 1, "Accepted: 1\nDeclined/Error: 1\n"},
       {{"error_invalid_card_typed.xml", "sale_declined_typed.xml"},
        2,
-       "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 1\n"},
+       "kavron: Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 1\n"},
+      {{"error_invalid_card_typed.xml"}, 2, "kavron: Transaction Error: 12 response: Invalid Card\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.replies.front());
@@ -43,7 +45,6 @@ TEST(InspectReply, AnErrorAnswerAloneShowsNoGrid) {
   const CliRun run = RunCli({"inspect", "reply", ReplyFile("error_invalid_card_typed.xml")});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 0\n");
 }
 
 // The window shows an empty grid for a text that holds no reply, and no message;
@@ -57,7 +58,7 @@ TEST(InspectReply, ATextWithoutAReplyIsAFailure) {
   const CliRun run = RunCli({"inspect", "reply", "--format", "tsv", (folder / "fault.xml").native()});
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_EQ(run.out, "\n\n");  // the empty grid the window shows: two rows of one empty cell
-  EXPECT_EQ(run.err, "The reply holds no answer of the gateway\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(run.err, "kavron: The reply holds no answer of the gateway\n");
 }
 
 TEST(InspectReply, JsonCarriesTheGridTheCountsAndTheMessages) {
@@ -65,8 +66,8 @@ TEST(InspectReply, JsonCarriesTheGridTheCountsAndTheMessages) {
                              ReplyFile("nested_typed.xml")});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out,
-            "{\"grid\":[[\"result\",\"responsecode\",\"note kind=\\\"x\\\"\",\"a\",\"b\",\"\"],"
-            "[\"Approved\",\"0\",\"hi\",\"1\",\"2\",\"\"]],\"accepted\":1,\"declined\":0,"
+            "{\"rows\":[{\"result\":\"Approved\",\"responsecode\":\"0\",\"note kind=\\\"x\\\"\":\"hi\",\"a\":\"1\","
+            "\"b\":\"2\"}],\"accepted\":1,\"declined\":0,"
             "\"errors\":[\"Transaction Error: 12 response: Invalid Card\"]}\n");
   EXPECT_EQ(run.err, "");
 }
@@ -83,7 +84,7 @@ TEST(InspectReply, AFileThatCannotBeReadIsBadUsageAndShowsNothing) {
   const CliRun run = RunCli({"inspect", "reply", ReplyFile("sale_raw.xml"), "/nonexistent/reply.xml"});
   EXPECT_EQ(run.exit_code, 64);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Cannot open file \"/nonexistent/reply.xml\". No such file or directory\n");
+  EXPECT_EQ(run.err, "kavron: Cannot open file \"/nonexistent/reply.xml\". No such file or directory\n");
 }
 
 // With --log the parser's pieces are logged, as with "Log Result XML".

@@ -1,11 +1,13 @@
 // The program kavron as a user starts it: its help, its version, bad usage, the
 // settings file beside it, a transaction's exit status and output through a pipe,
-// Ctrl-C during a batch run.
+// Ctrl-C, SIGTERM and SIGHUP during a batch run.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <thread>
 
@@ -81,19 +83,22 @@ TEST(KavronProgram, BadUsageIsExitStatus64WithTheReasonOnStandardError) {
       {{"report"}, "NAME is required"},
       {{"report", "refunds"}, "NAME: not a report: open-batch (0), "},
       {{"report", "batch-history", "--start-date", "15.03.2031"}, "--start-date: a date as yyyy-mm-dd"},
-      {{"report", "search-transactions", "--where", "city"}, "--where: FIELD=VALUE, both given"},
+      {{"report", "search-transactions", "--where", "city"}, "--where: FIELD=VALUE, the field named"},
       {{"batch"}, "A command is required"},
       {{"batch", "run"}, "FILE is required"},
       {{"inspect", "report", "0"}, "FILE is required"},
-      {{"testdata", "--delimiter", ""}, "--delimiter: comma, tab or one character (not a line end)"},
+      {{"testdata", "--delimiter", "\n"}, "--delimiter: comma, tab or a character that is not a line end"},
+      {{"batch", "run", "sales.ccdata", "--delimiter", ""},
+       "--delimiter: an empty value names no delimiter: give the one the file was written with (comma, tab or the "
+       "character)"},
   };
   for (const auto& [line, reason] : lines) {
     SCOPED_TRACE(reason);
     const Finished run = RunProgram(line);
     EXPECT_EQ(run.exit_code, 64);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, StartsWith(reason));
-    EXPECT_THAT(run.err, HasSubstr("\nRun with --help or --help-all for more information.\n"));
+    EXPECT_THAT(run.err, StartsWith("kavron: " + reason));
+    EXPECT_THAT(run.err, HasSubstr("\nkavron: Run kavron --help, or kavron help COMMAND, for more information.\n"));
   }
 }
 
@@ -147,7 +152,7 @@ TEST(KavronProgram, ReadsTheClientsSettingsFileByTheClientsRule) {
                    {"XDG_DATA_HOME=" + (folder / "data").native(), "XDG_CONFIG_HOME=" + (folder / "config").native()},
                    (folder / "cli" / "kavron").native());
     EXPECT_EQ(run.exit_code, 2);  // the sandbox's answer: nothing to close
-    EXPECT_EQ(run.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+    EXPECT_EQ(run.err, "kavron: Transaction Error: 30 response: No Open Batch\n");
   }
 }
 
@@ -163,9 +168,9 @@ TEST(KavronProgram, ASettingsFileThatCannotBeReadIsBadUsageNamingTheFileAndWhy) 
     std::string file;
     std::string reason;
   } cases[] = {
-      {missing, "Unable to read " + missing + ": No such file or directory\n"},
-      {in_missing_folder, "Unable to read " + in_missing_folder + ": No such file or directory\n"},
-      {a_folder, "Unable to read " + a_folder + ": It is not a regular file\n"},
+      {missing, "kavron: Unable to read " + missing + ": No such file or directory\n"},
+      {in_missing_folder, "kavron: Unable to read " + in_missing_folder + ": No such file or directory\n"},
+      {a_folder, "kavron: Unable to read " + a_folder + ": It is not a regular file\n"},
   };
   for (const auto& c : cases) {
     for (const char* command : {"transaction", "close-batch", "report", "batch"}) {
@@ -181,13 +186,14 @@ TEST(KavronProgram, ASettingsFileThatCannotBeReadIsBadUsageNamingTheFileAndWhy) 
   }
 }
 
-// Ctrl-C during a batch run is the import window's confirmed Cancel: the record under
-// way is finished, the run stops before the next, and the records handled leave the
-// file, so that running it again does not send them twice. The program then ends as
-// SIGINT ends one, its output and files written.
-class CtrlC : public ::testing::Test {
+// Ctrl-C during a batch run is the import window's confirmed Cancel, and so are SIGTERM
+// (what timeout, CI runners and a shutdown send) and SIGHUP: the record under way is
+// finished, the run stops before the next, and the records handled leave the file, so
+// that running it again does not send them twice. The program then ends as the signal
+// ends one, its output and files written.
+class StopSignal : public ::testing::TestWithParam<int> {
  protected:
-  CtrlC() {
+  StopSignal() {
     WriteFileBytes(File(), std::string(kLines));
     sandbox_.InjectFault({});                                          // the first record at once
     sandbox_.InjectFault({.delay = std::chrono::milliseconds(1500)});  // the second waits
@@ -195,12 +201,10 @@ class CtrlC : public ::testing::Test {
 
   std::string File() const { return (settings_.Folder() / "batch.ccdata").native(); }
   std::string JUnit() const { return (settings_.Folder() / "junit.xml").native(); }
-  std::unique_ptr<ChildProcess> Start() {
-    return std::make_unique<ChildProcess>(
-        KAVRON_PROGRAM,
-        std::vector<std::string>{"batch", "run", File(), "--settings", settings_.File(), "--raw", "--junit", JUnit()},
-        std::vector<std::string>{"XDG_DATA_HOME=" + (settings_.Folder() / "data").native()});
+  std::vector<std::string> Args() const {
+    return {"batch", "run", File(), "--settings", settings_.File(), "--raw", "--junit", JUnit()};
   }
+  std::unique_ptr<ChildProcess> Start() { return std::make_unique<ChildProcess>(KAVRON_PROGRAM, Args()); }
   // Until the sandbox has received the second record.
   void AwaitSecondRecord() {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -220,11 +224,15 @@ class CtrlC : public ::testing::Test {
   SandboxSettings settings_{sandbox_};
 };
 
-TEST_F(CtrlC, FinishesTheRecordUnderWayAndTakesTheRecordsHandledOutOfTheFile) {
+std::string SignalName(const ::testing::TestParamInfo<int>& info) { return sigabbrev_np(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP), SignalName);
+
+TEST_P(StopSignal, FinishesTheRecordUnderWayAndTakesTheRecordsHandledOutOfTheFile) {
   const std::unique_ptr<ChildProcess> run = Start();
   AwaitSecondRecord();
-  run->Signal(SIGINT);
-  EXPECT_EQ(run->Wait(), 128 + SIGINT);
+  run->Signal(GetParam());
+  EXPECT_EQ(run->Wait(), 128 + GetParam());
   EXPECT_EQ(sandbox_.Received().size(), 2u);
   EXPECT_EQ(ReadFileBytes(File()),
             "Sale,,4111111111111111,,12,2099,3.00,3\r\n"
@@ -232,34 +240,72 @@ TEST_F(CtrlC, FinishesTheRecordUnderWayAndTakesTheRecordsHandledOutOfTheFile) {
   EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100001\t"));
   EXPECT_THAT(run->Out(), HasSubstr("\nApproved\t0\tApproved\t100002\t"));
   EXPECT_THAT(run->Err(),
-              HasSubstr("Cancelling: the record under way is finished, then the records handled leave the file.\n"));
-  EXPECT_THAT(run->Err(), HasSubstr("Cancelled before line 3: the 2 records handled were taken out of " + File() +
-                                    ", which holds the 2 lines left.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+              HasSubstr("kavron: Cancelling: the record under way is finished, then the records handled leave the "
+                        "file.\n"));
+  EXPECT_THAT(run->Err(),
+              HasSubstr("kavron: Cancelled before line 3: the 2 records handled were taken out of " + File() +
+                        ", which holds the 2 lines left.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
 
+  // The report written at the end: the two lines sent passed, the two left were not sent.
   pugi::xml_document junit;
   ASSERT_TRUE(junit.load_file(JUnit().c_str()));
   const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
   EXPECT_EQ(std::string(suite.attribute("tests").value()), "4");
   EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
   EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
+  EXPECT_EQ(std::string(suite.attribute("errors").value()), "0");
+  const struct {
+    const char* name;
+    const char* skipped;  // the skipped element's type; "" for a case that passed
+  } cases[] = {
+      {"line 1: Sale 10.00, invoice 1", ""},
+      {"line 2: Sale 7.25, invoice 2", ""},
+      {"line 3: Sale 3.00, invoice 3", "not sent"},
+      {"line 4: Sale 4.00, invoice 4", "not sent"},
+  };
+  pugi::xml_node testcase = suite.child("testcase");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testcase);
+    EXPECT_EQ(std::string(testcase.attribute("name").value()), c.name);
+    EXPECT_EQ(std::string(testcase.child("skipped").attribute("type").value()), c.skipped);
+    testcase = testcase.next_sibling("testcase");
+  }
 }
 
-// A second Ctrl-C ends the program at once, as SIGINT does: nothing is taken out of the file.
-TEST_F(CtrlC, ASecondOneEndsTheProgramAtOnce) {
-  const std::unique_ptr<ChildProcess> run = Start();
-  AwaitSecondRecord();
-  run->Signal(SIGINT);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  run->Signal(SIGINT);
-  EXPECT_EQ(run->Wait(), 128 + SIGINT);
-  EXPECT_EQ(ReadFileBytes(File()), kLines);
-  EXPECT_EQ(run->Out(), "");
-  // The JUnit report written before the run says that it did not end.
-  pugi::xml_document junit;
-  ASSERT_TRUE(junit.load_file(JUnit().c_str()));
-  const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
-  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "4");
-  EXPECT_EQ(std::string(suite.child("testcase").child("skipped").attribute("message").value()), "The run did not end");
+// A second stop signal, of any kind, ends the program at once, as by default: nothing is
+// taken out of the file, and the journal tells the next run what was sent.
+TEST_P(StopSignal, ASecondOneEndsTheProgramAtOnce) {
+  const int second = GetParam() == SIGTERM ? SIGINT : SIGTERM;
+  for (const int then : {GetParam(), second}) {
+    SCOPED_TRACE(sigabbrev_np(then));
+    WriteFileBytes(File(), std::string(kLines));
+    std::filesystem::remove_all(settings_.Folder() / "state");
+    sandbox_.ClearReceived();
+    if (then == second) {
+      sandbox_.InjectFault({});
+      sandbox_.InjectFault({.delay = std::chrono::milliseconds(1500)});
+    }
+    const std::unique_ptr<ChildProcess> run = Start();
+    AwaitSecondRecord();
+    run->Signal(GetParam());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run->Signal(then);
+    EXPECT_EQ(run->Wait(), 128 + then);
+    EXPECT_EQ(ReadFileBytes(File()), kLines);
+    EXPECT_EQ(run->Out(), "");
+    // The JUnit report written before the run says that it did not end.
+    pugi::xml_document junit;
+    ASSERT_TRUE(junit.load_file(JUnit().c_str()));
+    const pugi::xml_node suite = junit.child("testsuites").child("testsuite");
+    EXPECT_EQ(std::string(suite.attribute("skipped").value()), "4");
+    EXPECT_EQ(std::string(suite.child("testcase").child("skipped").attribute("message").value()),
+              "The run did not end");
+
+    const Finished again = RunProgram(Args());
+    EXPECT_EQ(again.exit_code, 64);
+    EXPECT_THAT(again.err, HasSubstr("Of its 4 lines, 1 was sent, and 1 "));
+  }
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(LogOptionFile, ALogFileThatCannotBeWrittenStopsTheCommandBeforeAnythingIsSe
   const CliRun run = RunCli({"transaction", "--settings", settings.File(), "--raw", "--log", log, "--amount", "1.00"});
   EXPECT_EQ(run.exit_code, 64);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Cannot create file \"" + log + "\". No such file or directory\n");
+  EXPECT_EQ(run.err, "kavron: Cannot create file \"" + log + "\". No such file or directory\n");
   EXPECT_THAT(sandbox.Received(), IsEmpty());
 }
 

@@ -170,8 +170,8 @@ std::map<std::string, std::vector<OptionCase>> EveryOption(const OptionForms& t)
                                            {"typed", ""},
                                            {"raw", ""},
                                            {"connect-to", t.ConnectToClosedPort()}};
-  const std::vector<OptionCase> output = {
-      {"format", "json"}, {"log", t.Out("log.txt")}, {"help", ""}, {"help-all", ""}};
+  const std::vector<OptionCase> output = {{"format", "json"}, {"quiet", ""},    {"log", t.Out("log.txt")},
+                                          {"help", ""},       {"help-all", ""}, {"version", ""}};
   const auto joined = [](std::vector<OptionCase> a, const std::vector<OptionCase>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -224,7 +224,7 @@ std::map<std::string, std::vector<OptionCase>> EveryOption(const OptionForms& t)
                                                      {"resend-in-doubt", ""},
                                                      {"skip-in-doubt", ""}})},
       {"inspect reply", joined(output, {{"close-batch", ""}})},
-      {"inspect report", {{"format", "json"}, {"help", ""}, {"help-all", ""}}},
+      {"inspect report", {{"format", "json"}, {"quiet", ""}, {"help", ""}, {"help-all", ""}, {"version", ""}}},
       {"testdata",
        {{"count", "2"},
         {"delimiter", "tab"},
@@ -233,7 +233,8 @@ std::map<std::string, std::vector<OptionCase>> EveryOption(const OptionForms& t)
         {"exp-year", "2031"},
         {"output", t.Out("test.ccdata")},
         {"help", ""},
-        {"help-all", ""}}},
+        {"help-all", ""},
+        {"version", ""}}},
   };
 }
 
@@ -278,8 +279,10 @@ TEST_F(OptionForms, EveryOptionReadsItsValueAlikeInEachFormAndAnEmptyOneAsEmpty)
         const Outcome given = Run(with({option}));
         const Outcome empty = Run(with({option + "="}));
         EXPECT_EQ(empty.exit_code, 64);
-        EXPECT_EQ(empty.err, option + "= gives an empty value to a flag, which takes none: write " + option +
-                                 " alone, or leave it out\nRun with --help or --help-all for more information.\n");
+        EXPECT_EQ(empty.err, "kavron: " + option + "= gives an empty value to a flag, which takes none: write " +
+                                 option +
+                                 " alone, or leave it out\nkavron: Run kavron --help, or kavron help COMMAND, for "
+                                 "more information.\n");
         EXPECT_TRUE(empty.requests.empty() && empty.files.empty() && empty.out.empty());
         EXPECT_NE(given.exit_code, 64) << given;
         continue;

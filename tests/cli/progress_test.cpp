@@ -34,7 +34,7 @@ TEST(Progress, Lines) {
 TEST(Progress, AShortRunShowsNone) {
   FakeClock clock;
   std::ostringstream err;
-  Progress progress(err, true, "records", [&] { return clock.Now(); });
+  Progress progress(err, Progress::Style::kBar, "records", [&] { return clock.Now(); });
   progress.Update(1, 2, "");
   clock.Advance(900ms);
   progress.Update(2, 2, "");
@@ -45,7 +45,7 @@ TEST(Progress, AShortRunShowsNone) {
 TEST(Progress, OnATerminalOneLineRedrawnInPlaceAtMostEveryTenthOfASecond) {
   FakeClock clock;
   std::ostringstream err;
-  Progress progress(err, true, "records", [&] { return clock.Now(); });
+  Progress progress(err, Progress::Style::kBar, "records", [&] { return clock.Now(); });
   clock.Advance(1s);
   progress.Update(1, 4, "");  // the first is drawn at once
   clock.Advance(50ms);
@@ -66,7 +66,7 @@ TEST(Progress, OnATerminalOneLineRedrawnInPlaceAtMostEveryTenthOfASecond) {
 TEST(Progress, ElsewherePlainLinesEveryFiveSeconds) {
   FakeClock clock;
   std::ostringstream err;
-  Progress progress(err, false, "records", [&] { return clock.Now(); });
+  Progress progress(err, Progress::Style::kLines, "records", [&] { return clock.Now(); });
   for (int done = 1; done <= 12; ++done) {
     clock.Advance(1s);
     progress.Update(done, 12, "");
@@ -81,12 +81,26 @@ TEST(Progress, ElsewherePlainLinesEveryFiveSeconds) {
             "[##############################] 12/12 records  1.0/s\n");
 }
 
+// --quiet: no progress at all, however long the run; a message still shows.
+TEST(Progress, QuietDrawsNothingButItsMessages) {
+  FakeClock clock;
+  std::ostringstream err;
+  Progress progress(err, Progress::Style::kNone, "records", [&] { return clock.Now(); });
+  for (int done = 1; done <= 12; ++done) {
+    clock.Advance(1s);
+    progress.Update(done, 12, "");
+  }
+  progress.Message("a message");
+  progress.Finish();
+  EXPECT_EQ(err.str(), "a message\n");
+}
+
 // A report counts the records it finds, then those it lays out: each stage its own
 // rate, one line on a terminal.
 TEST(Progress, ANextStageHasARateOfItsOwn) {
   FakeClock clock;
   std::ostringstream err;
-  Progress progress(err, true, "records found", [&] { return clock.Now(); });
+  Progress progress(err, Progress::Style::kBar, "records found", [&] { return clock.Now(); });
   clock.Advance(500ms);
   progress.Update(1000, 0, "");  // too soon for a first draw
   clock.Advance(500ms);

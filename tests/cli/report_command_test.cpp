@@ -146,14 +146,15 @@ TEST_P(ReportCommand, WithoutRecordsNoGridIsShown) {
   const CliRun run = Report("batch-history");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "No data found\nTransactions: 0\n");
+  EXPECT_EQ(run.err, "kavron: No data found\nTransactions: 0\n");
 }
 
+// No report came: the error alone, not "No data found" and a count as if one had.
 TEST_P(ReportCommand, TheGatewaysErrorAnswerIsExitStatus2) {
   const CliRun run = Report("transaction-details", {"--gateway-id", "999"});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Transaction Error: 25 response: Transaction Not Found\nNo data found\nTransactions: 0\n");
+  EXPECT_EQ(run.err, "kavron: Transaction Error: 25 response: Transaction Not Found\n");
 }
 
 // Both paths raise the fault's text and fail the exchange.
@@ -162,7 +163,7 @@ TEST_P(ReportCommand, ASoapFaultFailsTheExchange) {
   const CliRun run = Report("open-batch");
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Gateway busy\nNo data found\nTransactions: 0\n");
+  EXPECT_EQ(run.err, "kavron: Gateway busy\n");
 }
 
 TEST_P(ReportCommand, ATransportFailureFailsTheExchange) {
@@ -170,8 +171,8 @@ TEST_P(ReportCommand, ATransportFailureFailsTheExchange) {
   const CliRun run =
       Report("open-batch", {"--url", "https://127.0.0.1:" + std::to_string(closed) + "/wswebservices/reports.asmx"});
   EXPECT_EQ(run.exit_code, 3);
-  EXPECT_THAT(run.err, MatchesRegex("Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) +
-                                    ".*\nNo data found\nTransactions: 0\n"));
+  EXPECT_THAT(run.err,
+              MatchesRegex("kavron: Failed to connect to 127\\.0\\.0\\.1 port " + std::to_string(closed) + "[^\n]*\n"));
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
 
@@ -181,7 +182,7 @@ TEST_P(ReportCommand, ABatchIdThatIsNoNumber) {
   const CliRun run = Report("closed-batch-transactions", {"--batch-id", "7x"});
   if (GetParam() == Path::kTyped) {
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.err, "'7x' is not a valid integer value\n");
+    EXPECT_EQ(run.err, "kavron: Batch ID: '7x' is not a valid integer value\n");
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
   } else {
     EXPECT_EQ(*LastRequest().Field("BatchID"), "7x");
@@ -199,7 +200,7 @@ TEST_P(ReportCommand, AnInputTheReportDoesNotTakeIsRefused) {
     SCOPED_TRACE(report + " " + option);
     const CliRun run = Report(report, {option, value});
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_THAT(run.err, MatchesRegex(option + ": not an input of .*\n"));
+    EXPECT_THAT(run.err, MatchesRegex("kavron: " + option + ": not an input of .*\n"));
   }
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
@@ -214,27 +215,28 @@ TEST_P(ReportCommand, TheReportUrlOrTheNonSslOne) {
   EXPECT_EQ(sandbox_.Received().size(), 3u);
 }
 
+// TSV is the grid as the window holds it, amounts padded; CSV and JSON are for programs:
+// without the padding, and JSON an object per record.
 TEST_P(ReportCommand, OutputFormats) {
   Transact("Auth", "4111111111111111", "3.00", {"--reference", "a,\"b\""});
   const CliRun csv = Report("open-auths", {"--format", "csv"});
-  EXPECT_THAT(csv.out,
-              MatchesRegex("gateid,transtype,transdate,cardtype,last4,approved,         amount,authcode,"
-                           "responsecode,clienttransref\r\n"
-                           "100001,Auth,[-0-9T:.Z]+,VISA,1111,Y,           3.00,[0-9]+,0,\"a,\"\"b\"\"\"\r\n"));
+  EXPECT_THAT(csv.out, MatchesRegex("gateid,transtype,transdate,cardtype,last4,approved,amount,authcode,"
+                                    "responsecode,clienttransref\r\n"
+                                    "100001,Auth,[-0-9T:.Z]+,VISA,1111,Y,3.00,[0-9]+,0,\"a,\"\"b\"\"\"\r\n"));
   EXPECT_EQ(csv.err, "Transactions: 1\n");
 
   const CliRun json = Report("open-auths", {"--format", "json"});
-  EXPECT_THAT(json.out, MatchesRegex("\\{\"grid\":\\[\\[\"gateid\",\"transtype\",\"transdate\",\"cardtype\","
-                                     "\"last4\",\"approved\",\"         amount\",\"authcode\",\"responsecode\","
-                                     "\"clienttransref\"\\],\\[\"100001\",\"Auth\",\"[-0-9T:.Z]+\",\"VISA\","
-                                     "\"1111\",\"Y\",\"           3.00\",\"[0-9]+\",\"0\",\"a,\\\\\"b\\\\\"\"\\]\\],"
-                                     "\"transactions\":1,\"errors\":\\[\\]\\}\n"));
+  EXPECT_THAT(json.out,
+              MatchesRegex("\\{\"rows\":\\[\\{\"gateid\":\"100001\",\"transtype\":\"Auth\",\"transdate\":"
+                           "\"[-0-9T:.Z]+\",\"cardtype\":\"VISA\",\"last4\":\"1111\",\"approved\":\"Y\","
+                           "\"amount\":\"3.00\",\"authcode\":\"[0-9]+\",\"responsecode\":\"0\","
+                           "\"clienttransref\":\"a,\\\\\"b\\\\\"\"\\}\\],\"transactions\":1,\"errors\":\\[\\]\\}\n"));
   EXPECT_EQ(json.err, "");
 
   const CliRun none = Report("transaction-details", {"--gateway-id", "999", "--format", "json"});
-  EXPECT_EQ(none.out,
-            "{\"grid\":[],\"transactions\":0,\"status\":\"No data found\",\"errors\":[\"Transaction Error: 25 "
-            "response: Transaction Not Found\"]}\n");
+  EXPECT_EQ(
+      none.out,
+      "{\"rows\":[],\"transactions\":0,\"errors\":[\"Transaction Error: 25 response: Transaction Not Found\"]}\n");
 
   const CliRun table = Report("batch-history", {}, true);
   EXPECT_EQ(table.out, "");

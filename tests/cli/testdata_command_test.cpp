@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "batch/batch_file.h"
 #include "batch/batch_line.h"
 #include "tests/cli/cli_runner.h"
@@ -20,6 +22,25 @@ TEST(TestDataCommand, WritesTheGeneratorsLinesWithCrLf) {
             "Sale,,4444333322221012,123,1,2031,34.95,1001\r\n"
             "Sale,,4444333322221020,123,2,2031,34.95,1002\r\n");
   EXPECT_EQ(run.err, "");
+}
+
+// Without --exp-year every record's card stays valid for the twelve months after today
+// (a card is valid until the end of its expiry month): this year would have most of
+// them expired.
+TEST(TestDataCommand, TheDefaultExpiryYearKeepsEveryCardValidForTwelveMonths) {
+  const CliRun run = RunCli({"testdata", "--count", "12"});
+  ASSERT_EQ(run.exit_code, 0);
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  const int this_month = (today.tm_year + 1900) * 12 + today.tm_mon + 1;
+  const std::vector<std::string> lines = SplitBatchLines(run.out);
+  ASSERT_THAT(lines, SizeIs(12));
+  for (const std::string& line : lines) {
+    const std::vector<std::string> fields = ReadRecordLine(line, {});
+    ASSERT_THAT(fields, SizeIs(8));
+    EXPECT_GE(std::stoi(fields[5]) * 12 + std::stoi(fields[4]) - this_month, 12) << line;
+  }
 }
 
 TEST(TestDataCommand, DelimiterAndQuoting) {
@@ -61,16 +82,13 @@ TEST(TestDataCommand, BadValuesWriteNothing) {
   const std::string file = (folder / "test.ccdata").native();
   const CliRun not_a_number = RunCli({"testdata", "--count", "ten", "--output", file});
   EXPECT_EQ(not_a_number.exit_code, 64);
-  EXPECT_EQ(not_a_number.err, "'ten' is not a valid integer value\n");
-  EXPECT_FALSE(std::filesystem::exists(file));
-
-  const CliRun two_characters = RunCli({"testdata", "--delimiter", "ab", "--output", file});
-  EXPECT_EQ(two_characters.exit_code, 64);
+  EXPECT_EQ(not_a_number.err, "kavron: 'ten' is not a valid integer value\n");
   EXPECT_FALSE(std::filesystem::exists(file));
 
   const CliRun no_folder = RunCli({"testdata", "--output", (folder / "none" / "t.ccdata").native()});
   EXPECT_EQ(no_folder.exit_code, 64);
-  EXPECT_EQ(no_folder.err.rfind("Cannot create file \"" + (folder / "none" / "t.ccdata").native() + "\".", 0), 0u);
+  EXPECT_EQ(no_folder.err.rfind("kavron: Cannot create file \"" + (folder / "none" / "t.ccdata").native() + "\".", 0),
+            0u);
 }
 
 TEST(TestDataCommand, ACountOfZeroWritesAnEmptyFile) {

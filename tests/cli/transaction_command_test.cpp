@@ -19,10 +19,10 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr const char* kMaybeReceived =
-    "\n\nThe request had gone out when the connection failed: the gateway may have received it. Look for it in "
-    "Open Batch before you send it again.";
+    "\nkavron:\nkavron: The request had gone out when the connection failed: the gateway may have received it. Look "
+    "for it in Open Batch before you send it again.";
 constexpr const char* kNothingSent =
-    "\n\nThe connection failed before the request went out: nothing was sent to the gateway.";
+    "\nkavron:\nkavron: The connection failed before the request went out: nothing was sent to the gateway.";
 
 constexpr const char* kSaleHeader =
     "result\tresponsecode\tdescription\tgateid\tauthcode\ttranstype\tamount\tcardtype\tlast4\tclient_transref\t"
@@ -85,7 +85,7 @@ TEST_P(GatewayCommands, ExitStatusSaysHowTheGatewayAnswered) {
   const CliRun error = Sale("4111111111111112", "10.00");
   EXPECT_EQ(error.exit_code, 2);
   EXPECT_EQ(error.out, "");
-  EXPECT_EQ(error.err, "Transaction Error: 12 response: Invalid Card\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(error.err, "kavron: Transaction Error: 12 response: Invalid Card\n");  // nothing to count
 }
 
 // Both paths raise the fault's text and fail the exchange.
@@ -94,7 +94,7 @@ TEST_P(GatewayCommands, ASoapFaultFailsTheExchange) {
   const CliRun run = Sale("4111111111111111", "10.00");
   EXPECT_EQ(run.exit_code, 3);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Gateway busy\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(run.err, "kavron: Gateway busy\n");
 }
 
 // A transaction whose call fails at the transport fails the exchange; the message says,
@@ -109,10 +109,10 @@ TEST_P(GatewayCommands, ATransportFailureSaysWhetherTheGatewayMayHaveTheTransact
     std::string err;
   } cases[] = {
       {"a reset after the request", reset.Port(),
-       std::string("Recv failure: Connection reset by peer") + kMaybeReceived + "\nAccepted: 0\nDeclined/Error: 0\n"},
+       std::string("kavron: Recv failure: Connection reset by peer") + kMaybeReceived + "\n"},
       {"a refused connection", closed,
-       "Failed to connect to 127.0.0.1 port " + std::to_string(closed) + " after N ms: Couldn't connect to server" +
-           kNothingSent + "\nAccepted: 0\nDeclined/Error: 0\n"},
+       "kavron: Failed to connect to 127.0.0.1 port " + std::to_string(closed) +
+           " after N ms: Couldn't connect to server" + kNothingSent + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,8 +130,8 @@ TEST_P(GatewayCommands, ATimeoutAfterTheRequestSaysTheGatewayMayHaveTheTransacti
   FailingPeer silent(FailingPeer::Scheme::kHttps, FailingPeer::After::kSilence);
   const CliRun run = SaleTo(silent.Port());
   EXPECT_EQ(run.exit_code, 3);
-  EXPECT_EQ(run.err, std::string("Operation too slow. Less than 1 bytes/sec transferred the last 60 seconds") +
-                         kMaybeReceived + "\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(run.err, std::string("kavron: Operation too slow. Less than 1 bytes/sec transferred the last 60 seconds") +
+                         kMaybeReceived + "\n");
   EXPECT_EQ(silent.Requests(), 1);
 }
 
@@ -237,7 +237,7 @@ TEST_P(GatewayCommands, ASiteIdThatIsNoNumber) {
   const CliRun run = RunCli(line);
   if (GetParam() == Path::kTyped) {
     EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.err, "'12ab' is not a valid integer value\n");
+    EXPECT_EQ(run.err, "kavron: Site ID: '12ab' is not a valid integer value\n");
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
   } else {
     EXPECT_EQ(run.exit_code, 3);  // the sandbox answers a SOAP fault
@@ -257,7 +257,7 @@ TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
 
   const CliRun empty = Run("close-batch", {});
   EXPECT_EQ(empty.exit_code, 2);
-  EXPECT_EQ(empty.err, "Transaction Error: 30 response: No Open Batch\nAccepted: 0\nDeclined/Error: 0\n");
+  EXPECT_EQ(empty.err, "kavron: Transaction Error: 30 response: No Open Batch\n");
 }
 
 TEST_P(GatewayCommands, OutputFormats) {
@@ -270,15 +270,14 @@ TEST_P(GatewayCommands, OutputFormats) {
 
   const CliRun json = Sale("5555555555554444", "10.00", {"--format", "json"});
   EXPECT_EQ(json.out,
-            "{\"grid\":[[\"result\",\"responsecode\",\"description\",\"gateid\",\"authcode\",\"transtype\","
-            "\"amount\",\"cardtype\",\"last4\",\"client_transref\",\"batchnumber\",\"\"],"
-            "[\"Approved\",\"0\",\"Approved\",\"100003\",\"923757\",\"Sale\",\"10.00\",\"MC\",\"4444\",\"\",\"1\","
-            "\"\"]],\"accepted\":1,\"declined\":0,\"errors\":[]}\n");
+            "{\"rows\":[{\"result\":\"Approved\",\"responsecode\":\"0\",\"description\":\"Approved\",\"gateid\":"
+            "\"100003\",\"authcode\":\"923757\",\"transtype\":\"Sale\",\"amount\":\"10.00\",\"cardtype\":\"MC\","
+            "\"last4\":\"4444\",\"batchnumber\":\"1\"}],\"accepted\":1,\"declined\":0,\"errors\":[]}\n");
   EXPECT_EQ(json.err, "");
 
   const CliRun error = Sale("4111111111111112", "10.00", {"--format", "json"});
   EXPECT_EQ(error.out,
-            "{\"grid\":[],\"accepted\":0,\"declined\":0,\"errors\":[\"Transaction Error: 12 response: Invalid "
+            "{\"rows\":[],\"accepted\":0,\"declined\":0,\"errors\":[\"Transaction Error: 12 response: Invalid "
             "Card\"]}\n");
 
   const CliRun table =

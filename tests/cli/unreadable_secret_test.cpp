@@ -49,12 +49,13 @@ class UnreadableSecret : public ::testing::Test {
   }
 
   std::string Unreadable(const std::string& setting, const std::string& reason) const {
-    return "The " + setting + " of the profile \"Retail\" cannot be unprotected with the key file " +
+    return "kavron: The " + setting + " of the profile \"Retail\" cannot be unprotected with the key file " +
            key_file_.native() + ": " + reason + ".\n";
   }
 
   static constexpr const char* kNothingSent =
-      "Nothing was sent. Type it again in the desktop client (Connection Configuration, then \"Update\"), which "
+      "kavron: Nothing was sent. Type it again in the desktop client (Connection Configuration, then \"Update\"), "
+      "which "
       "stores it protected with this key file.\n";
 
   TempFolder folder_;
@@ -114,7 +115,7 @@ TEST_F(UnreadableSecret, ACommandStopsOnlyForTheSecretsItSends) {
     int exit_code;
     std::string err_start;
   } cases[] = {
-      {{"close-batch", "--raw", "--settings", key_only}, 2, "Transaction Error: 30 response: No Open Batch"},
+      {{"close-batch", "--raw", "--settings", key_only}, 2, "kavron: Transaction Error: 30 response: No Open Batch"},
       {{"report", "open-batch", "--raw", "--settings", key_only}, 0, ""},
       {{"transaction", "--raw", "--settings", key_only, "--amount", "1.00"},
        64,

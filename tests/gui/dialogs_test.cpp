@@ -12,6 +12,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "tests/support/gui/scripted_dialogs.h"
@@ -237,7 +241,7 @@ TEST(Dialogs, TheDesktopsMessageBoxKeepsTheDetailsBehindShowDetails) {
                                        details);
     EXPECT_EQ(text, "Couldn't connect to server");
     EXPECT_EQ(detailed, details);
-    EXPECT_EQ(buttons.contains("Show Details..."), !details.isEmpty()) << buttons.join(", ").toStdString();
+    EXPECT_EQ(buttons.contains("Show &Details..."), !details.isEmpty()) << buttons.join(", ").toStdString();
   }
 }
 
@@ -266,6 +270,39 @@ TEST(Dialogs, TheDesktopsYesNoBoxHasTheDefaultButtonAskedFor) {
               c.answer);
     EXPECT_EQ(default_text, c.default_button == Dialogs::Default::No ? "&No" : "&Yes");
   }
+}
+
+// Alt+D shows the details and hides them again; shown, the box is wide enough for the
+// longest details line, a URL, to stand on one line.
+TEST(Dialogs, TheDetailsOpenWithAltDAndKeepAUrlOnOneLine) {
+  const QString url = "URL: https://gateway-sandbox.example.org:65535/wswebservices/transact.asmx";
+  const QString details =
+      url + "\nPath: raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text\nOperation: PostXML";
+  QStringList labels;
+  int url_lines = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* text = box->findChild<QTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->isVisible());
+    QApplication::setActiveWindow(box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);  // the button is pressed a moment later
+    EXPECT_TRUE(QTest::qWaitFor([text] { return text->isVisible(); }, 1000));
+    for (const QAbstractButton* button : box->buttons()) labels << button->text();
+    const QTextBlock first = text->document()->firstBlock();
+    ASSERT_EQ(first.text(), url);
+    url_lines = first.layout()->lineCount();
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([text] { return !text->isVisible(); }, 1000));
+    for (const QAbstractButton* button : box->buttons()) labels << button->text();
+    box->accept();
+  });
+  Dialogs::Current().DetailedMessage(nullptr, Dialogs::Icon::Critical, "Kavron", "Couldn't connect to server", details);
+  EXPECT_TRUE(labels.contains("Hide &Details...")) << labels.join(", ").toStdString();
+  EXPECT_TRUE(labels.contains("Show &Details...")) << labels.join(", ").toStdString();
+  EXPECT_EQ(url_lines, 1);
 }
 
 }  // namespace

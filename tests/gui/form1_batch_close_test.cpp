@@ -70,10 +70,9 @@ TEST_F(Form1BatchClose, ClosesTheBatchWithTheCredentialsOfTheEditsOnBothPaths) {
     EXPECT_EQ(f.ReportUser, "2040");
     EXPECT_EQ(f.ReportPass, typed ? "typed-now" : "raw-now");
     EXPECT_EQ(f.ReportSite, "228226448");
-    // The Reports tab's display edits keep showing the profile: a close copies the held
-    // credentials only.
-    EXPECT_EQ(f.ReportUserName->text(), "1032");
-    EXPECT_EQ(f.ReportPassword->text(), "");
+    // The Reports tab shows the credentials a request sends: the edits as they are now.
+    EXPECT_EQ(f.ReportUserName->text(), "2040");
+    EXPECT_EQ(f.ReportPassword->text(), typed ? "typed-now" : "raw-now");
 
     EXPECT_EQ(Cells(*f.ResponseGrid),
               (Rows{{"result", "responsecode", "description", "datablock", ""},
@@ -142,7 +141,7 @@ TEST_F(Form1BatchClose, TypedPathSiteIdThatIsNoNumberSendsNothing) {
   UseTypedPath(true);
   form().SiteID->setText("site-7");
   Click(form().btnCloseBatch);
-  EXPECT_THAT(Messages(dialogs_), ElementsAre("'site-7' is not a valid integer value"));
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("Site ID: 'site-7' is not a valid integer value"));
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
   EXPECT_TRUE(form().btnCloseBatch->isEnabled());
   EXPECT_EQ(sandbox_.Site(kRetailSite).open_batch.size(), 1u);

@@ -3,11 +3,15 @@
 // generated file imported and run against the sandbox.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
+#include "batch/batch_file.h"
 #include "batch/generate/test_data_options_dialog.h"
 #include "import_window_fixture.h"
 #include "ui/combo_box.h"
+#include "ui/status_message.h"
 
 namespace kavron::testing {
 namespace {
@@ -19,9 +23,23 @@ using Kind = ScriptedDialogs::Kind;
 class GenerateTestData : public ImportWindowTest {
  protected:
   void SetUp() override {
+    environment_.now = [this] { return now_; };
     ImportWindowTest::SetUp();
     form().txtCVV2->setText("321");
   }
+
+  // Generates count records with the options as they open, into file_.
+  std::vector<std::vector<std::string>> Generate(const char* count) {
+    AnswerOptions([count](TestDataOptionsDialog& dialog) { Count(dialog, count); });
+    dialogs_.AnswerSave(QString::fromStdString(file_.string()));
+    form().mnuGenerateTestData->trigger();
+    std::vector<std::vector<std::string>> records;
+    for (const std::string& line : ReadBatchFile(file_.string())) records.push_back(ReadRecordLine(line, {}));
+    return records;
+  }
+
+  // The window's clock: it starts on 15 March 2031, as in every window test.
+  QDateTime now_{QDate(2031, 3, 15), QTime(9, 30)};
 
   // Answers the options dialog: operate ticks and types, then Yes (or No).
   void AnswerOptions(const std::function<void(TestDataOptionsDialog&)>& operate, bool yes = true) {
@@ -36,6 +54,8 @@ class GenerateTestData : public ImportWindowTest {
   std::filesystem::path file_ = folder_ / "generated.ccdata";
 };
 
+// The expiry year is two years on from the year the window shows at start (2031): see
+// TheDefaultExpiryYearKeepsEveryCardValidForTwelveMonths.
 TEST_F(GenerateTestData, TheDefaultsWriteFifteenCommaSeparatedSales) {
   ASSERT_EQ(form().cbExpireYear->currentText(), "2031");
   AnswerOptions([](TestDataOptionsDialog&) {});
@@ -50,11 +70,13 @@ TEST_F(GenerateTestData, TheDefaultsWriteFifteenCommaSeparatedSales) {
   EXPECT_EQ(save.default_suffix, "ccdata");
   const std::string content = ReadFileBytes(file_);
   EXPECT_TRUE(
-      content.starts_with("Sale,,4444333322221012,321,1,2031,34.95,1001\r\n"
-                          "Sale,,4444333322221020,321,2,2031,34.95,1002\r\n"));
+      content.starts_with("Sale,,4444333322221012,321,1,2033,34.95,1001\r\n"
+                          "Sale,,4444333322221020,321,2,2033,34.95,1002\r\n"));
   EXPECT_EQ(std::ranges::count(content, '\n'), 15);
-  EXPECT_TRUE(content.ends_with("Sale,,4444333322221152,321,3,2031,34.95,1015\r\n"));
-  EXPECT_THAT(Messages(dialogs_), IsEmpty());  // no message when done
+  EXPECT_TRUE(content.ends_with("Sale,,4444333322221152,321,3,2033,34.95,1015\r\n"));
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());  // no message box when done; the status bar says it
+  EXPECT_EQ(form().StatusText->Message().toStdString(),
+            "Test data written at 09:30:00: 15 records to " + file_.string() + ", cards expiring in 2033.");
 }
 
 TEST_F(GenerateTestData, TabAndQuotedFieldsAreWrittenAsChosen) {
@@ -71,8 +93,8 @@ TEST_F(GenerateTestData, TabAndQuotedFieldsAreWrittenAsChosen) {
   form().mnuGenerateTestData->trigger();
 
   EXPECT_EQ(ReadFileBytes(file_),
-            "\"Sale\"\t\"\"\t\"4444333322221012\"\t\"321\"\t\"1\"\t\"2031\"\t\"34.95\"\t\"1001\"\r\n"
-            "\"Sale\"\t\"\"\t\"4444333322221020\"\t\"321\"\t\"2\"\t\"2031\"\t\"34.95\"\t\"1002\"\r\n");
+            "\"Sale\"\t\"\"\t\"4444333322221012\"\t\"321\"\t\"1\"\t\"2033\"\t\"34.95\"\t\"1001\"\r\n"
+            "\"Sale\"\t\"\"\t\"4444333322221020\"\t\"321\"\t\"2\"\t\"2033\"\t\"34.95\"\t\"1002\"\r\n");
 }
 
 TEST_F(GenerateTestData, OtherDelimitedWithNothingTypedFallsBackToTheComma) {
@@ -84,24 +106,93 @@ TEST_F(GenerateTestData, OtherDelimitedWithNothingTypedFallsBackToTheComma) {
 
   form().mnuGenerateTestData->trigger();
 
-  EXPECT_EQ(ReadFileBytes(file_), "Sale,,4444333322221012,321,1,2031,34.95,1001\r\n");
+  EXPECT_EQ(ReadFileBytes(file_), "Sale,,4444333322221012,321,1,2033,34.95,1001\r\n");
+}
+
+// With the year the window preselects (this year), the records of the months before
+// the current one would be expired: on 21 December all but the December records were
+// declined. Every record takes a year in which even its January is twelve months away
+// or more, whatever the day.
+TEST_F(GenerateTestData, TheDefaultExpiryYearKeepsEveryCardValidForTwelveMonths) {
+  const struct {
+    QDate today;
+    const char* year;
+  } cases[] = {
+      {QDate(2031, 3, 15), "2033"}, {QDate(2026, 12, 21), "2028"}, {QDate(2027, 1, 1), "2029"},
+      {QDate(2028, 2, 29), "2030"}, {QDate(2029, 12, 31), "2031"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+    now_ = QDateTime(c.today, QTime(23, 59));
+    const std::vector<std::vector<std::string>> records = Generate("24");
+    ASSERT_EQ(records.size(), 24u);
+    for (const std::vector<std::string>& record : records) {
+      ASSERT_EQ(record.size(), 8u);
+      EXPECT_EQ(record[5], c.year);
+      const int month = std::stoi(record[4]);
+      const int year = std::stoi(record[5]);
+      // A card is valid until the end of its expiry month.
+      EXPECT_GE((year * 12 + month) - (c.today.year() * 12 + c.today.month()), 12) << record[4] << "/" << record[5];
+    }
+  }
+}
+
+// A year the operator chose from the list, or typed, is the one every record takes.
+TEST_F(GenerateTestData, AYearTheOperatorChoseInExpYearIsUsedAsItStands) {
+  ui::ComboBox* year = form().cbExpireYear;
+  QApplication::setActiveWindow(&form());
+  year->setFocus();
+  QTest::keyClick(year, Qt::Key_Up);  // the year before the one shown
+  ASSERT_EQ(year->currentText(), "2030");
+  EXPECT_EQ(Generate("2").at(1).at(5), "2030");
+
+  year->lineEdit()->selectAll();
+  QTest::keyClicks(year->lineEdit(), "29");
+  ASSERT_EQ(year->currentText(), "29");
+  EXPECT_EQ(Generate("2").at(0).at(5), "29");
+}
+
+// The window started on the machine's own date, by which the sandbox judges expiry.
+class GenerateTestDataToday : public GenerateTestData {
+ protected:
+  void SetUp() override {
+    now_ = QDateTime::currentDateTime();
+    GenerateTestData::SetUp();
+  }
+};
+
+// A default file of two years of months is approved whole, on any day.
+TEST_F(GenerateTestDataToday, ADefaultFileIsApprovedWhole) {
+  ASSERT_EQ(form().cbExpireYear->currentText().toInt(), QDate::currentDate().year());
+  ASSERT_EQ(Generate("24").size(), 24u);
+  TfrmccImport& w = OpenImportWindow();
+  ImportFile(w, file_);
+  Click(w.btnProcess);
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+  EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "24");
+  EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
 }
 
 TEST_F(GenerateTestData, NoFileWithoutAYesASavedNameOrAWholeCount) {
   AnswerOptions([](TestDataOptionsDialog&) {}, false);
   form().mnuGenerateTestData->trigger();
   EXPECT_THAT(dialogs_.Asked(Kind::SaveFile), IsEmpty());
+  EXPECT_EQ(form().StatusText->Message(), "Generate Test Data cancelled: no file written.");
 
+  form().StatusText->Show("before");
   AnswerOptions([](TestDataOptionsDialog&) {});
   dialogs_.CancelSave();
   form().mnuGenerateTestData->trigger();
+  EXPECT_EQ(form().StatusText->Message(), "Generate Test Data cancelled: no file written.");
 
   AnswerOptions([](TestDataOptionsDialog& dialog) { Count(dialog, "abc"); });
   dialogs_.AnswerSave(QString::fromStdString(file_.string()));
   form().mnuGenerateTestData->trigger();
 
   EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
-  EXPECT_THAT(Messages(dialogs_), ElementsAre("'abc' is not a valid integer value"));
+  EXPECT_THAT(Messages(dialogs_), ElementsAre("No Trans: 'abc' is not a valid integer value"));
+  EXPECT_EQ(form().StatusText->Message(),
+            "Generate Test Data failed at 09:30:00: No Trans: 'abc' is not a valid integer value");
   EXPECT_FALSE(std::filesystem::exists(file_));
   EXPECT_EQ(EntriesIn(folder_.Path()), 0u);
 }

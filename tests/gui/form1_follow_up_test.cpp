@@ -197,11 +197,15 @@ TEST_F(Form1FollowUp, ACreditFromTheResponseGridAfterASaleSendsNothing) {
   ASSERT_EQ(ElementText(SentDocuments().back(), "amount"), "16.00");
   ASSERT_TRUE(f.ResponseGrid->isVisible());
 
+  // The page change may have passed the focus to the result grid, which makes a row
+  // current there without selecting it.
+  EXPECT_THAT(f.ResultGrid->SelectedRows(), IsEmpty());
+  const int result_row = f.SelectedRow;
   ui::StringGrid* responses = f.ResponseGrid;
   responses->SyncView();
   QTest::mouseClick(responses->viewport(), Qt::LeftButton, {},
                     responses->visualRect(responses->model()->index(0, 0)).center());
-  EXPECT_EQ(f.SelectedRow, 0);  // the response grid's selection is its own
+  EXPECT_EQ(f.SelectedRow, result_row);  // the response grid's selection is its own
   EXPECT_EQ(ContextMenuItems(responses, 1), (std::vector<std::string>{"Copy", "Export CSV\u2026"}));
   f.mnuCredit->trigger();  // were it reached some other way
   EXPECT_THAT(NewMessages(), ElementsAre("Can not CREDIT a non-approved transaction"));
@@ -268,8 +272,9 @@ TEST_F(Form1FollowUp, AnActionTakesOnlyTheRowTheOperatorHasSelected) {
   EXPECT_EQ(Questions().size(), 1u);
 }
 
-// The drill-down lists the transactions of the batch chosen in the batch history,
-// leaves Batch ID empty and keeps the batch history's menu.
+// The drill-down lists the transactions of the batch chosen in the batch history; the
+// Reports tab then shows that list's report and batch (a list without popup menu), and
+// Request lists the batch again.
 TEST_F(Form1FollowUp, DrillDownListsTheBatchsTransactions) {
   Transact("Sale", "4111111111111111", "10.00");  // 100001, batch 1
   CloseBatch();
@@ -291,10 +296,17 @@ TEST_F(Form1FollowUp, DrillDownListsTheBatchsTransactions) {
     EXPECT_EQ(f.ResultGrid->Cell(0, 1), "100002");
     EXPECT_EQ(f.ResultGrid->Cell(0, 2), "100003");
     EXPECT_EQ(f.ResultGrid->Cell(5, 1), "          20.00");
-    EXPECT_EQ(f.BatchID->text(), "");
+    EXPECT_EQ(f.BatchID->text(), "2");
+    EXPECT_TRUE(f.BatchID->isEnabled());
     EXPECT_EQ(f.ReportOverride, -1);
-    EXPECT_EQ(f.rgRequestReports->ItemIndex(), kBatchHistory);
-    EXPECT_THAT(OfferedItems(), ElementsAre("Get Closed Batch Transactions"));
+    EXPECT_EQ(f.rgRequestReports->ItemIndex(), kClosedBatchTransactions);
+    EXPECT_THAT(OfferedItems(), IsEmpty());
+
+    const Rows listed = Cells(*f.ResultGrid);
+    Click(f.btnRequest);
+    EXPECT_EQ(LastRequest().operation, "GetClosedBatchTransactions");
+    EXPECT_EQ(*LastRequest().Field("BatchID"), "2");
+    EXPECT_EQ(Cells(*f.ResultGrid), listed);
   }
   EXPECT_THAT(NewMessages(), IsEmpty());
 }
@@ -307,7 +319,7 @@ TEST_F(Form1FollowUp, DrillDownFromNoBatchOnTheTypedPath) {
   RunReport(kBatchHistory);
   f.SelectedRow = 5;
   f.mnuGetClosedBatchTransactions->trigger();
-  EXPECT_THAT(NewMessages(), ElementsAre("'' is not a valid integer value"));
+  EXPECT_THAT(NewMessages(), ElementsAre("Batch ID: '' is not a valid integer value"));
   EXPECT_EQ(f.Panel2->Caption(), "No data found");
   EXPECT_TRUE(f.btnRequest->isEnabled());
   EXPECT_EQ(f.ReportOverride, -1);

@@ -161,11 +161,10 @@ TEST_F(Form1GridExport, ResultGridCopiesTheSelectedRowsAndExportsEveryRow) {
             "100004\t\"tab\there\r\nend\"\t           2.00\n");
 
   // Elsewhere Ctrl+C is the focused control's own.
-  f.GatewayID->setText("typed text");
-  f.GatewayID->selectAll();
-  f.GatewayID->setFocus();
-  QTest::keyClick(f.GatewayID, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(Clipboard(), "typed text");
+  f.RequestUrl->selectAll();
+  f.RequestUrl->setFocus();
+  QTest::keyClick(f.RequestUrl, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), f.RequestUrl->text().toStdString());
 
   // Copy from the menu: the same, here for one row.
   SelectRows(f.ResultGrid, {3});
@@ -198,8 +197,8 @@ TEST_F(Form1GridExport, ResultGridCopiesTheSelectedRowsAndExportsEveryRow) {
   EXPECT_EQ(dialogs_.Asked(ScriptedDialogs::Kind::SaveFile).at(1).folder, QString::fromStdString(files_.Path()));
 }
 
-// The parser leaves a spare column at the right of the reply's fields: it is shown, so
-// it is written, empty.
+// The parser leaves a spare column at the right of the reply's fields, without name or
+// value: no trailing TAB or comma stands for it.
 TEST_F(Form1GridExport, ResponseGridCopiesAndExportsTheReplies) {
   ServeTransactions();
   Transact("Sale", "4111111111111111", "10.00");
@@ -216,17 +215,17 @@ TEST_F(Form1GridExport, ResponseGridCopiesAndExportsTheReplies) {
   f.ResponseGrid->setFocus();
   QTest::keyClick(f.ResponseGrid, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(Clipboard(),
-            "result\tresponsecode\tdescription\tgateid\ttranstype\tamount\t\n"
-            "Approved\t0\t\"Approved, \"\"as is\"\"\nsee notes\"\t100001\tSale\t10.00\t\n");
+            "result\tresponsecode\tdescription\tgateid\ttranstype\tamount\n"
+            "Approved\t0\t\"Approved, \"\"as is\"\"\nsee notes\"\t100001\tSale\t10.00\n");
 
   const std::filesystem::path file = files_ / "replies";  // the dialog adds the suffix
   dialogs_.AnswerSave(QString::fromStdString(file.native()));
   ChooseFromContextMenu(f.ResponseGrid, 1, kExportCsv);
   EXPECT_EQ(dialogs_.Asked(ScriptedDialogs::Kind::SaveFile).at(0).proposed_name, "Kavron_Replies.csv");
   EXPECT_EQ(ReadFileBytes(files_ / "replies.csv"),
-            "result,responsecode,description,gateid,transtype,amount,\r\n"
-            "Approved,0,\"Approved, \"\"as is\"\"\nsee notes\",100001,Sale,10.00,\r\n"
-            "Approved,0,\"Approved, \"\"as is\"\"\nsee notes\",100001,Sale,10.00,\r\n");
+            "result,responsecode,description,gateid,transtype,amount\r\n"
+            "Approved,0,\"Approved, \"\"as is\"\"\nsee notes\",100001,Sale,10.00\r\n"
+            "Approved,0,\"Approved, \"\"as is\"\"\nsee notes\",100001,Sale,10.00\r\n");
   EXPECT_THAT(NewMessages(), IsEmpty());
 }
 

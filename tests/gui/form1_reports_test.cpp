@@ -4,13 +4,16 @@
 #include <gmock/gmock.h>
 
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "gateway_form_fixture.h"
 #include "report_form_fixture.h"
 #include "services/report_operations.h"
 #include "tests/support/recording_peer.h"
+#include "tests/support/socket_peer.h"
 #include "ui/combo_box.h"
+#include "ui/status_message.h"
 
 namespace kavron::testing {
 namespace {
@@ -151,14 +154,21 @@ TEST_F(Form1Reports, EachReportListsItsRecordsOnBothPaths) {
   EXPECT_THAT(Messages(dialogs_), IsEmpty());
 }
 
-// The Reports tab's User Name, Password and Site ID only show the profile; the
-// connection settings' edits at the moment of the request count.
-TEST_F(Form1Reports, CredentialsComeFromTheConnectionSettings) {
+// The Reports tab's User Name, Password and Site ID show, read-only, what the request
+// sends: the connection settings' edits as they are at that moment.
+TEST_F(Form1Reports, CredentialsComeFromTheConnectionSettingsAndAreShownAsSent) {
   TForm1& f = form();
-  f.ReportUserName->setText("shown-only");
-  f.ReportSiteID->setText("1");
+  for (QLineEdit* shown : {f.ReportUserName, f.ReportPassword, f.ReportSiteID}) {
+    SCOPED_TRACE(shown->objectName().toStdString());
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_EQ(shown->focusPolicy(), Qt::ClickFocus);  // passed over by Tab
+  }
+  EXPECT_EQ(f.ReportPassword->echoMode(), QLineEdit::Password);
   f.ClientID->setText("2040");
   f.PasswordID->setText("now&then");
+  EXPECT_EQ(f.ReportUserName->text(), "2040");
+  EXPECT_EQ(f.ReportPassword->text(), "now&then");
+  EXPECT_EQ(f.ReportSiteID->text(), "228226448");
   RunReport(kOpenBatch);
   const sandbox::SoapRequest request = LastRequest();
   EXPECT_EQ(*request.Field("UserName"), "2040");
@@ -166,6 +176,36 @@ TEST_F(Form1Reports, CredentialsComeFromTheConnectionSettings) {
   EXPECT_EQ(*request.Field("SiteID"), "228226448");
   EXPECT_EQ(f.ReportUser, "2040");
   EXPECT_EQ(f.ReportPass, "now&then");
+}
+
+// Only the inputs that the chosen report sends are enabled; the others are greyed.
+TEST_F(Form1Reports, EachReportEnablesTheInputsItSends) {
+  TForm1& f = form();
+  struct Inputs {
+    bool site, dates, batch, gateway, max_records, record_count_only;
+    bool operator==(const Inputs&) const = default;
+  };
+  const struct {
+    Report report;
+    Inputs enabled;
+  } cases[] = {
+      {kOpenBatch, {true, false, false, false, false, false}},
+      {kBatchHistory, {true, true, false, false, false, false}},
+      {kClosedBatchTransactions, {true, false, true, false, false, false}},
+      {kOpenAuths, {true, true, false, false, false, false}},
+      {kTransactionDetails, {false, false, false, true, false, false}},
+      {kSearchTransactions, {false, true, false, false, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kReportNames.at(c.report));
+    f.rgRequestReports->Button(c.report)->click();
+    EXPECT_TRUE(f.ReportUserName->isEnabled());
+    EXPECT_TRUE(f.ReportPassword->isEnabled());
+    EXPECT_EQ(f.StartDate->isEnabled(), f.EndDate->isEnabled());
+    const Inputs enabled = {f.ReportSiteID->isEnabled(), f.StartDate->isEnabled(),  f.BatchID->isEnabled(),
+                            f.GatewayID->isEnabled(),    f.MaxRecords->isEnabled(), f.rgRecCountOnly->isEnabled()};
+    EXPECT_TRUE(enabled == c.enabled);
+  }
 }
 
 TEST_F(Form1Reports, EmptyAndErrorAnswersEndAsNoDataFound) {
@@ -184,6 +224,60 @@ TEST_F(Form1Reports, EmptyAndErrorAnswersEndAsNoDataFound) {
   }
 }
 
+// The status bar says how each request ended, at the window's time of day: the
+// report sent (the drill-down's Closed Batch Transactions), and its records, no data,
+// the gateway's error answer or the failure.
+TEST_F(Form1Reports, TheStatusBarSaysHowEachRequestEnded) {
+  TForm1& f = form();
+  EXPECT_EQ(f.StatusText->Message(), "");
+  EXPECT_TRUE(f.StatusText->isVisible());
+  const struct {
+    const char* request;
+    std::function<void()> run;
+    const char* said;
+  } cases[] = {
+      {"no data", [&] { RunReport(kOpenBatch); }, "Open Batch ended at 09:30:00: no data found."},
+      {"two listed",
+       [&] {
+         Transact("Sale", "4111111111111111", "1.00");
+         Transact("Sale", "4111111111111111", "2.00");
+         RunReport(kOpenBatch);
+       },
+       "Open Batch ended at 09:30:00: 2 records listed."},
+      {"one batch",
+       [&] {
+         CloseBatch();
+         RunReport(kBatchHistory);
+       },
+       "Batch History ended at 09:30:00: 1 record listed."},
+      {"drill-down",
+       [&] {
+         ClickRow(1);
+         f.mnuGetClosedBatchTransactions->trigger();
+       },
+       "Closed Batch Transactions ended at 09:30:00: 2 records listed."},
+      {"error answer",
+       [&] {
+         f.BatchID->setText("99");
+         RunReport(kClosedBatchTransactions);
+       },
+       "Closed Batch Transactions ended at 09:30:00: the gateway answered with an error."},
+      {"failure",
+       [&] {
+         f.RequestUrl->setText(QString::fromStdString("https://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) +
+                                                      "/wswebservices/reports.asmx"));
+         RunReport(kOpenBatch);
+       },
+       "Open Batch failed at 09:30:00: Failed to connect to 127.0.0.1 port "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    c.run();
+    EXPECT_THAT(f.StatusText->Message().toStdString(), StartsWith(c.said));
+    EXPECT_EQ(f.StatusText->toolTip(), f.StatusText->Message());
+  }
+}
+
 // The typed path converts site id, batch id, gateway id and max records to integers;
 // one that is no number ends the request before anything is sent, the finishing runs.
 TEST_F(Form1Reports, TypedIntegerFieldsThatAreNoNumbers) {
@@ -193,18 +287,20 @@ TEST_F(Form1Reports, TypedIntegerFieldsThatAreNoNumbers) {
     Report report;
     QLineEdit* edit;
     const char* text;
+    const char* message;  // names the field
   };
-  const Case cases[] = {{kOpenBatch, f.SiteID, "site-7"},
-                        {kClosedBatchTransactions, f.BatchID, ""},
-                        {kTransactionDetails, f.GatewayID, "G-1"},
-                        {kSearchTransactions, f.MaxRecords, "many"}};
+  const Case cases[] = {
+      {kOpenBatch, f.SiteID, "site-7", "Site ID: 'site-7' is not a valid integer value"},
+      {kClosedBatchTransactions, f.BatchID, "", "Batch ID: '' is not a valid integer value"},
+      {kTransactionDetails, f.GatewayID, "G-1", "Gateway ID: 'G-1' is not a valid integer value"},
+      {kSearchTransactions, f.MaxRecords, "many", "Max Records: 'many' is not a valid integer value"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const QString kept = c.edit->text();
     c.edit->setText(c.text);
     sandbox_.ClearReceived();
     RunReport(c.report);
-    EXPECT_THAT(NewMessages(), ElementsAre("'" + std::string(c.text) + "' is not a valid integer value"));
+    EXPECT_THAT(NewMessages(), ElementsAre(c.message));
     EXPECT_EQ(LastIcon(), ui::Dialogs::Icon::Critical);
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
     ExpectNoData();
@@ -275,6 +371,7 @@ TEST_F(Form1ReportPeer, TerminateWhileSplittingListsNothing) {
   EXPECT_FALSE(at_terminate_->grid_visible);
   ExpectNoData();
   EXPECT_EQ(form().ResultGrid->RowCount(), 1);
+  EXPECT_EQ(form().StatusText->Message(), "Open Batch stopped by Terminate at 09:30:00: 0 records listed.");
 }
 
 TEST_F(Form1ReportPeer, TerminateWhileLayingOutKeepsTheWholeRows) {
@@ -288,6 +385,8 @@ TEST_F(Form1ReportPeer, TerminateWhileLayingOutKeepsTheWholeRows) {
                                        std::to_string((at_terminate_->rows - 2) * 100 / kManyRecords) + "% laid out)");
   const int listed = form().ResultGrid->RowCount() - 1;
   EXPECT_EQ(listed, at_terminate_->rows - 2);  // the rows whole when Terminate came
+  EXPECT_EQ(form().StatusText->Message().toStdString(),
+            "Open Batch stopped by Terminate at 09:30:00: " + std::to_string(listed) + " records listed.");
   EXPECT_LT(listed, kManyRecords);
   ExpectListed({"gateid", "transtype", "         amount"}, listed);
   // Every row listed is whole; the one under way went.

@@ -145,7 +145,7 @@ TEST_F(Form1Start, PanelsGridsAndMenuAtStart) {
   }
   QStringList menus;
   for (const QAction* action : f.menuBar()->actions()) menus << action->text();
-  EXPECT_THAT(Std(menus), ElementsAre("Options", "&Utilities"));
+  EXPECT_THAT(Std(menus), ElementsAre("&Options", "&Utilities"));
 }
 
 TEST_F(Form1Start, ReportsTabAtStart) {
@@ -217,7 +217,7 @@ TEST_F(Form1Start, ConfigurationTabAtStartWithoutSettingsFile) {
     EXPECT_FALSE(box->isChecked());
   }
   EXPECT_EQ(f.rgBusinessTypeEdit->ItemIndex(), 0);
-  EXPECT_EQ(f.btnUpdate->text(), "&Update");
+  EXPECT_EQ(f.btnUpdate->text(), "U&pdate");  // Alt+U is the Utilities menu's
   EXPECT_FALSE(f.btnUpdate->icon().isNull());
 }
 
@@ -415,8 +415,8 @@ TEST_F(Form1Start, SwipeFillsTheTestTrack) {
   TForm1& f = Show();
   f.btnSwipe->click();
   EXPECT_EQ(f.TrackData->text(),
-            "%B4012000033330026^FDMS TEST CARD/VISA^251210054321000000000000000 150A?;"
-            "4012000033330026=25121011000012345678?");
+            "%B4012000033330026^FDMS TEST CARD/VISA^491210054321000000000000000 150A?;"
+            "4012000033330026=49121011000012345678?");
 }
 
 TEST_F(Form1Start, SaleDuplicatesFollowsTheConfigurationBox) {
@@ -460,8 +460,8 @@ bool ClickedOnce(QSignalSpy& clicked) {
 }
 
 // Mnemonics from the keyboard: Alt and the underlined letter press the button of the
-// page shown, also where a menu uses the same letter ("&Update", "&Utilities").
-TEST_F(Form1Start, MnemonicsPressTheButtonsOfThePageShown) {
+// page shown; Alt+O and Alt+U open their menus on every page ("Update" takes Alt+P).
+TEST_F(Form1Start, MnemonicsPressTheButtonsOfThePageShownAndOpenTheMenus) {
   TForm1& f = Show();
   QApplication::setActiveWindow(&f);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -474,8 +474,12 @@ TEST_F(Form1Start, MnemonicsPressTheButtonsOfThePageShown) {
       {0, f.btnSubmit, Qt::Key_S},
       {1, f.btnCloseBatch, Qt::Key_C},
       {2, f.btnRequest, Qt::Key_R},
-      {3, f.btnUpdate, Qt::Key_U},
+      {3, f.btnUpdate, Qt::Key_P},
   };
+  const QMenu* options = qobject_cast<QMenu*>(f.mnuHideRequestPanel->parent());
+  const QMenu* utilities = qobject_cast<QMenu*>(f.ViewLog1->parent());
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(utilities, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button->objectName().toStdString());
     f.pcTransactions->setCurrentIndex(c.page);
@@ -483,11 +487,18 @@ TEST_F(Form1Start, MnemonicsPressTheButtonsOfThePageShown) {
     QTest::keyClick(&f, c.key, Qt::AltModifier);
     EXPECT_TRUE(ClickedOnce(clicked));
   }
-  // With "&Update" hidden, Alt+U is the menu's again: it presses no button.
-  f.pcTransactions->setCurrentIndex(0);
-  QSignalSpy update(f.btnUpdate, &QPushButton::clicked);
-  QTest::keyClick(&f, Qt::Key_U, Qt::AltModifier);
-  EXPECT_FALSE(update.wait(300));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    f.pcTransactions->setCurrentIndex(c.page);
+    for (const auto& [key, menu] : {std::pair{Qt::Key_O, options}, std::pair{Qt::Key_U, utilities}}) {
+      QApplication::setActiveWindow(&f);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+      QTest::keyClick(&f, key, Qt::AltModifier);
+      EXPECT_TRUE(QTest::qWaitFor([menu = menu] { return QApplication::activePopupWidget() == menu; }, 1000))
+          << menu->title().toStdString();
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+  }
 }
 
 TEST_F(Form1Start, EnterPressesUpdateOnTheConfigurationPage) {

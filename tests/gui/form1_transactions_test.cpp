@@ -101,6 +101,21 @@ TEST_F(Form1Transactions, RawPathPostsTheEnvelopeToTransUrlAndShowsTheReply) {
   EXPECT_EQ(form().ResponseGrid->SelectedRows(), std::vector<int>{1});  // the parse selects the last row
 }
 
+// Swipe's test track goes out in place of the card number and expiry, and its card has
+// not expired: the sandbox approves it by its own date.
+TEST_F(Form1Transactions, TheSwipedTestCardIsApproved) {
+  form().CardNumber->clear();
+  Click(form().btnSwipe);
+  Click(form().btnSubmit);
+  EXPECT_THAT(Messages(dialogs_), IsEmpty());
+  EXPECT_EQ(sandbox::ReadTransactionRequest(*LastRequest().Field("XMLData")).Get("trackdata"),
+            form().TrackData->text().toStdString());
+  const auto rows = Cells(*form().ResponseGrid);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "Approved");
+  EXPECT_EQ(rows[1][2], "Approved");
+}
+
 TEST_F(Form1Transactions, TypedPathGoesToTheBuiltInAddressWhateverTransUrlSays) {
   UseTypedPath(true);
   form().TransUrl->setText(
@@ -249,7 +264,10 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
   struct Case {
     QLineEdit* edit;
     const char* text;
-  } cases[] = {{form().ClientID, "abc"}, {form().SiteID, "22822 6448"}, {form().PriceID, "7.4"}};
+    const char* message;  // names the field
+  } cases[] = {{form().ClientID, "abc", "Client ID: 'abc' is not a valid integer value"},
+               {form().SiteID, "22822 6448", "Site ID: '22822 6448' is not a valid integer value"},
+               {form().PriceID, "7.4", "Price ID: '7.4' is not a valid integer value"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const QString kept = c.edit->text();
@@ -258,7 +276,7 @@ TEST_F(Form1Transactions, TypedPathIdentifierThatIsNoNumberSendsNothing) {
     ObservingDialogs observer([] {});
     Click(form().btnSubmit);
     ASSERT_EQ(observer.Messages().size(), 1u);
-    EXPECT_EQ(observer.Messages()[0].text, std::string("'") + c.text + "' is not a valid integer value");
+    EXPECT_EQ(observer.Messages()[0].text, c.message);
     EXPECT_EQ(observer.Messages()[0].icon, ui::Dialogs::Icon::Critical);
     EXPECT_THAT(sandbox_.Received(), IsEmpty());
     EXPECT_TRUE(form().btnSubmit->isEnabled());

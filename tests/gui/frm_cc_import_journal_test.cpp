@@ -101,6 +101,17 @@ TEST_F(ImportWindowJournal, CancelAtImportAsksAgainAtProcessWhereCancelSendsNoth
   EXPECT_EQ(ButtonsOf(w), kDone);
 }
 
+// Asked to stop while the question is up, Process sends nothing whatever the answer.
+TEST_F(ImportWindowJournal, AStopAskedWhileTheQuestionIsUpSendsNothing) {
+  TfrmccImport& w = RunOnce({Record(1), Record(2)});
+  ImportAnswering(w, 2);
+  w.StopRun();
+  dialogs_.AnswerChoice(1);
+  Click(w.btnProcess);
+  EXPECT_EQ(Choices().size(), 2u);
+  EXPECT_THAT(sandbox_.Received(), IsEmpty());
+}
+
 // A failed call leaves its line first in the file, in doubt: the search finds it when
 // the gateway received it; when the reports service cannot tell, the window asks.
 TEST_F(ImportWindowJournal, ALineInDoubtIsLookedForAndAskedAboutWhenTheReportsServiceCannotTell) {
@@ -132,8 +143,9 @@ TEST_F(ImportWindowJournal, ALineInDoubtIsLookedForAndAskedAboutWhenTheReportsSe
 
     ImportAnswering(w, 0);  // skip the lines sent
     EXPECT_THAT(Choices().back().text.toStdString(),
-                HasSubstr("Of its 2 lines, 0 were sent, and 1 was being sent when a run ended: the reports service is "
-                          "asked whether the gateway received it before anything is sent."));
+                HasSubstr("Of its 2 lines, 0 were sent, and 1 may have been sent by a run that ended before the "
+                          "answer came: the reports service is asked whether the gateway received it before anything "
+                          "is sent."));
     if (c.answer >= 0) dialogs_.AnswerChoice(c.answer);
     Click(w.btnProcess);
 
@@ -144,8 +156,9 @@ TEST_F(ImportWindowJournal, ALineInDoubtIsLookedForAndAskedAboutWhenTheReportsSe
       ASSERT_EQ(Choices().size(), choices + 2);
       const ScriptedDialogs::Question asked = Choices().back();
       EXPECT_THAT(asked.text.toStdString(),
-                  MatchesRegex("Line 1 was being sent on [0-9-]+ at [0-9:]+ when that run ended, and whether the "
-                               "gateway received it cannot be told: the reports service could not be asked \\(.*\\)."
+                  MatchesRegex("Line 1 may have been sent on [0-9-]+ at [0-9:]+ by a run that ended before the answer "
+                               "came, and whether the gateway received it cannot be told: the reports service could "
+                               "not be asked \\(.*\\)."
                                "\r\nLook for it in the open batch.\r\n\r\nSend it again, or skip it \\(taken as "
                                "sent\\)\\?"));
       EXPECT_EQ(asked.buttons, (QStringList{"Send &again", "S&kip it", "Cancel"}));

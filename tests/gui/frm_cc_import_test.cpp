@@ -3,12 +3,14 @@
 // invalid charge types, and several windows sharing the main window's counts.
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollBar>
 
 #include "import_window_fixture.h"
+#include "ui/status_message.h"
 
 namespace kavron::testing {
 namespace {
@@ -31,7 +33,9 @@ TEST_F(ImportWindow, OpensEmptyWithItsControlsWhereTheyBelong) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.windowTitle(), "Import Credit Card Delimited Batches");
   EXPECT_EQ(w.size(), QSize(634, 401));
-  EXPECT_EQ(w.minimumSize(), QSize(530, 348));
+  // 530 wide at least, more where the status bar's panels need it in the desktop's font.
+  EXPECT_GE(w.minimumWidth(), 530);
+  EXPECT_EQ(w.minimumHeight(), 348);
   EXPECT_EQ(w.Panel1->height(), 131);
   EXPECT_EQ(w.Label1->text(), "Records Read:");
   EXPECT_EQ(w.Label2->text(), "0");
@@ -152,8 +156,8 @@ TEST_F(ImportWindow, ResizingKeepsImportAndCloseAtTheRightEdgeAndTheLinesScrolla
   EXPECT_EQ(w.btnImport->geometry().right() + 1, w.Panel1->width() - 5);
   EXPECT_EQ(w.btnClose->geometry().right() + 1, w.Panel1->width() - 5);
   EXPECT_EQ(w.btnImport->y(), 7);
-  w.resize(530, 348);
-  EXPECT_EQ(w.btnClose->geometry().right() + 1, 530 - 5);
+  w.resize(w.minimumSize());
+  EXPECT_EQ(w.btnClose->geometry().right() + 1, w.minimumWidth() - 5);
 }
 
 // --- Importing ----------------------------------------------------------------
@@ -352,6 +356,99 @@ TEST_F(ImportWindow, ALineHoldingMarkupStopsTheRunBeforeIt) {
   EXPECT_EQ(ButtonsOf(w), kLoaded);
 }
 
+// The status bar says how each run ended, beside the counts; a new import clears it.
+TEST_F(ImportWindow, EachRunSaysHowItEndedInTheStatusBar) {
+  const struct {
+    const char* run;
+    std::vector<std::string> lines;
+    std::function<void(TfrmccImport&, int reply)> at_reply;
+    const char* said;
+    const char* records_read;
+  } cases[] = {
+      {"all sent", Records(3), nullptr, "Done: all 3 records handled.", "3"},
+      {"first line refused", {Record(1) + ",,", Record(2)}, nullptr, "Not started: nothing was sent.", "2"},
+      {"stopped by a line of seven fields",
+       {Record(1), Record(2), "Sale,,4444333322221038,123,3,2099,34.95", Record(4)},
+       nullptr,
+       "Stopped before record 3; the file is unchanged.",
+       "4"},
+      {"cancelled", Records(5),
+       [this](TfrmccImport& w, int reply) {
+         if (reply != 2) return;
+         dialogs_.AnswerYes();
+         Click(w.btnCancel);
+       },
+       "Cancelled after record 2: 3 left to send.", "3"},
+      {"failed", Records(5),
+       [this](TfrmccImport&, int reply) {
+         if (reply == 2) sandbox_.InjectFault({.drop_connection = true});  // the third reply
+       },
+       "Failed at record 3: 3 left to send.", "3"},
+  };
+  TfrmccImport& w = OpenImportWindow();
+  std::function<void(TfrmccImport&, int)> at_reply;
+  int reply = 0;  // of the run
+  AtEachReply([&](int) {
+    EXPECT_FALSE(w.RunEnd->isVisible()) << "the progress bar has its place";
+    if (at_reply) at_reply(w, ++reply);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run);
+    at_reply = c.at_reply;
+    reply = 0;
+    ImportFile(w, WriteBatch(c.lines, std::string(c.run) + ".ccdata"));
+    EXPECT_EQ(w.RunEnd->Message().toStdString(), "");
+    Click(w.btnProcess);
+    EXPECT_TRUE(w.RunEnd->isVisible());
+    EXPECT_EQ(w.RunEnd->Message().toStdString(), c.said);
+    EXPECT_EQ(w.RunEnd->toolTip().toStdString(), c.said);
+    EXPECT_EQ(w.Label2->text().toStdString(), c.records_read);
+  }
+}
+
+// At its default width and its least, the status bar's panels, the progress bar while a
+// run goes and the message after it lie inside the window, each wide enough to be read:
+// the progress bar used to run off the right edge.
+TEST_F(ImportWindow, TheStatusBarFitsTheWindowAtItsDefaultAndItsLeastWidth) {
+  TfrmccImport& w = OpenImportWindow();
+  const auto inside = [&w](const char* when) {
+    SCOPED_TRACE(when);
+    for (const QWidget* part : w.StatusBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!part->isVisible()) continue;
+      SCOPED_TRACE(part->objectName().toStdString());
+      const QRect in_window(part->mapTo(&w, QPoint(0, 0)), part->size());
+      EXPECT_LE(in_window.right(), w.rect().right());
+      EXPECT_GE(in_window.left(), 0);
+    }
+  };
+  std::vector<int> progress_widths;
+  AtEachReply([&](int) {
+    QCoreApplication::processEvents();
+    inside("running");
+    progress_widths.push_back(w.ProgressBar->isVisible() ? w.ProgressBar->width() : 0);
+  });
+  const struct {
+    QSize size;
+    const char* shown;  // what the message shows of "Done: all 2 records handled."
+  } sizes[] = {{QSize(634, 401), "Done:"}, {w.minimumSize(), ""}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.size.width());
+    w.resize(s.size);
+    ImportFile(w, WriteBatch(Records(2)));
+    progress_widths.clear();
+    Click(w.btnProcess);
+    QCoreApplication::processEvents();
+    inside("ended");
+    EXPECT_THAT(progress_widths, ::testing::Each(::testing::Ge(16)));
+    EXPECT_GE(w.RunEnd->width(), 16);
+    // Cut to the room there is: what shows is the message's beginning.
+    QString shown = w.RunEnd->text();
+    if (shown.endsWith(QChar(0x2026))) shown.chop(1);
+    EXPECT_TRUE(w.RunEnd->Message().startsWith(shown)) << shown.toStdString();
+    EXPECT_TRUE(shown.toStdString().starts_with(s.shown)) << shown.toStdString();
+  }
+}
+
 // --- Cancel and close ---------------------------------------------------------
 
 TEST_F(ImportWindow, CancelConfirmedDuringTheSecondOfFiveLeavesTheLastThreeInTheListAndTheFile) {
@@ -380,6 +477,7 @@ TEST_F(ImportWindow, CancelConfirmedDuringTheSecondOfFiveLeavesTheLastThreeInThe
   EXPECT_EQ(SentCards().size(), 2u);  // the record under way was finished
   EXPECT_THAT(ListLines(w), ElementsAre(Record(3), Record(4), Record(5)));
   EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
+  EXPECT_EQ(w.Label2->text(), "3") << "the records read count those left in the list and the file";
   EXPECT_EQ(ButtonsOf(w), kLoaded);
   EXPECT_FALSE(w.Import().CancelRequested());
 
@@ -409,6 +507,33 @@ TEST_F(ImportWindow, CancelAnsweredNoLeavesTheRunGoing) {
   EXPECT_EQ(SentCards().size(), 5u);
   EXPECT_EQ(w.lbCCDataIn->count(), 0);
   EXPECT_EQ(ReadFileBytes(file), Joined(Records(5)));
+}
+
+// Escape closes the window as Close does, with a file loaded or not, but not while a run
+// goes.
+TEST_F(ImportWindow, EscapeClosesTheWindowWhenNoRunGoes) {
+  QPointer<TfrmccImport> empty = &OpenImportWindow();
+  QApplication::setActiveWindow(empty);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(empty));
+  QTest::keyClick(empty, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(empty.isNull());
+
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  ImportFile(*w, WriteBatch(Records(3)));
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  AtEachReply([&](int) {
+    QTest::keyClick(w->lbCCDataIn, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+  });
+  Click(w->btnProcess);
+  ASSERT_FALSE(w.isNull());
+  EXPECT_EQ(SentCards().size(), 3u) << "the run went on to its end";
+  EXPECT_TRUE(w->isVisible());
+  QTest::keyClick(w->lbCCDataIn, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(ImportWindow, TheWindowRefusesToCloseDuringARun) {
@@ -448,6 +573,26 @@ TEST_F(ImportWindow, TheProgramClosedDuringARunClosesWhenTheRunHasEnded) {
   EXPECT_FALSE(form().isVisible());
   EXPECT_THAT(Messages(dialogs_), ElementsAre("Your Invalid Charge Type transactions have been saved to:\r\n" +
                                               (folder_ / "batch.ccdata").string() + ".Errors"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+// A stop signal (SIGTERM, SIGHUP) is a confirmed cancel, asked of no one: the record under
+// way is finished, the records sent leave the list and the file, then the program closes.
+TEST_F(ImportWindow, TheProgramAskedToStopDuringARunStopsItAfterTheRecordUnderWayThenCloses) {
+  QPointer<TfrmccImport> w = &OpenImportWindow();
+  const auto file = WriteBatch(Records(5));
+  ImportFile(*w, file);
+  AtEachReply([&](int reply) {
+    if (reply == 2) form().CloseForStopSignal();
+  });
+
+  Click(w->btnProcess);
+
+  EXPECT_THAT(dialogs_.Asked(Kind::YesNo), IsEmpty());
+  EXPECT_EQ(SentCards().size(), 2u);
+  EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
+  EXPECT_FALSE(form().isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
 }

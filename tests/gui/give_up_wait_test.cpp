@@ -195,17 +195,19 @@ TEST_F(Form1GiveUp, TerminateGivesUpAReportsWaitAndEndsTheRequest) {
   EXPECT_EQ(Listed(), "0");
 }
 
-// While a report waits, a digit typed into Max Records, a click on another report and a
+// While a report waits, a digit typed into Report URL, a click on another report and a
 // click on the Transactions page do nothing; once Stop has ended the call they run, in
 // the order the operator made them.
 TEST_F(Form1GiveUp, TheRestOfTheInputWaitsForTheCallsEnd) {
   TForm1& f = form();
   sandbox_.InjectFault({.delay = std::chrono::minutes(10)});
-  f.MaxRecords->setFocus();
+  const QString url = f.RequestUrl->text();
+  f.RequestUrl->setFocus();
+  f.RequestUrl->end(false);
   QTabBar* pages = f.pcTransactions->tabBar();
   struct {
     int report = -1;
-    std::string max_records;
+    QString url;
     int page = -1;
     std::size_t received = 0;
   } inside;
@@ -215,20 +217,20 @@ TEST_F(Form1GiveUp, TheRestOfTheInputWaitsForTheCallsEnd) {
     QueuedClick(*pages, pages->tabRect(TForm1::kTransactionsPage).center());
   });
   QTimer::singleShot(500, &f, [&] {
-    inside = {f.rgRequestReports->ItemIndex(), f.MaxRecords->text().toStdString(), f.pcTransactions->currentIndex(),
+    inside = {f.rgRequestReports->ItemIndex(), f.RequestUrl->text(), f.pcTransactions->currentIndex(),
               sandbox_.Received().size()};
     QueuedClick(*f.btnStop);
   });
-  f.btnRequest->click();  // the focus stays in Max Records
+  f.btnRequest->click();  // the focus stays in Report URL
 
   EXPECT_EQ(inside.report, kOpenBatch);
-  EXPECT_EQ(inside.max_records, "0");
+  EXPECT_EQ(inside.url, url);
   EXPECT_EQ(inside.page, TForm1::kReportsPage);
   EXPECT_EQ(inside.received, 1u);
   EXPECT_THAT(NewMessages(), ElementsAre(kGivenUp));
   QCoreApplication::processEvents();
   EXPECT_EQ(f.rgRequestReports->ItemIndex(), kBatchHistory);
-  EXPECT_EQ(f.MaxRecords->text(), "07");
+  EXPECT_EQ(f.RequestUrl->text(), url + "7");
   EXPECT_EQ(f.pcTransactions->currentIndex(), TForm1::kTransactionsPage);
   EXPECT_EQ(sandbox_.Received().size(), 1u) << "nothing more was sent";
 }
@@ -280,6 +282,7 @@ TEST_F(ImportGiveUp, ARecordGivenUpEndsTheRunAsAFailedCall) {
     EXPECT_THAT(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(messages), all.end()),
                 ElementsAre(c.message));
     EXPECT_TRUE(seen.stop_enabled);
+    EXPECT_TRUE(w.isVisible()) << "the Escape that gave the call up closed the window";
     EXPECT_THAT(ListLines(w), ElementsAre(Record(1), Record(2), Record(3)));
     EXPECT_EQ(ReadFileBytes(file), Joined(Records(3)));
     EXPECT_EQ(w.Import().Journal().Review().lines.at(0).state, c.journal);

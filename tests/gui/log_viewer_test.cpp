@@ -507,6 +507,36 @@ TEST_F(LogViewerTest, PrintingToAPdfFileLaysTheLogsLinesOverPages) {
   EXPECT_EQ(PdfInfo(pdf, "Title"), title);
 }
 
+// The printed log reads back as it was logged: no "fi" turned into its ligature (which
+// "first_name" searched in the PDF would not find), and in a fixed-pitch font, where a
+// word of narrow letters is as wide as one of wide letters. The text on screen keeps
+// the window's font.
+TEST_F(LogViewerTest, TheLogIsPrintedInAFixedPitchFontWithoutLigatures) {
+  viewer_.log().Append("<request><first_name>Ann</first_name><office>fifth floor</office></request>");
+  viewer_.log().Append("iiiiiiiiiiii MMMMMMMMMMMM");
+  const std::string pdf = (folder_ / "log.pdf").string();
+  dialogs_.AcceptPrintToPdf(QString::fromStdString(pdf));
+  QTest::mouseClick(viewer_.sbtnPrint, Qt::LeftButton);
+  ASSERT_THAT(dialogs_.Asked(Kind::Message), IsEmpty());
+
+  const std::string text = RunTool("pdftotext", {QString::fromStdString(pdf), "-"});
+  EXPECT_NE(text.find("<request><first_name>Ann</first_name><office>fifth"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\uFB01"), std::string::npos) << text;  // the "fi" ligature
+
+  const std::string boxes = RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+  const auto width_of = [&boxes](const QString& word) {
+    const QRegularExpression box(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">)re" + word +
+                                 "</word>");
+    const QRegularExpressionMatch m = box.match(QString::fromStdString(boxes));
+    return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1.0;
+  };
+  const double narrow = width_of("i{12}");
+  const double wide = width_of("M{12}");
+  ASSERT_GT(narrow, 0) << boxes;
+  EXPECT_NEAR(narrow, wide, 0.5) << boxes;
+  EXPECT_EQ(viewer_.Result->font().family(), QFont(QStringLiteral("Tahoma"), 8).family());
+}
+
 // Every word of the print lies at least 15 mm (42.5 points) inside the sheet's edges,
 // also where the printer was set up with narrower margins.
 TEST(PrintLog, KeepsMarginsOfAtLeastFifteenMillimetres) {

@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT as the program's StopSignals turns them into received().
+// SIGTERM, SIGHUP and SIGINT as the program's StopSignals turns them into received().
 #include "app/stop_signals.h"
 
 #include <signal.h>
@@ -12,6 +12,8 @@ namespace {
 
 using Handler = void (*)(int);
 
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
 Handler HandlerOf(int signal_number) {
   struct sigaction action {};
   ::sigaction(signal_number, nullptr, &action);
@@ -19,7 +21,7 @@ Handler HandlerOf(int signal_number) {
 }
 
 TEST(StopSignals, FirstSignalArrivesThroughTheEventLoopAndTheNextEndsTheProgram) {
-  for (const int signal_number : {SIGTERM, SIGINT}) {
+  for (const int signal_number : kStopSignals) {
     SCOPED_TRACE(signal_number);
     StopSignals stop_signals;
     QSignalSpy received(&stop_signals, &StopSignals::received);
@@ -27,19 +29,28 @@ TEST(StopSignals, FirstSignalArrivesThroughTheEventLoopAndTheNextEndsTheProgram)
     EXPECT_EQ(received.count(), 0) << "not from inside the signal handler";
     EXPECT_TRUE(received.wait(5000));
     EXPECT_EQ(received.count(), 1);
-    EXPECT_EQ(HandlerOf(SIGTERM), SIG_DFL);
-    EXPECT_EQ(HandlerOf(SIGINT), SIG_DFL);
+    for (const int then : kStopSignals) EXPECT_EQ(HandlerOf(then), SIG_DFL) << then;
   }
 }
 
 TEST(StopSignals, HandlersGoWithTheObject) {
   {
     StopSignals stop_signals;
-    EXPECT_NE(HandlerOf(SIGTERM), SIG_DFL);
-    EXPECT_NE(HandlerOf(SIGINT), SIG_DFL);
+    for (const int signal_number : kStopSignals) EXPECT_NE(HandlerOf(signal_number), SIG_DFL) << signal_number;
   }
-  EXPECT_EQ(HandlerOf(SIGTERM), SIG_DFL);
-  EXPECT_EQ(HandlerOf(SIGINT), SIG_DFL);
+  for (const int signal_number : kStopSignals) EXPECT_EQ(HandlerOf(signal_number), SIG_DFL) << signal_number;
+}
+
+// Started with hangups ignored (nohup), the program keeps ignoring them.
+TEST(StopSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+  ::signal(SIGHUP, SIG_IGN);
+  {
+    StopSignals stop_signals;
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+    EXPECT_NE(HandlerOf(SIGTERM), SIG_DFL);
+  }
+  EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+  ::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

@@ -83,6 +83,29 @@ for command in "transaction" "close-batch" "report" "batch run" "testdata" "insp
   grep -qF "Usage: kavron $command [OPTIONS]" <<<"$help" || fail "kavron $command --help has no usage line"
   grep -qF "kavron $command [OPTIONS]" <<<"$man_page" || fail "man kavron has no section for kavron $command"
 done
+# man kavron, as a user reads it: its sections in order, and in them a sale, a report as
+# JSON through jq and a batch run with --junit; the settings file, the key, the journals
+# and the sandbox's CA; every exit status, 130 included, in the column of the others.
+man_read=$(env MANPATH="$root/usr/share/man" MANPAGER=cat MANWIDTH=80 LANG=C.UTF-8 man kavron 2>/dev/null) ||
+  fail "man kavron failed"
+sections=$(grep -E '^[A-Z][A-Z ]+$' <<<"$man_read" | tr '\n' ,)
+[ "$sections" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,EXIT STATUS,OUTPUT FORMATS,ENVIRONMENT,FILES,EXAMPLES,SEE ALSO," ] ||
+  fail "man kavron has the sections $sections"
+man_section() { sed -n "/^$1\$/,/^[A-Z]/p" <<<"$man_read"; }
+examples=$(man_section EXAMPLES)
+for example in "kavron transaction --card" "--format json |" "jq -r" "kavron batch run sales.ccdata --quiet --junit"; do
+  grep -qF -- "$example" <<<"$examples" || fail "man kavron's EXAMPLES do not show $example: $examples"
+done
+files=$(man_section FILES)
+# shellcheck disable=SC2088 # the page's own words, ~ as it writes it
+for file in "~/.config/kavron/kavron_client.INI" "~/.local/share/kavron/secret.key" \
+  "~/.local/state/kavron/journals/" "~/.local/share/kavron/sandbox/ca.pem"; do
+  grep -qxF "       $file" <<<"$files" || fail "man kavron's FILES do not name $file: $files"
+done
+exit_status=$(man_section "EXIT STATUS")
+for code in 0 1 2 3 64 130; do
+  grep -qE "^       $code +[a-z]" <<<"$exit_status" || fail "man kavron's EXIT STATUS has no line for $code: $exit_status"
+done
 # The command-line tool stands on the Qt-free core alone.
 ! ldd "$bin/kavron" | grep -qi 'libQt' || fail "kavron links Qt: $(ldd "$bin/kavron")"
 for program in kavron_client kavron_sandbox kavron; do
@@ -191,7 +214,7 @@ kavron_run report open-batch --format tsv
 # A settings file named on the command line must be there.
 kavron_run transaction --settings "$scratch/none.INI" --amount 1.00
 [ "$status" -eq 64 ] || fail "kavron with a missing --settings file exited $status"
-grep -qxF "Unable to read $scratch/none.INI: No such file or directory" "$scratch/kavron.err" ||
+grep -qxF "kavron: Unable to read $scratch/none.INI: No such file or directory" "$scratch/kavron.err" ||
   fail "kavron with a missing --settings file: $(cat "$scratch/kavron.err")"
 
 # The client's --settings FILE is written there, the user's own left alone.

@@ -134,12 +134,16 @@ TEST_F(BatchJournalTest, ALineBeforeEachRequestAndOneAfterEachReplyByNumberAndDi
   const std::string digest = "[0-9a-f]{32}";
   const std::string text = JournalText();
   const std::vector<std::string> lines = SplitBatchLines(text);
-  ASSERT_EQ(lines.size(), 10u) << text;
+  ASSERT_EQ(lines.size(), 11u) << text;
+  // Before the first request, the intent for the records the run may send (all three of
+  // this file), in this boot.
+  const std::string boot = SplitBatchLines(ReadFileBytes("/proc/sys/kernel/random/boot_id")).at(0);
   const std::vector<std::string> expected = {
       "kavron batch journal 1",
       "key " + digest,
       "file " + std::filesystem::weakly_canonical(file_).string(),
       "run " + time + " 228226448",
+      "intent " + time + " 1 3 " + boot,
       "send " + time + " 1 " + digest,
       "reply " + time + " 1 " + digest + " approved 100001",
       "send " + time + " 2 " + digest,
@@ -151,8 +155,8 @@ TEST_F(BatchJournalTest, ALineBeforeEachRequestAndOneAfterEachReplyByNumberAndDi
     EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i] << "\n  against " << expected[i];
   }
   // A line's send and reply name it by the same digest, different from another line's.
-  EXPECT_EQ(lines[4].substr(lines[4].size() - 32), lines[5].substr(lines[5].size() - 32 - 16, 32));
-  EXPECT_NE(lines[4].substr(lines[4].size() - 32), lines[6].substr(lines[6].size() - 32));
+  EXPECT_EQ(lines[5].substr(lines[5].size() - 32), lines[6].substr(lines[6].size() - 32 - 16, 32));
+  EXPECT_NE(lines[5].substr(lines[5].size() - 32), lines[7].substr(lines[7].size() - 32));
   EXPECT_EQ(text.back(), '\n');
   for (const char* secret : {"4444333322221012", "4444333322221020", "1012", "34.95", "10.05", ",123,"}) {
     EXPECT_THAT(text, Not(HasSubstr(secret)));
@@ -328,58 +332,95 @@ TEST_F(BatchJournalTest, ALineInDoubtThatTheReportsServiceCannotSettleWaitsForAD
   }
 }
 
-// --- A power loss: the journal cut at any byte ----------------------------------
+// --- A kill or a power loss: the journal cut at any byte -------------------------
 
 // What a journal's text says of each line, read here by hand: the lines with a reply
-// line, and the lines sent without one.
+// line, the lines sent without one, and the lines that the intents of a run that did not
+// end cover.
 struct Surviving {
   std::set<int> replied;
-  std::set<int> in_doubt;
+  std::set<int> sent_without_reply;
+  std::set<int> reserved;
 };
 
 Surviving SurvivingLines(const std::string& text) {
   Surviving surviving;
+  const std::regex intent(R"(intent \S+ (\d+) (\d+) \S+)");
   const std::regex send(R"(send \S+ (\d+) [0-9a-f]{32})");
   const std::regex reply(R"(reply \S+ (\d+) [0-9a-f]{32} \S+ \S+)");
   std::smatch match;
   for (const std::string& line : SplitBatchLines(text.substr(0, text.rfind('\n') + 1))) {
-    if (std::regex_match(line, match, send)) surviving.in_doubt.insert(std::stoi(match[1]));
+    if (std::regex_match(line, match, intent)) {
+      for (int i = std::stoi(match[1]); i <= std::stoi(match[2]); ++i) surviving.reserved.insert(i);
+    }
+    if (line.starts_with("end ")) surviving.reserved.clear();
+    if (std::regex_match(line, match, send)) surviving.sent_without_reply.insert(std::stoi(match[1]));
     if (std::regex_match(line, match, reply)) {
-      surviving.in_doubt.erase(std::stoi(match[1]));
+      surviving.sent_without_reply.erase(std::stoi(match[1]));
       surviving.replied.insert(std::stoi(match[1]));
     }
   }
   return surviving;
 }
 
-TEST_F(BatchJournalTest, AJournalCutAtAnyByteNeverSendsALineWhoseReplyLineSurvived) {
-  constexpr int kRecords = 12;
+// A kill cuts the journal where the program stopped writing: a record was sent only if
+// its send line is there. A power loss cuts it anywhere after what was flushed: a send
+// line may be lost, but the intent that covers its record was flushed before the record
+// went out (checked below: each send line follows an intent covering it), so a record
+// that may have gone out is covered by an intent that survived. The restart is the
+// journal's intents written in another boot. Either way, resume never sends again a
+// line whose reply line survived, looks up every line that may have gone out (the
+// sandbox received every line once, so each is found and skipped), and sends only the
+// lines that cannot have gone out at the moment of the cut.
+TEST_F(BatchJournalTest, AJournalCutAtAnyByteNeverSendsALineThatMayHaveGoneOutWithoutLookingItUp) {
+  constexpr int kRecords = 40;  // more than one intent's records
+  const std::string other_boot = "00000000-0000-4000-8000-000000000000";
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  for (int round = 0; round < 20; ++round) {
-    Start();
-    Write(Records(kRecords));
-    std::filesystem::remove_all(folder_ / "journals");
-    Import();
-    ASSERT_EQ(Run(), BatchRunEnd::kAllSent);
-    const std::string full = JournalText();
-    const std::size_t header = SplitBatchLines(full).at(0).size() + SplitBatchLines(full).at(1).size() +
-                               SplitBatchLines(full).at(2).size() + 3;
-    const std::size_t cut = std::uniform_int_distribution<std::size_t>(header, full.size() - 1)(random);
-    const std::string kept = full.substr(0, cut);
-    SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(full.size()));
-    WriteFileBytes(JournalFile(), kept);
-    const Surviving surviving = SurvivingLines(kept);
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "a power loss and a restart" : "a kill");
+    for (int round = 0; round < 10; ++round) {
+      Start();
+      Write(Records(kRecords));
+      std::filesystem::remove_all(folder_ / "journals");
+      Import();
+      ASSERT_EQ(Run(), BatchRunEnd::kAllSent);
+      std::string full = JournalText();
+      std::set<int> covered;
+      for (const std::string& line : SplitBatchLines(full)) {
+        std::smatch match;
+        if (std::regex_match(line, match, std::regex(R"(intent \S+ (\d+) (\d+) \S+)"))) {
+          for (int i = std::stoi(match[1]); i <= std::stoi(match[2]); ++i) covered.insert(i);
+        }
+        if (std::regex_match(line, match, std::regex(R"(send \S+ (\d+) \S+)"))) {
+          ASSERT_TRUE(covered.contains(std::stoi(match[1]))) << "no intent before " << line;
+        }
+      }
+      if (restarted) full = std::regex_replace(full, std::regex(R"((intent \S+ \d+ \d+) \S+)"), "$1 " + other_boot);
+      const std::size_t header = SplitBatchLines(full).at(0).size() + SplitBatchLines(full).at(1).size() +
+                                 SplitBatchLines(full).at(2).size() + 3;
+      const std::size_t cut = std::uniform_int_distribution<std::size_t>(header, full.size() - 1)(random);
+      const std::string kept = full.substr(0, cut);
+      SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(full.size()));
+      WriteFileBytes(JournalFile(), kept);
+      const Surviving surviving = SurvivingLines(kept);
+      std::set<int> may_have_gone = surviving.sent_without_reply;
+      if (restarted) {
+        for (const int line : surviving.reserved) {
+          if (!surviving.replied.contains(line)) may_have_gone.insert(line);
+        }
+      }
 
-    sandbox_->ClearReceived();
-    EXPECT_EQ(Resume(), BatchRunEnd::kAllSent);
-    std::vector<std::string> expected;
-    for (int line = 1; line <= kRecords; ++line) {
-      if (!surviving.replied.contains(line) && !surviving.in_doubt.contains(line)) expected.push_back(Card(line));
+      sandbox_->ClearReceived();
+      EXPECT_EQ(Resume(), BatchRunEnd::kAllSent);
+      std::vector<std::string> expected;
+      for (int line = 1; line <= kRecords; ++line) {
+        if (!surviving.replied.contains(line) && !may_have_gone.contains(line)) expected.push_back(Card(line));
+      }
+      EXPECT_EQ(SentCards(), expected);
+      EXPECT_EQ(Searches(), may_have_gone.size());
     }
-    EXPECT_EQ(SentCards(), expected);
-    EXPECT_EQ(Searches(), surviving.in_doubt.size());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
 #include "sandbox/transaction_request.h"
+#include "tests/support/child_process.h"
 #include "tests/support/headless_batch.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/sandbox_runner.h"
@@ -340,6 +341,16 @@ TEST_F(BatchRun, AFileThatCannotBeRewrittenIsSaidSoAndTheLinesSentLeaveTheList) 
 
   EXPECT_THAT(host_.errors, ElementsAre("Cannot write file \"" + file_.string() + "\". It is not a regular file"));
   EXPECT_EQ(import_.Lines().size(), 2u);
+}
+
+// A rewrite killed halfway leaves its temporary file beside the batch file, with lines of
+// it; importing the file again removes it.
+TEST_F(BatchRun, ATemporaryFileOfTheFileLeftByAWriterGoneGoesAtTheNextImport) {
+  const std::filesystem::path left = folder_ / (".batch.ccdata.tmp" + std::to_string(GonePid()) + "-0");
+  WriteFileBytes(left, Record(2) + "\r\n");
+  Import(Records(2));
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_THAT(import_.Lines(), ElementsAre(Record(1), Record(2)));
 }
 
 // --- Markup -------------------------------------------------------------------

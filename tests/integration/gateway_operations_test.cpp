@@ -108,7 +108,7 @@ TEST_F(GatewayOperations, TypedPathConvertsTheIdentifiersInOrderBeforeSendingAny
     ProcessTransaction(Sale());
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'site' is not a valid integer value");
+    EXPECT_STREQ(e.what(), "Site ID: 'site' is not a valid integer value");
   }
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
   EXPECT_THAT(window_.Lines(), IsEmpty());

@@ -211,10 +211,13 @@ TEST(ReportWire, TypedIntegerThatIsNoNumberSendsNothing) {
     const char* message;
   };
   const NoNumber cases[] = {
-      {kOpenBatch, [](ReportInputs& in) { in.site_id = "site-7"; }, "'site-7' is not a valid integer value"},
-      {kClosedBatchTransactions, [](ReportInputs& in) { in.batch_id = ""; }, "'' is not a valid integer value"},
-      {kTransactionDetails, [](ReportInputs& in) { in.gateway_id = "G1"; }, "'G1' is not a valid integer value"},
-      {kSearchTransactions, [](ReportInputs& in) { in.max_records = "all"; }, "'all' is not a valid integer value"},
+      {kOpenBatch, [](ReportInputs& in) { in.site_id = "site-7"; }, "Site ID: 'site-7' is not a valid integer value"},
+      {kClosedBatchTransactions, [](ReportInputs& in) { in.batch_id = ""; },
+       "Batch ID: '' is not a valid integer value"},
+      {kTransactionDetails, [](ReportInputs& in) { in.gateway_id = "G1"; },
+       "Gateway ID: 'G1' is not a valid integer value"},
+      {kSearchTransactions, [](ReportInputs& in) { in.max_records = "all"; },
+       "Max Records: 'all' is not a valid integer value"},
   };
   RecordingPeer peer(CannedHttpReply(200, "OK", "text/xml; charset=utf-8", ReplyEnvelope(kCases[0])));
   for (const NoNumber& c : cases) {

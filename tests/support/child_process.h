@@ -128,4 +128,12 @@ class ChildProcess {
   std::string err_;
 };
 
+// The id of a process that is gone: a child that ended at once, reaped.
+inline pid_t GonePid() {
+  const pid_t child = ::fork();
+  if (child == 0) _exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
 }  // namespace kavron::testing

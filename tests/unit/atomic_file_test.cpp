@@ -1,6 +1,8 @@
 // Replacing a file atomically: the new content in place of the old, through symbolic
-// links, permissions kept, clear errors that leave the old file as it was, and a crash
-// in the middle of a write that finds the old file or the new one, never a part.
+// links, permissions kept, clear errors that leave the old file as it was, a crash in
+// the middle of a write that finds the old file or the new one, never a part, and the
+// temporary file only its owner's while written, removed by the next write once its
+// writer is gone.
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,12 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "platform/error.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron {
@@ -25,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::EntriesIn;
+using testing::GonePid;
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -206,6 +211,112 @@ TEST(WriteFileAtomically, AProcessKilledWhileRewritingLeavesTheOldFileOrTheNewOn
       if (entry.path() != path) fs::remove(entry.path());
     }
   }
+}
+
+// --- The temporary file ------------------------------------------------------------
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().native());
+  return names;
+}
+
+// A writer killed halfway (the file size limit's signal ends it, as a kill would) leaves
+// its temporary file with what it wrote, readable by its owner only, whatever the umask;
+// the next write of the file removes it.
+TEST(WriteFileAtomically, AKilledWritersTemporaryFileIsTheOwnersOnlyAndGoesAtTheNextWrite) {
+  TempFolder folder;
+  const fs::path path = folder / "a.ccdata";
+  WriteFileBytes(path, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::umask(0);
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    try {
+      WriteFileAtomically(path.native(), std::string(8192, '4'));
+    } catch (...) {
+    }
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+  const std::string left = ".a.ccdata.tmp" + std::to_string(child) + "-0";
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"a.ccdata", left}));
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / left).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_size, 4096);
+  EXPECT_EQ(ReadFileBytes(path), "old");
+
+  WriteFileAtomically(path.native(), "new");
+  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"a.ccdata"}));
+  EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST(RemoveStaleTemporaryFiles, OnlyThisFilesOfAWriterGone) {
+  TempFolder folder;
+  const fs::path path = folder / "batch.ccdata";
+  WriteFileBytes(path, "lines");
+  // A writer that still runs: a child waiting until it is told to go.
+  int hold[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    ::close(hold[1]);
+    char byte;
+    [[maybe_unused]] const ssize_t ignored = ::read(hold[0], &byte, 1);
+    _exit(0);
+  }
+  ::close(hold[0]);
+  const std::string gone = std::to_string(GonePid());
+  const std::string tmp = ".batch.ccdata.tmp";
+  const struct {
+    std::string name;
+    bool removed;
+  } files[] = {
+      {tmp + gone + "-0", true},
+      {tmp + gone + "-17", true},
+      {tmp + std::to_string(running) + "-0", false},     // its writer runs
+      {tmp + std::to_string(::getpid()) + "-0", false},  // this process's own
+      {".other.ccdata.tmp" + gone + "-0", false},        // another file's
+      {tmp + gone, false},
+      {tmp + gone + "-", false},
+      {tmp + gone + "-1x", false},
+      {tmp + "-" + gone + "-0", false},
+      {"batch.ccdata.tmp" + gone + "-0", false},
+  };
+  std::set<std::string> kept = {"batch.ccdata"};
+  for (const auto& f : files) {
+    WriteFileBytes(folder / f.name, "4111111111111111");
+    if (!f.removed) kept.insert(f.name);
+  }
+  // Only regular files go: a folder or a link of that name stays.
+  fs::create_directory(folder / (tmp + gone + "-1"));
+  fs::create_symlink("batch.ccdata", folder / (tmp + gone + "-2"));
+  kept.insert({tmp + gone + "-1", tmp + gone + "-2"});
+
+  RemoveStaleTemporaryFiles(path.native());
+  EXPECT_EQ(Names(folder.Path()), kept);
+  // Through a link to the file, its folder's are the ones looked at.
+  fs::create_directory(folder / "links");
+  fs::create_symlink("../batch.ccdata", folder / "links" / "batch.ccdata");
+  WriteFileBytes(folder / (tmp + gone + "-3"), "4111111111111111");
+  RemoveStaleTemporaryFiles((folder / "links" / "batch.ccdata").native());
+  EXPECT_EQ(Names(folder.Path()).count(tmp + gone + "-3"), 0u);
+
+  ::close(hold[1]);
+  ::waitpid(running, nullptr, 0);
+  RemoveStaleTemporaryFiles(path.native());
+  EXPECT_EQ(Names(folder.Path()).count(tmp + std::to_string(running) + "-0"), 0u);
+  EXPECT_EQ(Names(folder.Path()).count(tmp + std::to_string(::getpid()) + "-0"), 1u);
 }
 
 }  // namespace

@@ -77,6 +77,20 @@ TEST(DelimitedText, CellsBeyondTheCountsAreLeftOut) {
   EXPECT_EQ(AllRows(grid, kCsv), "h1,h2\r\na,b\r\n");
 }
 
+// A reply's grid ends in a column without name or value: no trailing separator for it.
+// An empty cell before the last written one keeps its place, and a column with a name
+// is written however empty its values.
+TEST(DelimitedText, TrailingColumnsEmptyInEveryRowWrittenAreLeftOut) {
+  const MemoryGrid grid = GridOf({{"result", "note", "", ""}, {"Approved", "", "", ""}, {"Declined", "", "late", ""}});
+  EXPECT_EQ(AllRows(grid, kCsv), "result,note,\r\nApproved,,\r\nDeclined,,late\r\n");
+  const int first[] = {1};
+  EXPECT_EQ(HeaderAndSelectedRows(grid, first, kTsv), "result\tnote\nApproved\t\n");
+  const int both[] = {1, 2};
+  EXPECT_EQ(HeaderAndSelectedRows(grid, both, kTsv), "result\tnote\t\nApproved\t\t\nDeclined\t\tlate\n");
+  const MemoryGrid blank = GridOf({{"", ""}, {"", ""}});
+  EXPECT_EQ(AllRows(blank, kCsv), "\r\n\r\n");
+}
+
 TEST(DelimitedText, CopyTakesTheHeaderAndTheSelectedRowsFromTheTopDown) {
   const MemoryGrid grid = GridOf({{"id", "text"}, {"1", "one"}, {"2", "two"}, {"3", "three"}, {"4", "four"}});
   struct Case {

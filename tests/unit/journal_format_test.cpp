@@ -34,6 +34,16 @@ JournalEntry RunEntry(std::string site) {
   return entry;
 }
 
+JournalEntry IntentEntry(std::int64_t first, std::int64_t last, std::string boot) {
+  JournalEntry entry = Entry(JournalEvent::kIntent, first);
+  entry.last = last;
+  entry.boot = std::move(boot);
+  return entry;
+}
+
+constexpr const char* kBoot = "4e53a7a6-8d8c-4b6f-83f4-c17993287e5b";
+constexpr const char* kOtherBoot = "0b1d2c3e-0000-4000-8000-000000000001";
+
 TEST(JournalFormat, EachEntryIsOneLineThatReadsBackAsItWas) {
   const struct {
     JournalEntry entry;
@@ -43,6 +53,8 @@ TEST(JournalFormat, EachEntryIsOneLineThatReadsBackAsItWas) {
       {RunEntry(""), "run 2031-03-01T12:00:03.123Z -\n"},
       {RunEntry("-"), "run 2031-03-01T12:00:03.123Z %2D\n"},  // not the empty site
       {RunEntry("a b%\xc3\xa9"), "run 2031-03-01T12:00:03.123Z a%20b%25%C3%A9\n"},
+      {IntentEntry(5, 36, kBoot), "intent 2031-03-01T12:00:03.123Z 5 36 " + std::string(kBoot) + "\n"},
+      {IntentEntry(7, 7, ""), "intent 2031-03-01T12:00:03.123Z 7 7 -\n"},
       {Entry(JournalEvent::kSend, 7, kD1), "send 2031-03-01T12:00:03.123Z 7 " + kD1 + "\n"},
       {Entry(JournalEvent::kReply, 7, kD1, "approved", "100001"),
        "reply 2031-03-01T12:00:03.123Z 7 " + kD1 + " approved 100001\n"},
@@ -85,6 +97,11 @@ TEST(JournalFormat, ALineThatIsNoneIsDamageNamingItsLine) {
       {kHeader + "reply " + kT + " 1 " + kD1 + " charged 1\n", "line 4: an unknown result"},
       {kHeader + "reply " + kT + " 1 " + kD1 + " approved 1-2\n", "line 4: a gate id that is none"},
       {kHeader + "end " + kT + " done 0\n", "line 4: an unknown end"},
+      {kHeader + "intent " + kT + " 5 4 -\n", "line 4: a range of records that is none"},
+      {kHeader + "intent " + kT + " 0 4 -\n", "line 4: a range of records that is none"},
+      {kHeader + "intent " + kT + " 1 4\n", "line 4: an intent line of 3 fields"},
+      {kHeader + "end " + kT + " complete\n", "line 4: an end line of 2 fields"},
+      {kHeader + "intent " + kT + " 1 4 a%zz\n", "line 4: a boot id that is not encoded"},
       {kHeader + "run " + kT + " a%2\n", "line 4: a site id that is not encoded"},
       {kHeader + "run " + kT + " 1  \n", "line 4: a run line of 4 fields"},
       {kHeader + "rewritten " + kT + "\n\n", "line 5: an unknown event"},
@@ -160,7 +177,7 @@ TEST(JournalReview, ALineIsWhatTheLatestEntryOfItsNumberAndDigestSays) {
       Entry(JournalEvent::kReply, 7, kD3, "unsent"),
   };
   // Line 6 was edited since: its digest is another.
-  const JournalReview review = ReviewJournal(entries, {kD1, kD2, kD3, kD1, kD2, kD3, kD3}, kD1);
+  const JournalReview review = ReviewJournal(entries, {kD1, kD2, kD3, kD1, kD2, kD3, kD3}, kD1, kBoot);
   EXPECT_THAT(States(review),
               ElementsAre(Is(State::kSent, "approved", "100001"), Is(State::kInDoubt, "failed", ""),
                           Is(State::kSent, "declined", "100003"), Is(State::kFlagged, "flagged", ""),
@@ -198,7 +215,7 @@ TEST(JournalReview, ARewriteRenumbersTheLinesWhenItTookPlace) {
     SCOPED_TRACE(c.name);
     std::vector<JournalEntry> entries = before;
     entries.insert(entries.end(), c.after.begin(), c.after.end());
-    const JournalReview review = ReviewJournal(entries, {kD2, kD2}, c.file_digest);
+    const JournalReview review = ReviewJournal(entries, {kD2, kD2}, c.file_digest, kBoot);
     if (c.renumbered) {
       EXPECT_THAT(States(review), ElementsAre(Is(State::kInDoubt, "failed", ""), Is(State::kUnsent, "", "")));
     } else {
@@ -206,6 +223,86 @@ TEST(JournalReview, ARewriteRenumbersTheLinesWhenItTookPlace) {
     }
     EXPECT_TRUE(review.gate_ids.contains("100001"));  // a line that left still accounts for its gate id
   }
+}
+
+// A run's intent is on the disk before the records it covers go out; their send lines
+// are not yet. After a restart (another boot, or one not known) a record the run that
+// did not end may have sent without a trace is in doubt, until a later entry says what
+// became of it; in the same boot every line written is there, and the intent says no
+// more than they do.
+TEST(JournalReview, TheIntentOfARunThatDidNotEndMakesItsRecordsInDoubtAfterARestart) {
+  constexpr const char* kIntentTime = "2031-03-01T12:00:02.000Z";
+  JournalEntry intent = IntentEntry(1, 4, kBoot);
+  intent.time = kIntentTime;
+  const std::vector<JournalEntry> run = {
+      RunEntry("7"),
+      intent,
+      Entry(JournalEvent::kSend, 1, kD1),
+      Entry(JournalEvent::kReply, 1, kD1, "approved", "100001"),
+      Entry(JournalEvent::kSend, 2, kD2),
+  };
+  const Expected sent = {State::kSent, "approved", "100001"};
+  const Expected in_doubt = {State::kInDoubt, "", ""};
+  const Expected unsent = {State::kUnsent, "", ""};
+  const Expected skipped = {State::kSent, "skipped", ""};
+  const struct {
+    const char* name;
+    std::vector<JournalEntry> before;  // earlier runs
+    std::vector<JournalEntry> after;
+    std::string boot;  // of the review
+    std::vector<Expected> lines;
+  } cases[] = {
+      {"the same boot", {}, {}, kBoot, {sent, in_doubt, unsent, unsent}},
+      {"another boot", {}, {}, kOtherBoot, {sent, in_doubt, in_doubt, in_doubt}},
+      {"a boot not known now", {}, {}, "", {sent, in_doubt, in_doubt, in_doubt}},
+      {"the run ended",
+       {},
+       {Entry(JournalEvent::kEnd, 3, {}, "stopped")},
+       kOtherBoot,
+       {sent, in_doubt, unsent, unsent}},
+      {"a later run began", {}, {RunEntry("7")}, kOtherBoot, {sent, in_doubt, unsent, unsent}},
+      {"settled since",
+       {},
+       {Entry(JournalEvent::kReply, 3, kD3, "not-found"), Entry(JournalEvent::kReply, 4, kD1, "skipped")},
+       kOtherBoot,
+       {sent, in_doubt, unsent, skipped}},
+      {"line 3 sent by an earlier run",
+       {RunEntry("7"), Entry(JournalEvent::kSend, 3, kD3), Entry(JournalEvent::kReply, 3, kD3, "approved", "100001"),
+        Entry(JournalEvent::kEnd, 0, {}, "complete")},
+       {},
+       kOtherBoot,
+       {sent, in_doubt, sent, in_doubt}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<JournalEntry> entries = c.before;
+    entries.insert(entries.end(), run.begin(), run.end());
+    entries.insert(entries.end(), c.after.begin(), c.after.end());
+    const JournalReview review = ReviewJournal(entries, {kD1, kD2, kD3, kD1}, kD1, c.boot);
+    ASSERT_EQ(review.lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      SCOPED_TRACE("line " + std::to_string(i + 1));
+      EXPECT_THAT(review.lines[i], Is(c.lines[i].state, c.lines[i].result, c.lines[i].gate_id));
+    }
+    EXPECT_EQ(review.in_doubt, std::ranges::count(c.lines, State::kInDoubt, &Expected::state));
+  }
+  // A line in doubt by the intent alone has its time and the run's site.
+  const JournalReview review = ReviewJournal(run, {kD1, kD2, kD3}, kD1, kOtherBoot);
+  EXPECT_EQ(review.lines[2].time, kIntentTime);
+  EXPECT_EQ(review.lines[2].site, "7");
+}
+
+// Intents wider than the file, many of them, and renumbered by a rewrite.
+TEST(JournalReview, IntentsCoverOnlyTheLinesTheFileHas) {
+  std::vector<JournalEntry> entries = {RunEntry("7")};
+  for (int i = 0; i < 1000; ++i) entries.push_back(IntentEntry(2, 1'000'000'000, kOtherBoot));
+  JournalReview review = ReviewJournal(entries, {kD1, kD2}, kD1, kBoot);
+  EXPECT_THAT(States(review), ElementsAre(Is(State::kUnsent, "", ""), Is(State::kInDoubt, "", "")));
+
+  entries.push_back(Entry(JournalEvent::kRewrite, 2, kD3));
+  entries.push_back(Entry(JournalEvent::kRewritten));
+  review = ReviewJournal(entries, {kD1, kD2}, kD3, kBoot);
+  EXPECT_THAT(States(review), ElementsAre(Is(State::kInDoubt, "", ""), Is(State::kInDoubt, "", "")));
 }
 
 TEST(ReplyGateId, TheFirstGateIdElementOfAReplyEscapedOrNot) {

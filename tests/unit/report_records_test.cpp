@@ -105,9 +105,23 @@ TEST(ReportRecords, AmountsPaddedByReport) {
       {"5", true, "               "},  // cut to nothing, then padded
       {"", true, "               "},
       {"", false, "               "},
-      {"123456789012.3456", true, "123456789012.34"},      // 15 after the cut: no padding
-      {"1234567890123.4567", true, "1234567890123.45"},    // longer than 15: not cut to 15
-      {"1234567890123.4567", false, "1234567890123.4567"}  // nor padded
+      {"123456789012.3456", true, "123456789012.34"},       // 15 after the cut: no padding
+      {"1234567890123.4567", true, "1234567890123.45"},     // longer than 15: not cut to 15
+      {"1234567890123.4567", false, "1234567890123.4567"},  // nor padded
+      // Valid UTF-8 is cut and padded by characters: a "€" (three bytes) is one.
+      {"\xe2\x82\xac"
+       "12.3400",
+       true,
+       "         \xe2\x82\xac"
+       "12.34"},
+      {"1.2\xe2\x82\xac", true, "             1."},
+      {"12,50 \xe2\x82\xac", false, "        12,50 \xe2\x82\xac"},
+      {"\xf0\x9f\x92\xb6"
+       "1",
+       true, "               "},  // two characters, both cut
+      // Other text by bytes: Latin-1's currency sign, a sequence cut short.
+      {"12.34\xa4", false, "         12.34\xa4"},
+      {"12.34\xe2\x82", true, "          12.34"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

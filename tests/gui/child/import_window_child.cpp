@@ -1,18 +1,22 @@
 // The program's windows on the offscreen platform running one batch file through an
-// import window, as an operator would, for a test that kills it as a process: the main
-// window pointed at a sandbox, a new import window from the menu, the file imported and
-// processed with "Allow Duplicates" ticked. Every question is answered with its default
-// button (skip the lines sent before, skip a line in doubt), every file dialog with
-// the file. Prints "done" once the run has ended.
+// import window, as an operator would, for tests that kill it or send it a stop signal
+// as a process: the main window pointed at a sandbox, a new import window from the menu,
+// the file imported and processed with "Allow Duplicates" ticked. Every question is
+// answered with its default button (skip the lines sent before, skip a line in doubt),
+// every file dialog with the file. The stop signals reach the windows as the program's
+// own main wires them. Prints "done" once the run has ended, then closes the main window
+// (which saves the settings) and ends.
 //
 //   import_window_child FOLDER FILE TRANS_URL REPORTS_URL CA_FILE
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/startup.h"
+#include "app/stop_signals.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "ui/dialogs.h"
 #include "ui/event_dispatcher.h"
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
   kavron::testing::PrepareOffscreenEnvironment();
   kavron::ui::UseQtEventDispatcher();
   QApplication app(argc, argv);
+  kavron::StopSignals stop_signals;
   const std::filesystem::path folder = argv[1];
   DefaultAnswers dialogs(QString::fromLocal8Bit(argv[2]));
 
@@ -68,17 +73,22 @@ int main(int argc, char** argv) {
   environment.journal_folder = folder / "journals";
   kavron::ProgramWindows windows = kavron::CreateWindows(environment);
   kavron::TForm1& form = *windows.main;
+  QObject::connect(&stop_signals, &kavron::StopSignals::received, &form, &kavron::TForm1::CloseForStopSignal);
   form.show();
   QApplication::processEvents();
   form.TransUrl->setText(QString::fromLocal8Bit(argv[3]));
   form.ReportUrlSsl = argv[4];
   form.CaBundle->setText(QString::fromLocal8Bit(argv[5]));
 
-  form.mnuDelimitedFormat->trigger();
-  kavron::TfrmccImport& window = *form.findChildren<kavron::TfrmccImport*>(Qt::FindDirectChildrenOnly).back();
-  window.btnImport->click();
-  window.cbkAllowDuplicates->setChecked(true);
-  window.btnProcess->click();
-  std::printf("done\n");
-  return 0;
+  QTimer::singleShot(0, &form, [&form] {
+    form.mnuDelimitedFormat->trigger();
+    kavron::TfrmccImport& window = *form.findChildren<kavron::TfrmccImport*>(Qt::FindDirectChildrenOnly).back();
+    window.btnImport->click();
+    window.cbkAllowDuplicates->setChecked(true);
+    window.btnProcess->click();
+    std::printf("done\n");
+    std::fflush(stdout);
+    if (form.isVisible()) form.close();
+  });
+  return QApplication::exec();
 }

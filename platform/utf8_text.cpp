@@ -1,6 +1,6 @@
-#include "cli/utf8_text.h"
+#include "platform/utf8_text.h"
 
-namespace kavron::cli {
+namespace kavron::text {
 
 std::size_t Utf8SequenceLength(std::string_view text) {
   if (text.empty()) return 0;
@@ -29,6 +29,21 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8SequenceLength(text.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
 std::string AsUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -47,4 +62,4 @@ std::string AsUtf8(std::string_view text) {
   return out;
 }
 
-}  // namespace kavron::cli
+}  // namespace kavron::text
