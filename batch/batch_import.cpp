@@ -227,7 +227,9 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
           failure_delivery = ours->RequestDelivery();
         }
         try {
-          journal(JournalEvent::kReply, kResultFailed);
+          // In doubt once its request may have gone out; a call that failed (or was given
+          // up) before sent nothing.
+          journal(JournalEvent::kReply, failure_delivery == Delivery::kNothingSent ? kResultUnsent : kResultFailed);
         } catch (const Error&) {
           // The send line stands: the record is in doubt either way.
         }

@@ -32,7 +32,7 @@ struct Reservation {
 State StateOf(std::string_view result) {
   if (result == kResultFlagged) return State::kFlagged;
   if (result == kResultFailed) return State::kInDoubt;
-  if (result == kResultNotFound) return State::kUnsent;
+  if (result == kResultNotFound || result == kResultUnsent) return State::kUnsent;
   return State::kSent;
 }
 

@@ -105,7 +105,10 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
   void ShowProgress(const BatchCounts& counts, std::int32_t record_number) override;
   void ShowSkipped(std::int32_t record_number, const LineRecord& record) override;
 
-  void Waiting() override { ProcessEvents(); }
+  WaitChoice Waiting() override {
+    ProcessEvents();
+    return WaitChoice::kGoOn;  // Ctrl-C cancels after the record under way
+  }
   void WaitEnded() override {}
 
   // Ends the progress line.

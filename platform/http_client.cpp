@@ -82,10 +82,10 @@ class WaitTurns {
   WaitTurns(const WaitTurns&) = delete;
   WaitTurns& operator=(const WaitTurns&) = delete;
 
-  void Waiting() {
-    if (wait_ == nullptr) return;
+  WaitChoice Waiting() {
+    if (wait_ == nullptr) return WaitChoice::kGoOn;
     waited_ = true;
-    wait_->Waiting();
+    return wait_->Waiting();
   }
 
  private:
@@ -203,6 +203,7 @@ struct HttpClient::Handle {
   curl_off_t uploaded = 0;
   bool timed_out = false;
   bool call_limited = false;  // ended by the call limit
+  bool given_up = false;      // ended by its NetworkWait
   // The errno of the step that failed, read at libcurl's first message after the one
   // that filled error.
   bool failure_told = false;
@@ -287,6 +288,7 @@ struct HttpClient::Handle {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(call_limit_s);
     Clock::time_point next_wait = Clock::now() + kWaitSlice;
     WaitTurns turns(wait);
+    given_up = false;
     idle_socket = CURL_SOCKET_BAD;
     const Attached attached(multi, curl);
     for (;;) {
@@ -303,7 +305,10 @@ struct HttpClient::Handle {
         return CURLE_OPERATION_TIMEDOUT;
       }
       if (now >= next_wait) {
-        turns.Waiting();
+        if (turns.Waiting() == WaitChoice::kGiveUp) {
+          given_up = true;  // the transfer is taken out unfinished: its connection closes
+          return CURLE_ABORTED_BY_CALLBACK;
+        }
         next_wait = Clock::now() + kWaitSlice;
         continue;
       }
@@ -339,6 +344,9 @@ struct HttpClient::Handle {
 
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
+    if (code == CURLE_ABORTED_BY_CALLBACK && given_up) {
+      throw CallGivenUp(std::string(kCallGivenUpMessage), WithProxy({}), RequestDelivery());
+    }
     if (code == CURLE_OPERATION_TIMEDOUT && call_limited) {
       throw Error(CallLimitMessage(call_limit_s), WithProxy({}), RequestDelivery());
     }

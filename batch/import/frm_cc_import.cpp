@@ -17,6 +17,7 @@
 #include "batch/import/import_window_host.h"
 #include "ui/control_builders.h"
 #include "ui/guarded.h"
+#include "ui/network_wait_pump.h"
 #include "ui/status_bar.h"
 #include "ui/status_message.h"
 #include "ui/uniform_list_view.h"
@@ -76,6 +77,7 @@ TfrmccImport::TfrmccImport(ImportWindowHost& host, QWidget* parent) : QMainWindo
   setAttribute(Qt::WA_DeleteOnClose);
   // Only the main window keeps the program running.
   setAttribute(Qt::WA_QuitOnClose, false);
+  ui::GiveUpWaitsOnEscape(this);  // a record of its run waits in the main window's gateway object
 
   auto* client = new QWidget;
   auto* layout = new QVBoxLayout(client);

@@ -231,9 +231,11 @@ TEST_F(BatchJournalTest, ALineInDoubtThatTheReportsServiceFindsCountsAsSent) {
   EXPECT_EQ(import_->Journal().Review().lines.at(0).state, LineRecord::State::kUnsent);
 }
 
+// A line whose connection was refused sent nothing: it is not in doubt, and goes again
+// without a search.
 TEST_F(BatchJournalTest, ALineInDoubtIsFoundOrNotAsTheGatewayReceivedIt) {
   for (const bool received : {true, false}) {
-    SCOPED_TRACE(received ? "dropped after the request was served" : "refused before the request arrived");
+    SCOPED_TRACE(received ? "dropped after the request was served" : "refused before the request went out");
     Start();
     std::filesystem::remove_all(folder_ / "journals");
     Write(Records(4));
@@ -251,8 +253,9 @@ TEST_F(BatchJournalTest, ALineInDoubtIsFoundOrNotAsTheGatewayReceivedIt) {
     session_->window.settings.trans_url = sandbox_->HttpTransactUrl();
     sandbox_->ClearReceived();
     host_->on_process_events = nullptr;
+    EXPECT_THAT(JournalText(), HasSubstr(received ? " failed -\n" : " unsent -\n"));
     EXPECT_EQ(Resume(), BatchRunEnd::kAllSent);
-    EXPECT_EQ(Searches(), 1u);
+    EXPECT_EQ(Searches(), received ? 1u : 0u);
     if (received) {
       EXPECT_THAT(SentCards(), ElementsAre(Card(4)));
       EXPECT_THAT(JournalText(), MatchesRegex("(.*\n)?reply [^ ]+ 1 [0-9a-f]{32} found 100003\n.*"));

@@ -59,6 +59,7 @@ TEST(JournalFormat, EachEntryIsOneLineThatReadsBackAsItWas) {
       {Entry(JournalEvent::kReply, 7, kD1, "approved", "100001"),
        "reply 2031-03-01T12:00:03.123Z 7 " + kD1 + " approved 100001\n"},
       {Entry(JournalEvent::kReply, 12, kD2, "failed"), "reply 2031-03-01T12:00:03.123Z 12 " + kD2 + " failed -\n"},
+      {Entry(JournalEvent::kReply, 12, kD2, "unsent"), "reply 2031-03-01T12:00:03.123Z 12 " + kD2 + " unsent -\n"},
       {Entry(JournalEvent::kEnd, 3, {}, "stopped"), "end 2031-03-01T12:00:03.123Z stopped 3\n"},
       {Entry(JournalEvent::kEnd, 0, {}, "complete"), "end 2031-03-01T12:00:03.123Z complete 0\n"},
       {Entry(JournalEvent::kRewrite, 2, kD3), "rewrite 2031-03-01T12:00:03.123Z 2 " + kD3 + "\n"},
@@ -174,12 +175,16 @@ TEST(JournalReview, ALineIsWhatTheLatestEntryOfItsNumberAndDigestSays) {
       Entry(JournalEvent::kSend, 5, kD2),
       Entry(JournalEvent::kReply, 5, kD2, "not-found"),
       Entry(JournalEvent::kSend, 6, kD1),
+      // Its call failed before the request went out.
+      Entry(JournalEvent::kSend, 7, kD3),
+      Entry(JournalEvent::kReply, 7, kD3, "unsent"),
   };
   // Line 6 was edited since: its digest is another.
-  const JournalReview review = ReviewJournal(entries, {kD1, kD2, kD3, kD1, kD2, kD3}, kD1, kBoot);
-  EXPECT_THAT(States(review), ElementsAre(Is(State::kSent, "approved", "100001"), Is(State::kInDoubt, "failed", ""),
-                                          Is(State::kSent, "declined", "100003"), Is(State::kFlagged, "flagged", ""),
-                                          Is(State::kUnsent, "", ""), Is(State::kUnsent, "", "")));
+  const JournalReview review = ReviewJournal(entries, {kD1, kD2, kD3, kD1, kD2, kD3, kD3}, kD1, kBoot);
+  EXPECT_THAT(States(review),
+              ElementsAre(Is(State::kSent, "approved", "100001"), Is(State::kInDoubt, "failed", ""),
+                          Is(State::kSent, "declined", "100003"), Is(State::kFlagged, "flagged", ""),
+                          Is(State::kUnsent, "", ""), Is(State::kUnsent, "", ""), Is(State::kUnsent, "", "")));
   EXPECT_EQ(review.sent, 2);
   EXPECT_EQ(review.flagged, 1);
   EXPECT_EQ(review.in_doubt, 1);
