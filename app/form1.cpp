@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
 #include <utility>
@@ -72,8 +73,7 @@ TForm1::TForm1(FormEnvironment environment, QWidget* parent)
   // height, so that the page's buttons stay where they are when a grid comes.
   Panels->SetFillOrder({Panel2, Panel1});
   setCentralWidget(Panels);
-  StatusText = Named<ui::StatusMessage>("StatusText");
-  statusBar()->addWidget(StatusText, 1);
+  BuildStatusBar();
   KeepShortFieldsNarrow();
 
   ConnectHandlers();
@@ -163,6 +163,18 @@ QWidget* TForm1::BuildRequestPanel() {
     });
   }
   return TabControl1;
+}
+
+void TForm1::BuildStatusBar() {
+  StatusText = Named<ui::StatusMessage>("StatusText");
+  statusBar()->addWidget(StatusText, 1);
+  btnStop = Named<QToolButton>("btnStop");
+  btnStop->setText("Stop");
+  btnStop->setToolTip("Give up the call that waits for the gateway (Esc)");
+  btnStop->setFocusPolicy(Qt::NoFocus);  // reached by Escape, and by the mouse
+  statusBar()->addPermanentWidget(btnStop);
+  network_wait_.AddStopButton(btnStop);
+  ui::GiveUpWaitsOnEscape(this);
 }
 
 QWidget* TForm1::BuildResultPanel() {

@@ -28,6 +28,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace kavron {
 
@@ -99,6 +100,10 @@ class TForm1 : public QMainWindow {
 
   // The status bar's message: how the last report or test data file ended.
   ui::StatusMessage* StatusText;
+
+  // The status bar's Stop: gives up the call that waits for the gateway, as Escape does;
+  // enabled only while one waits.
+  QToolButton* btnStop;
 
   // --- Request panel --------------------------------------------------------
   QWidget* TabControl1;
@@ -305,6 +310,7 @@ class TForm1 : public QMainWindow {
   QWidget* BuildConfigurationTab();
   QWidget* BuildResultPanel();
   QWidget* BuildResponsePanel();
+  void BuildStatusBar();
   void ConnectHandlers();
   void ConnectBatchHandlers();
   // Generate Test Data's work; the handler tells how it ended.

@@ -6,14 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/control_text.h"
 #include "app/form1.h"
 #include "app/form1_import_host.h"
-#include "batch/batch_file.h"
 #include "batch/generate/test_data_options_dialog.h"
 #include "batch/import/frm_cc_import.h"
 #include "batch/test_data.h"
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/combo_box.h"
@@ -78,14 +79,17 @@ void TForm1::GenerateTestData() {
   // start would leave the cards of the months before the current one expired.
   const std::string expiry_year =
       ExpiryYearChosen ? Text(cbExpireYear) : DefaultTestExpiryYear(environment_.now().date().year());
-  const std::vector<std::string> lines =
-      TestDataLines(format, count, Text(txtCVV2), expiry_year, [] { ui::PumpEvents(); });
-  WriteBatchFile(QFile::encodeName(*file).toStdString(), lines);
-  StatusText->Show(
-      QStringLiteral("Test data written at %1: %2 to %3, cards expiring in %4.")
-          .arg(TimeNow(),
-               lines.size() == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(lines.size()),
-               QDir::toNativeSeparators(*file), QString::fromStdString(expiry_year)));
+  // Written as the records are made, so that any count takes the same little memory.
+  const std::string cvv2 = Text(txtCVV2);
+  WriteFileAtomically(QFile::encodeName(*file).toStdString(), [&](const ContentSink& write) {
+    WriteTestData(
+        format, count, cvv2, expiry_year, [] { ui::PumpEvents(); }, write);
+  });
+  const std::int32_t written = std::max(count, 0);
+  StatusText->Show(QStringLiteral("Test data written at %1: %2 to %3, cards expiring in %4.")
+                       .arg(TimeNow(),
+                            written == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(written),
+                            QDir::toNativeSeparators(*file), QString::fromStdString(expiry_year)));
 }
 
 }  // namespace kavron

@@ -47,6 +47,7 @@ void TForm1::ConnectReportHandlers() {
   using ui::ConnectGuarded;
   ConnectGuarded(btnRequest, &QPushButton::clicked, this, &TForm1::btnRequestClick);
   ConnectGuarded(btnTerminate, &QPushButton::clicked, this, &TForm1::btnTerminateClick);
+  network_wait_.LetThrough(btnTerminate);
   ConnectGuarded(rgRequestReports, &ui::RadioGroup::Click, this, &TForm1::rgRequestReportsClick);
   ConnectGuarded(rgReportURL, &ui::RadioGroup::Click, this, &TForm1::rgReportURLClick);
   ConnectGuarded(btnAddSearchXML, &QPushButton::clicked, this, &TForm1::btnAddSearchXMLClick);
@@ -101,8 +102,11 @@ void TForm1::btnRequestClick() {
     inputs.max_records = Text(MaxRecords);
     inputs.record_count_only = rgRecCountOnly->ItemIndex() == 0;  // "Yes"
     inputs.search_document = SearchXml();
+    // Terminate gives up the wait for the answer too.
+    btnTerminate->setEnabled(true);
     gateway_.RequestReport(host, selected, sent, inputs, options);
   } catch (const std::exception& error) {
+    btnTerminate->setEnabled(false);
     FinishReportRequest();
     StatusText->Show(report + " failed at " + TimeNow() + ": " + FirstLine(error.what()));
     throw;
@@ -177,6 +181,7 @@ void TForm1::rgReportURLClick() {
 void TForm1::btnTerminateClick() {
   StopRequested = true;
   btnTerminate->setEnabled(false);
+  network_wait_.GiveUp();  // while the request waits for its answer
 }
 
 }  // namespace kavron

@@ -60,7 +60,7 @@ constexpr std::string_view kChooseFirst =
 void BatchImport::Import(const std::string& path, const JournalPlace& place) {
   // What a rewrite killed halfway left beside the file holds lines of it: it goes.
   RemoveStaleTemporaryFiles(path);
-  std::vector<std::string> lines = ReadBatchFile(path);
+  BatchLines lines = ReadBatchFile(path);
   import_file_name_ = path;
   place_ = place;
   lines_ = std::move(lines);
@@ -70,7 +70,7 @@ void BatchImport::Import(const std::string& path, const JournalPlace& place) {
   LoadJournal(lines_);
 }
 
-void BatchImport::LoadJournal(const std::vector<std::string>& lines) {
+void BatchImport::LoadJournal(const BatchLines& lines) {
   journal_.Load(place_, import_file_name_, lines);
   choice_pending_ = journal_.Review().AnyHandled() || (journal_.Usable() && !journal_.Problem().empty());
   choice_ = ResumeChoice::kSkipHandled;
@@ -90,9 +90,8 @@ bool BatchImport::Skips(std::size_t index) const {
 
 bool BatchImport::HasUndecidedInDoubt() const {
   if (choice_ != ResumeChoice::kSkipHandled) return false;
-  const std::vector<LineRecord>& records = journal_.Review().lines;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i].state == State::kInDoubt && !resend_.contains(i)) return true;
+  for (const auto& [index, record] : journal_.Review().lines.Known()) {
+    if (record.state == State::kInDoubt && !resend_.contains(index)) return true;
   }
   return false;
 }
@@ -103,9 +102,12 @@ std::vector<UnsettledLine> BatchImport::SettleInDoubt(BatchSession& session, con
   const EndJournalOnExit end_journal(journal_);
   journal_.Begin();
   {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
+    std::vector<std::size_t> in_doubt;
+    for (const auto& [index, record] : journal_.Review().lines.Known()) {
+      if (record.state == State::kInDoubt && !resend_.contains(index)) in_doubt.push_back(index);
+    }
+    for (const std::size_t i : in_doubt) {
       const LineRecord record = journal_.Review().lines[i];
-      if (record.state != State::kInDoubt || resend_.contains(i)) continue;
       const std::vector<std::string> fields = ReadRecordLine(lines_[i], format);
       if (fields.size() != columns_.size()) {
         unsettled.push_back({i, "the line does not fit the import data definition as the file is read now"});
@@ -147,7 +149,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   session.StartRun();
   host.ShowRecordNumber(0);
   if (lines_.empty()) throw Error(std::string(kNothingToProcess));
-  const std::size_t first_fields = ReadRecordLine(lines_.front(), options.format).size();
+  const std::size_t first_fields = RecordFieldCount(lines_[0], options.format);
   if (first_fields != FieldCount()) {
     host.ShowMismatch(1, first_fields, FieldCount());
     return BatchRunEnd::kNotStarted;
@@ -177,15 +179,19 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
   bool journal_failed_after_send = false;
   std::size_t index = 0;
   // The line at index, journaled.
+  std::vector<std::string> fields;  // of the line at index; one set of strings for every line
+  std::string digest;               // of the line at index, once it is journaled
   const auto journal = [&](JournalEvent event, std::string_view result = {}, std::string gate_id = {}) {
-    journal_.Append(MakeEntry(event, static_cast<std::int64_t>(index + 1), journal_.LineDigest(index),
-                              std::string(result), std::move(gate_id)));
+    if (digest.empty()) digest = journal_.LineDigest(index);
+    journal_.Append(
+        MakeEntry(event, static_cast<std::int64_t>(index + 1), digest, std::string(result), std::move(gate_id)));
   };
   for (; index < lines_.size(); ++index) {
+    digest.clear();
     host.ProcessEvents();
-    const std::string& line = lines_[index];
+    const std::string_view line = lines_[index];
     const auto number = static_cast<std::int32_t>(index + 1);
-    const std::vector<std::string> fields = ReadRecordLine(line, options.format);
+    ReadRecordLine(line, options.format, fields);
     if (fields.size() != FieldCount()) {
       host.ShowMismatch(number, fields.size(), FieldCount());
       break;
@@ -220,12 +226,12 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
           failure_details = ours->Details();
           failure_delivery = ours->RequestDelivery();
         }
-        // Only a failure that says the request never began to go out clears the record:
-        // any other (a reset, a timeout, a reply cut short, a SOAP fault) may come after
-        // the gateway took it.
+        // Only a failure that says the request never began to go out (a call that failed,
+        // or was given up, before) clears the record: any other (a reset, a timeout, a
+        // reply cut short, a SOAP fault) may come after the gateway took it.
         const bool nothing_sent = failure_delivery == Delivery::kNothingSent;
         try {
-          journal(JournalEvent::kReply, nothing_sent ? kResultNotSent : kResultFailed);
+          journal(JournalEvent::kReply, nothing_sent ? kResultUnsent : kResultFailed);
         } catch (const Error&) {
           // The send line stands: the record is in doubt, which is looked up before it
           // goes out again.
@@ -240,7 +246,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
       }
     } else {
       session.RaiseInvalidChargeTypeCount();
-      invalid_lines_.push_back(line);
+      invalid_lines_.emplace_back(line);
       try {
         journal(JournalEvent::kReply, kResultFlagged);
       } catch (const Error& error) {
@@ -267,7 +273,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     if (journal_failure.empty()) journal_failure = error.what();
   }
 
-  std::vector<std::string> journaled = lines_;  // the lines as the journal numbers them
+  BatchLines journaled = lines_;  // the lines as the journal numbers them
   BatchRunEnd end = all_sent ? BatchRunEnd::kAllSent : BatchRunEnd::kStopped;
   std::string write_error;
   bool rewritten = false;
@@ -309,12 +315,12 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
 std::string BatchImport::RemoveHandledLines(bool& rewritten) {
   rewritten = false;
   const auto handled = static_cast<std::size_t>(processed_count_);
-  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(handled));
+  lines_.RemoveFirst(handled);
   try {
     // Flagged lines go to their file first: no line is ever only in memory.
     SaveInvalidChargeTypeLines();
     if (handled > 0) {
-      const std::string content = JoinBatchLines(lines_);
+      const auto content = [this](const ContentSink& write) { WriteBatchLines(lines_, write); };
       journal_.Append(MakeEntry(JournalEvent::kRewrite, static_cast<std::int64_t>(handled), journal_.Digest(content)));
       WriteFileAtomically(import_file_name_, content);
       rewritten = true;
@@ -343,11 +349,17 @@ std::string BatchImport::SaveInvalidChargeTypeLines() {
   const std::string path = InvalidChargeTypesFileName(import_file_name_);
   if (saved_invalid_lines_ < invalid_lines_.size()) {
     std::error_code no_file;
-    std::vector<std::string> lines;
-    if (std::filesystem::exists(path, no_file)) lines = ReadBatchFile(path);
-    lines.insert(lines.end(), invalid_lines_.begin() + static_cast<std::ptrdiff_t>(saved_invalid_lines_),
-                 invalid_lines_.end());
-    WriteBatchFile(path, lines);
+    BatchLines saved;
+    if (std::filesystem::exists(path, no_file)) saved = ReadBatchFile(path);
+    WriteFileAtomically(path, [&](const ContentSink& write) {
+      WriteBatchLines(saved, write);
+      BlockSink block(write);
+      for (std::size_t i = saved_invalid_lines_; i < invalid_lines_.size(); ++i) {
+        block.Put(invalid_lines_[i]);
+        block.Put("\r\n");
+      }
+      block.Flush();
+    });
     saved_invalid_lines_ = invalid_lines_.size();
   }
   return path;

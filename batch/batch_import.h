@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_file.h"
 #include "batch/batch_journal.h"
 #include "batch/batch_line.h"
 #include "batch/batch_run_host.h"
@@ -56,7 +57,7 @@ class BatchImport {
   void Import(const std::string& path, const JournalPlace& place);
 
   const std::string& ImportFileName() const { return import_file_name_; }
-  const std::vector<std::string>& Lines() const { return lines_; }
+  const BatchLines& Lines() const { return lines_; }
   const BatchJournal& Journal() const { return journal_; }
   // From the moment sending begins until the run has ended.
   bool Processing() const { return processing_; }
@@ -99,7 +100,7 @@ class BatchImport {
   // other is journaled, submitted, its reply parsed and journaled, and the progress
   // shown. A failed submission ends the run at that record and then is handled as a
   // confirmed cancel, its error shown with RunFailedMessage; the journal keeps the
-  // record as not sent when the error says its request never went out
+  // record as unsent when the error says its request never went out
   // (Delivery::kNothingSent), else in doubt. After a confirmed cancel
   // the records handled leave the lines, and the file is rewritten atomically with the
   // rest (untouched when none was handled). A journal that cannot be written stops the
@@ -124,13 +125,13 @@ class BatchImport {
   // write that failed, or "" (rewritten: whether the file was).
   std::string RemoveHandledLines(bool& rewritten);
   // Reads the journal again over lines, and whether a choice is pending.
-  void LoadJournal(const std::vector<std::string>& lines);
+  void LoadJournal(const BatchLines& lines);
   bool Skips(std::size_t index) const;
   bool HasUndecidedInDoubt() const;
 
   std::string import_file_name_;
   JournalPlace place_;
-  std::vector<std::string> lines_;
+  BatchLines lines_;
   std::vector<std::string> columns_;
   BatchJournal journal_;
   bool choice_pending_ = false;

@@ -48,7 +48,7 @@ void MakeFolders(const std::filesystem::path& path) {
 
 JournalPlace JournalPlace::Default() { return {UserStateFolder() / "journals", UserDataFolder()}; }
 
-void BatchJournal::Load(const JournalPlace& place, const std::string& path, const std::vector<std::string>& lines) {
+void BatchJournal::Load(const JournalPlace& place, const std::string& path, const BatchLines& lines) {
   appender_.reset();
   lock_.Release();
   identity_ = AbsolutePath(path);
@@ -58,8 +58,8 @@ void BatchJournal::Load(const JournalPlace& place, const std::string& path, cons
   problem_.clear();
   boot_id_ = BootId();
   review_ = {};
-  review_.lines.resize(lines.size());
-  line_digests_.clear();
+  review_.lines = LineRecords(lines.size());
+  lines_.clear();
   digest_.reset();
   try {
     DataProtection protection(place.key_folder);
@@ -70,13 +70,13 @@ void BatchJournal::Load(const JournalPlace& place, const std::string& path, cons
     return;
   }
   key_check_ = Digest(kKeyCheckText);
-  line_digests_.reserve(lines.size());
-  for (const std::string& line : lines) line_digests_.push_back(Digest(line));
-  file_digest_ = Digest(JoinBatchLines(lines));
+  lines_ = lines;
+  file_digest_ = digest_->Hex([&lines](const ContentSink& write) { WriteBatchLines(lines, write); });
   if (lines.empty()) return;  // nothing for the journal to say, nor a run to write it
   ReadFile();
-  review_ = ReviewJournal(problem_.empty() ? parsed_.entries : std::vector<JournalEntry>{}, line_digests_, file_digest_,
-                          boot_id_);
+  review_ = ReviewJournal(
+      problem_.empty() ? parsed_.entries : std::vector<JournalEntry>{}, lines_.size(),
+      [this](std::size_t index) { return LineDigest(index); }, file_digest_, boot_id_);
 }
 
 void BatchJournal::ReadFile() {
@@ -107,11 +107,10 @@ void BatchJournal::ReadFile() {
 }
 
 void BatchJournal::RemoveFirstLines(std::size_t removed) {
-  removed = std::min(removed, line_digests_.size());
-  line_digests_.erase(line_digests_.begin(), line_digests_.begin() + static_cast<std::ptrdiff_t>(removed));
-  review_.lines.erase(review_.lines.begin(), review_.lines.begin() + static_cast<std::ptrdiff_t>(removed));
+  lines_.RemoveFirst(removed);
+  review_.lines.RemoveFirst(removed);
   review_.sent = review_.flagged = review_.in_doubt = 0;
-  for (const LineRecord& record : review_.lines) {
+  for (const auto& [index, record] : review_.lines.Known()) {
     if (record.state == LineRecord::State::kSent) ++review_.sent;
     if (record.state == LineRecord::State::kFlagged) ++review_.flagged;
     if (record.state == LineRecord::State::kInDoubt) ++review_.in_doubt;
@@ -119,7 +118,8 @@ void BatchJournal::RemoveFirstLines(std::size_t removed) {
 }
 
 void BatchJournal::Settle(std::size_t index, std::string_view result, const std::string& gate_id) {
-  LineRecord& record = review_.lines.at(index);
+  static_cast<void>(review_.lines.at(index));  // an index past the lines throws
+  LineRecord& record = review_.lines.Change(index);
   if (record.state == LineRecord::State::kInDoubt) --review_.in_doubt;
   record.result = result;
   record.gate_id = IsJournalGateId(gate_id) ? gate_id : "";
@@ -201,7 +201,7 @@ void BatchJournal::Cover(std::int64_t line) {
     if (appender_->DurableSize() < intent_end_) appender_->Sync();
     durable_intent_ = last_intent_;
   }
-  const auto lines = static_cast<std::int64_t>(line_digests_.size());
+  const auto lines = static_cast<std::int64_t>(lines_.size());
   if (last_intent_ == durable_intent_ && last_intent_ < lines && last_intent_ - line < intent_count_ / 2) {
     AppendIntent(last_intent_ + 1, line);
     appender_->SyncSoon();
@@ -220,7 +220,7 @@ void BatchJournal::AppendIntent(std::int64_t first, std::int64_t at) {
   intent_time_ = now;
   intent_at_ = at;
   JournalEntry intent = MakeEntry(JournalEvent::kIntent, first);
-  intent.last = std::max(first, std::min(first + intent_count_ - 1, static_cast<std::int64_t>(line_digests_.size())));
+  intent.last = std::max(first, std::min(first + intent_count_ - 1, static_cast<std::int64_t>(lines_.size())));
   intent.boot = boot_id_;
   intent.time = JournalTimeNow();
   appender_->Append(JournalLineText(intent));

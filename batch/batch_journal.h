@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_file.h"
 #include "batch/journal_format.h"
 #include "batch/journal_review.h"
 #include "platform/keyed_digest.h"
@@ -35,7 +36,8 @@ class BatchJournal {
   // Reads the journal of the batch file at path over its lines, as they are now. Never
   // throws: what goes wrong is in Problem(), and a journal that cannot be used at all
   // (no key for its digests) is not Usable().
-  void Load(const JournalPlace& place, const std::string& path, const std::vector<std::string>& lines);
+  // The journal keeps lines (a copy that shares their content) for its digests.
+  void Load(const JournalPlace& place, const std::string& path, const BatchLines& lines);
 
   bool Usable() const { return digest_ != nullptr; }
   // Why the journal found cannot be trusted or read (damaged, of another file or key,
@@ -43,7 +45,9 @@ class BatchJournal {
   const std::string& Problem() const { return problem_; }
   const JournalReview& Review() const { return review_; }
   const std::string& JournalFile() const { return journal_file_; }
-  const std::string& LineDigest(std::size_t index) const { return line_digests_.at(index); }
+  // The digest of the line at index, made when asked (a line of 20 bytes in about a
+  // microsecond), so that the journal holds nothing per line.
+  std::string LineDigest(std::size_t index) const { return Digest(lines_[index]); }
 
   // The lines handled before the first removed left the file: their records go too.
   void RemoveFirstLines(std::size_t removed);
@@ -72,6 +76,8 @@ class BatchJournal {
 
   // The digest of a text under the journal's key (a line, or a file's content).
   std::string Digest(std::string_view text) const { return digest_->Hex(text); }
+  // The same of the content that produce hands out piece by piece.
+  std::string Digest(const std::function<void(const ContentSink&)>& produce) const { return digest_->Hex(produce); }
 
  private:
   // Reads the journal file into parsed_ and checks it against the header this file
@@ -88,7 +94,7 @@ class BatchJournal {
   std::string lock_file_;
   std::unique_ptr<KeyedDigest> digest_;
   std::string key_check_;
-  std::vector<std::string> line_digests_;
+  BatchLines lines_;
   std::string file_digest_;
   ParsedJournal parsed_;
   bool exists_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +24,16 @@ struct LineFormat {
 // field), so a record fits the import data definition when that count equals the
 // definition's. Lines of any length are read whole.
 std::vector<std::string> ReadRecordLine(std::string_view line, const LineFormat& format);
+// The same into fields, whose strings are reused (a run reads every record into one).
+void ReadRecordLine(std::string_view line, const LineFormat& format, std::vector<std::string>& fields);
+// The number of fields ReadRecordLine gives for line, without making them.
+std::size_t RecordFieldCount(std::string_view line, const LineFormat& format);
 
 // One record line of values, without a line end: each value in quotation marks when
 // quoting is on (nothing in it escaped), the delimiter between two values, none after
 // the last.
 std::string WriteRecordLine(const std::vector<std::string>& values, const LineFormat& format);
+// The same line appended to line.
+void AppendRecordLine(std::string& line, std::initializer_list<std::string_view> values, const LineFormat& format);
 
 }  // namespace kavron

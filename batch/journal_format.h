@@ -49,13 +49,13 @@ inline constexpr std::string_view kResultDeclined = "declined";
 inline constexpr std::string_view kResultError = "error";         // the gateway's error answer
 inline constexpr std::string_view kResultNoAnswer = "no-answer";  // a reply that holds none
 inline constexpr std::string_view kResultFailed = "failed";       // the call failed: may have arrived
-inline constexpr std::string_view kResultNotSent = "not-sent";    // the call failed before its request went out
+inline constexpr std::string_view kResultUnsent = "unsent";       // the call failed before its request went out
 inline constexpr std::string_view kResultFlagged = "flagged";     // invalid charge type, not sent
 inline constexpr std::string_view kResultFound = "found";         // in doubt, found by a search
 inline constexpr std::string_view kResultNotFound = "not-found";  // in doubt, not found: not sent
 inline constexpr std::string_view kResultSkipped = "skipped";     // in doubt, taken as sent by decision
 inline constexpr std::string_view kResults[] = {kResultApproved, kResultDeclined, kResultError,   kResultNoAnswer,
-                                                kResultFailed,   kResultNotSent,  kResultFlagged, kResultFound,
+                                                kResultFailed,   kResultUnsent,   kResultFlagged, kResultFound,
                                                 kResultNotFound, kResultSkipped};
 
 // How a run ended.

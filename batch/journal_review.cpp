@@ -1,7 +1,10 @@
 #include "batch/journal_review.h"
 
-#include <numeric>
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -29,7 +32,7 @@ struct Reservation {
 State StateOf(std::string_view result) {
   if (result == kResultFlagged) return State::kFlagged;
   if (result == kResultFailed) return State::kInDoubt;
-  if (result == kResultNotFound || result == kResultNotSent) return State::kUnsent;
+  if (result == kResultNotFound || result == kResultUnsent) return State::kUnsent;
   return State::kSent;
 }
 
@@ -48,35 +51,71 @@ KnownLines Shifted(KnownLines known, std::vector<Reservation>& reserved, std::in
   return shifted;
 }
 
-// For each of count lines, the latest of the reservations that covers it (an index into
-// reserved), or nothing: each line is painted once, latest first, skipping those painted
-// (linear in the lines and the reservations, however wide and many they are).
-std::vector<std::optional<std::size_t>> Coverage(const std::vector<Reservation>& reserved, std::size_t count) {
-  std::vector<std::optional<std::size_t>> covered(count);
-  std::vector<std::size_t> next(count + 1);  // the first line not painted from here on
-  std::iota(next.begin(), next.end(), 0);
-  const auto unpainted = [&next](std::size_t i) {
-    std::size_t root = i;
-    while (next[root] != root) root = next[root];
-    while (next[i] != root) i = std::exchange(next[i], root);
-    return root;
-  };
-  for (std::size_t r = reserved.size(); r-- > 0;) {
-    const std::int64_t last = std::min<std::int64_t>(reserved[r].last, static_cast<std::int64_t>(count));
-    if (reserved[r].first > last) continue;
-    const auto end = static_cast<std::size_t>(last);
-    for (std::size_t i = unpainted(static_cast<std::size_t>(reserved[r].first - 1)); i < end; i = unpainted(i)) {
-      covered[i] = r;
-      next[i] = i + 1;
-    }
+// Calls visit(first, last) for each stretch of the lines first to last that painted does
+// not hold yet, then paints them all (painted: disjoint stretches, first line to last,
+// none touching another): each line is visited once however many stretches cover it.
+template <typename Visit>
+void PaintNew(std::map<std::int64_t, std::int64_t>& painted, std::int64_t first, std::int64_t last, Visit visit) {
+  std::int64_t at = first;
+  auto next = painted.upper_bound(first);
+  if (next != painted.begin() && std::prev(next)->second >= at) at = std::prev(next)->second + 1;
+  while (at <= last) {
+    const std::int64_t stop = next == painted.end() ? last : std::min(last, next->first - 1);
+    if (at <= stop) visit(at, stop);
+    if (next == painted.end() || next->first > last) break;
+    at = next->second + 1;
+    ++next;
   }
-  return covered;
+  std::int64_t start = first;
+  std::int64_t end = last;
+  auto touching = painted.upper_bound(first);
+  if (touching != painted.begin() && std::prev(touching)->second + 1 >= first) {
+    --touching;
+    start = touching->first;
+  }
+  while (touching != painted.end() && touching->first <= last + 1) {
+    end = std::max(end, touching->second);
+    touching = painted.erase(touching);
+  }
+  painted[start] = end;
 }
+
+const LineRecord kUnsentLine;
 
 }  // namespace
 
+const LineRecord& LineRecords::operator[](std::size_t index) const {
+  const auto found = known_.find(index);
+  return found == known_.end() ? kUnsentLine : found->second;
+}
+
+const LineRecord& LineRecords::at(std::size_t index) const {
+  if (index >= size_) throw std::out_of_range("LineRecords::at");
+  return (*this)[index];
+}
+
+LineRecord& LineRecords::Change(std::size_t index) { return known_[index]; }
+
+void LineRecords::RemoveFirst(std::size_t count) {
+  count = std::min(count, size_);
+  std::map<std::size_t, LineRecord> kept;
+  for (auto& [index, record] : known_) {
+    if (index >= count) kept.emplace_hint(kept.end(), index - count, std::move(record));
+  }
+  known_ = std::move(kept);
+  size_ -= count;
+}
+
 JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, const std::vector<std::string>& line_digests,
                             const std::string& file_digest, const std::string& boot_id) {
+  return ReviewJournal(
+      entries, line_digests.size(), [&line_digests](std::size_t index) { return line_digests[index]; }, file_digest,
+      boot_id);
+}
+
+JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, std::size_t line_count,
+                            const std::function<std::string(std::size_t)>& line_digest, const std::string& file_digest,
+                            const std::string& boot_id) {
   JournalReview review;
   KnownLines known;
   std::vector<Reservation> reserved;
@@ -132,19 +171,32 @@ JournalReview ReviewJournal(const std::vector<JournalEntry>& entries, const std:
   if (pending_rewrite && pending_rewrite->digest == file_digest)
     known = Shifted(std::move(known), reserved, pending_rewrite->line);
 
-  const std::vector<std::optional<std::size_t>> covered = Coverage(reserved, line_digests.size());
-  review.lines.resize(line_digests.size());
-  for (std::size_t i = 0; i < line_digests.size(); ++i) {
-    const auto found = known.find(static_cast<std::int64_t>(i + 1));
-    const Known* entry = found == known.end() || found->second.digest != line_digests[i] ? nullptr : &found->second;
-    LineRecord& record = review.lines[i];
-    if (entry != nullptr) record = entry->record;
-    if (covered[i]) {
-      const Reservation& r = reserved[*covered[i]];
-      const bool later = found == known.end() || found->second.order < r.order;
-      const bool handled = record.state == State::kSent || record.state == State::kFlagged;
-      if (later && !handled) record = {State::kInDoubt, "", "", r.time, r.site};
+  review.lines = LineRecords(line_count);
+  const auto count = static_cast<std::int64_t>(line_count);
+  for (const auto& [line, entry] : known) {
+    if (line < 1 || line > count || entry.record.state == State::kUnsent) continue;
+    if (entry.digest == line_digest(static_cast<std::size_t>(line - 1))) {
+      review.lines.Change(static_cast<std::size_t>(line - 1)) = entry.record;
     }
+  }
+  // Each line an intent covers takes the latest intent's word, the latest first.
+  std::map<std::int64_t, std::int64_t> painted;
+  for (std::size_t r = reserved.size(); r-- > 0;) {
+    const Reservation& intent = reserved[r];
+    const std::int64_t last = std::min(intent.last, count);
+    if (intent.first > last) continue;
+    PaintNew(painted, intent.first, last, [&](std::int64_t from, std::int64_t to) {
+      for (std::int64_t line = from; line <= to; ++line) {
+        const auto found = known.find(line);
+        const bool later = found == known.end() || found->second.order < intent.order;
+        const auto index = static_cast<std::size_t>(line - 1);
+        const State state = review.lines[index].state;
+        const bool handled = state == State::kSent || state == State::kFlagged;
+        if (later && !handled) review.lines.Change(index) = {State::kInDoubt, "", "", intent.time, intent.site};
+      }
+    });
+  }
+  for (const auto& [index, record] : review.lines.Known()) {
     if (record.state == State::kSent) ++review.sent;
     if (record.state == State::kFlagged) ++review.flagged;
     if (record.state == State::kInDoubt) ++review.in_doubt;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "batch/batch_file.h"
+
 namespace kavron {
 namespace {
 
@@ -53,14 +55,15 @@ int CheckDigit(std::string_view number) {
 
 std::string TestCardNumber(std::int32_t p) {
   std::string number;
+  number.reserve(kCardNumberBase.size());
   if (p <= 99) {
-    number = std::string(kCardNumberBase.substr(0, 13)) + ZeroPadded(p, 2);
+    number.assign(kCardNumberBase.substr(0, 13)) += ZeroPadded(p, 2);
   } else if (p <= 999) {
-    number = std::string(kCardNumberBase.substr(0, 12)) + ZeroPadded(p, 3);
+    number.assign(kCardNumberBase.substr(0, 12)) += ZeroPadded(p, 3);
   } else if (p < kFirstExtendedRecord) {
-    number = std::string(kCardNumberBase.substr(0, 11)) + ZeroPadded(p, 4);
+    number.assign(kCardNumberBase.substr(0, 11)) += ZeroPadded(p, 4);
   } else {
-    number = std::string(kCardNumberBase.substr(0, kExtendedBaseKept)) + ZeroPadded(p, kExtendedDigits);
+    number.assign(kCardNumberBase.substr(0, kExtendedBaseKept)) += ZeroPadded(p, kExtendedDigits);
   }
   number += '0';
   number.back() = static_cast<char>('0' + CheckDigit(number));
@@ -78,16 +81,33 @@ std::vector<std::string> TestDataValues(std::int32_t p, std::string_view cvv2, s
           std::string(kAmount),     std::to_string(p + kInvoiceNumberOffset)};
 }
 
-std::vector<std::string> TestDataLines(const LineFormat& format, std::int32_t record_count, std::string_view cvv2,
-                                       std::string_view expiry_year, const std::function<void()>& before_each_record) {
-  std::vector<std::string> lines;
-  if (record_count > 0) lines.reserve(static_cast<std::size_t>(record_count));
+void WriteTestData(const LineFormat& format, std::int32_t record_count, std::string_view cvv2,
+                   std::string_view expiry_year, const std::function<void()>& before_each_record,
+                   const ContentSink& write) {
+  BlockSink block(write);
+  std::string line;
   // Counted in 64 bits, so that the largest count ends the loop.
   for (std::int64_t p = 1; p <= record_count; ++p) {
     if (before_each_record) before_each_record();
-    lines.push_back(WriteRecordLine(TestDataValues(static_cast<std::int32_t>(p), cvv2, expiry_year), format));
+    const auto record = static_cast<std::int32_t>(p);
+    const std::string card = TestCardNumber(record);
+    const std::string month = TestExpiryMonth(record);
+    const std::string invoice = std::to_string(p + kInvoiceNumberOffset);
+    line.clear();
+    AppendRecordLine(line, {kChargeType, "", card, cvv2, month, expiry_year, kAmount, invoice}, format);
+    line += "\r\n";
+    block.Put(line);
   }
-  return lines;
+  block.Flush();
+}
+
+std::vector<std::string> TestDataLines(const LineFormat& format, std::int32_t record_count, std::string_view cvv2,
+                                       std::string_view expiry_year, const std::function<void()>& before_each_record) {
+  std::string content;
+  WriteTestData(format, record_count, cvv2, expiry_year, before_each_record,
+                [&content](std::string_view piece) { content += piece; });
+  const BatchLines lines(std::move(content));
+  return {lines.begin(), lines.end()};
 }
 
 }  // namespace kavron

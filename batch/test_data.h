@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/batch_line.h"
+#include "platform/atomic_file.h"
 
 namespace kavron {
 
@@ -49,9 +50,16 @@ std::string DefaultTestExpiryYear(int current_year);
 // number p + 1000.
 std::vector<std::string> TestDataValues(std::int32_t p, std::string_view cvv2, std::string_view expiry_year);
 
-// The lines of a test data file of record_count records (none for a count of 0 or
-// less), each written by format. before_each_record runs before each record is made,
-// so that a window can handle its pending events.
+// Writes a test data file of record_count records (none for a count of 0 or less),
+// each line written by format and followed by CR LF, to write in blocks of about 64 KB
+// as it goes: any count takes the same little memory. before_each_record runs before
+// each record is made, so that a window can handle its pending events. Throws what
+// write throws.
+void WriteTestData(const LineFormat& format, std::int32_t record_count, std::string_view cvv2,
+                   std::string_view expiry_year, const std::function<void()>& before_each_record,
+                   const ContentSink& write);
+
+// The lines WriteTestData writes, without their line ends.
 std::vector<std::string> TestDataLines(const LineFormat& format, std::int32_t record_count, std::string_view cvv2,
                                        std::string_view expiry_year, const std::function<void()>& before_each_record);
 

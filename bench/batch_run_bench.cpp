@@ -1,8 +1,8 @@
 // A batch run through the import window (offscreen, the program's real windows with their
 // default settings: the raw path, both log boxes off) against the sandbox on loopback,
 // beside a bare libcurl loop posting the same envelopes, for generated files of 2,000 and
-// 20,000 records. The window's run includes everything the operator waits for: the status
-// bar after every record, the response grid gaining a row per reply, the log a line per
+// 20,000 records, and `kavron batch run` of the same files as a real process. The window's run includes everything the
+// operator waits for: the status bar after every record, the response grid gaining a row per reply, the log a line per
 // record, the run journal two lines per record. It runs with "Allow Duplicates" ticked and
 // without (the sandbox then looks every record up among the open batch's). The journal's
 // own cost shows beside the bare loop: the same loop with the journal's two lines per
@@ -18,14 +18,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/form1.h"
@@ -40,14 +41,17 @@
 #include "batch/import_definition.h"
 #include "batch/test_data.h"
 #include "bench/bare_curl.h"
+#include "bench/process_run.h"
 #include "log/log.h"
 #include "sandbox/sandbox_server.h"
 #include "services/transact_contract.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "tests/support/gui/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 #include "ui/event_dispatcher.h"
 #include "ui/string_grid.h"
+#include "ui/uniform_list_view.h"
 
 namespace {
 
@@ -87,7 +91,7 @@ struct Sandbox {
 };
 
 // A generated batch file of records sales (comma-separated, no quoting), expiring in 2099.
-std::vector<std::string> BatchLines(std::int64_t records) {
+std::vector<std::string> RecordLines(std::int64_t records) {
   return TestDataLines(LineFormat{}, static_cast<std::int32_t>(records), "123", "2099", {});
 }
 
@@ -96,7 +100,7 @@ const std::string& BatchFile(std::int64_t records) {
   std::string& file = files[records];
   if (file.empty()) {
     file = (the_program->folder.path() + "/batch-" + QString::number(records) + ".ccdata").toStdString();
-    WriteBatchFile(file, BatchLines(records));
+    WriteBatchFile(file, RecordLines(records));
   }
   return file;
 }
@@ -109,7 +113,7 @@ const std::vector<std::string>& Envelopes(std::int64_t records) {
     const ConnectionSettings settings =
         FormGatewayHost(the_program->form(), FormGatewayHost::Sends::kPasswordAndKey).Connection();
     const std::vector<std::string> columns = ColumnTable(kImportDataDefinition);
-    for (const std::string& line : BatchLines(records)) {
+    for (const std::string& line : RecordLines(records)) {
       const TransactionInputs inputs = RecordInputs(ReadRecordLine(line, {}), columns, true, {});
       envelopes.push_back(testing::PostXmlEnvelope(testing::WireForm::kRaw, BuildRequestDocument(inputs), settings));
     }
@@ -147,7 +151,7 @@ void BM_ImportWindowRun(benchmark::State& state) {
     QApplication::processEvents();
 
     state.PauseTiming();
-    if (window.lbCCDataIn->count() != 0 || form.AcceptedCount + form.DeclinedCount != records) {
+    if (window.lbCCDataIn->model()->rowCount() != 0 || form.AcceptedCount + form.DeclinedCount != records) {
       state.SkipWithError("the run did not send every record");
     }
     state.counters["grid_rows"] = form.ResponseGrid->RowCount();
@@ -164,7 +168,7 @@ void BM_ImportWindowRun(benchmark::State& state) {
 void BareCurlRun(benchmark::State& state, bool journal) {
   const std::int64_t records = state.range(0);
   const std::vector<std::string>& envelopes = Envelopes(records);
-  const std::vector<std::string> lines = BatchLines(records);
+  const BatchLines lines = ReadBatchFile(BatchFile(records));
   const std::string journals = the_program->form().Environment().journal_folder.native();
   for (auto _ : state) {
     state.PauseTiming();
@@ -193,10 +197,56 @@ void BareCurlRun(benchmark::State& state, bool journal) {
   }
 }
 
+// The kavron run: the build's, or the one KAVRON_BENCH_PROGRAM names (an older build, to
+// compare).
+std::string KavronProgram() {
+  const char* given = std::getenv("KAVRON_BENCH_PROGRAM");
+  return given != nullptr ? given : KAVRON_PROGRAM;
+}
+
+// kavron batch run as a real process on the same file against a fresh sandbox, through
+// the raw path, its journal in a folder of its own (never run before), its output to
+// /dev/null: from the program's start to its end, as a script waits for it.
+void BM_CliRun(benchmark::State& state) {
+  const std::int64_t records = state.range(0);
+  const std::string& file = BatchFile(records);
+  const std::string folder = the_program->folder.path().toStdString() + "/cli";
+  const std::string settings = folder + "/kavron.INI";
+  std::vector<std::string> args = {"batch", "run", file, "--settings", settings, "--raw"};
+  if (state.range(1) != 0) args.push_back("--allow-duplicates");
+  const std::vector<std::string> environment = {"XDG_STATE_HOME=" + folder + "/state",
+                                                "XDG_DATA_HOME=" + folder + "/data"};
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto gateway = std::make_unique<Sandbox>();
+    std::filesystem::remove_all(folder + "/state");
+    std::filesystem::create_directories(folder);
+    testing::WriteFileBytes(settings, "[KAVRON_Constants]\r\nTRANSURLSSL=" + gateway->url + "\r\n");
+    state.ResumeTiming();
+
+    const bench::ProcessRun run = bench::RunProcess(KavronProgram(), args, environment);
+
+    state.PauseTiming();
+    gateway.reset();
+    // 1: some declined (without "Allow Duplicates" the file's repeated card numbers are).
+    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) > 1) {
+      state.SkipWithError(("kavron ended with status " + std::to_string(run.status)).c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+}
+
 void BM_BareCurlRun(benchmark::State& state) { BareCurlRun(state, false); }
 void BM_BareCurlJournalRun(benchmark::State& state) { BareCurlRun(state, true); }
 
 BENCHMARK(BM_ImportWindowRun)
+    ->ArgsProduct({{kSmall, kLarge}, {1, 0}})
+    ->ArgNames({"records", "allow_duplicates"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_CliRun)
     ->ArgsProduct({{kSmall, kLarge}, {1, 0}})
     ->ArgNames({"records", "allow_duplicates"})
     ->Unit(benchmark::kMillisecond)
@@ -246,13 +296,16 @@ void PrintFigures(const MedianReporter& reporter) {
           static_cast<long long>(size), rate(size, bare), rate(size, journaled), bare / journaled);
     }
     for (const bool allow : {true, false}) {
-      const double window = reporter.Median("BM_ImportWindowRun", WindowArgs(size, allow));
-      if (window <= 0.0 || bare <= 0.0) continue;
-      std::printf(
-          "%lld records%s: import window with its journal %.0f records/s, bare libcurl %.0f records/s; ratio "
-          "%.2f\n",
-          static_cast<long long>(size), allow ? ", Allow Duplicates" : "", rate(size, window), rate(size, bare),
-          bare / window);
+      for (const auto& [name, label, goal] : {std::tuple{"BM_ImportWindowRun", "import window", 0.8},
+                                              std::tuple{"BM_CliRun", "kavron batch run", 0.95}}) {
+        const double run = reporter.Median(name, WindowArgs(size, allow));
+        if (run <= 0.0 || bare <= 0.0) continue;
+        std::printf(
+            "%lld records%s: %s with its journal %.0f records/s, bare libcurl %.0f records/s; ratio %.2f (goal >= "
+            "%.2f)\n",
+            static_cast<long long>(size), allow ? ", Allow Duplicates" : "", label, rate(size, run), rate(size, bare),
+            bare / run, goal);
+      }
     }
   }
   const auto growth = [&](const std::string& label, const std::string& name, const std::string& small,
@@ -266,6 +319,8 @@ void PrintFigures(const MedianReporter& reporter) {
   growth("import window, Allow Duplicates", "BM_ImportWindowRun", WindowArgs(kSmall, true), WindowArgs(kLarge, true));
   growth("import window, no duplicates allowed", "BM_ImportWindowRun", WindowArgs(kSmall, false),
          WindowArgs(kLarge, false));
+  growth("kavron batch run, Allow Duplicates", "BM_CliRun", WindowArgs(kSmall, true), WindowArgs(kLarge, true));
+  growth("kavron batch run, no duplicates allowed", "BM_CliRun", WindowArgs(kSmall, false), WindowArgs(kLarge, false));
   growth("bare libcurl", "BM_BareCurlRun", std::to_string(kSmall), std::to_string(kLarge));
   growth("bare libcurl with the journal", "BM_BareCurlJournalRun", std::to_string(kSmall), std::to_string(kLarge));
 }

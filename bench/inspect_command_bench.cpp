@@ -13,11 +13,7 @@
 // build, to compare). Each process may take at most kMemoryLimit of address space and
 // kTimeLimit of time; one that fails is reported with its exit status.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,10 +21,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_ratios.h"
+#include "bench/process_run.h"
 #include "bench/pugixml_floor.h"
 #include "bench/reply_texts.h"
 #include "bench/report_texts.h"
@@ -76,38 +72,9 @@ std::string InputFile(const Shape& shape, std::size_t size) {
   return file;
 }
 
-struct ProcessRun {
-  int status = -1;          // as waitpid gives it
-  long peak_kilobytes = 0;  // the process's largest resident set
-};
-
 // Runs the program with args, standard output and error to /dev/null.
 ProcessRun Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string program = Program();
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (std::string& arg : copies) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const rlimit limit{kMemoryLimit, kMemoryLimit};
-    setrlimit(RLIMIT_AS, &limit);
-    const int null = ::open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ProcessRun run;
-  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-  rusage usage{};
-  while (wait4(pid, &run.status, WNOHANG, &usage) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) kill(pid, SIGKILL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  run.peak_kilobytes = usage.ru_maxrss;
-  return run;
+  return RunProcess(Program(), args, {}, kMemoryLimit, kTimeLimit);
 }
 
 void Inspect(benchmark::State& state, const Shape* shape, std::size_t size, const char* format) {

@@ -45,7 +45,7 @@ constexpr const char* kNothingSent = "\r\nNothing was sent. ";
 
 // "line 3: Sale 34.95, invoice 1003": the line's charge type, amount and invoice number
 // when it fits the import data definition; else "line 3".
-std::string CaseName(std::size_t index, const std::string& line, const LineFormat& format) {
+std::string CaseName(std::size_t index, std::string_view line, const LineFormat& format) {
   std::string name = "line " + std::to_string(index + 1);
   if (ReadRecordLine(line, format).size() != ColumnTable(kImportDataDefinition).size()) return name;
   const auto field = [&](std::string_view column) { return RecordField(line, format, column); };
@@ -97,23 +97,28 @@ JUnitCase CaseOf(std::string name, const RecordOutcome& outcome) {
   return c;
 }
 
-// The outcome of every line: those the run handled, the one it stopped at (unless it
-// was cancelled), and the rest not sent.
+// The outcomes of the lines the run handled and of the one it stopped at (unless it was
+// cancelled); every line after them was not sent (NotSent).
 std::vector<RecordOutcome> LineOutcomes(const CliBatchRunHost& run, BatchRunEnd end, std::size_t lines) {
   std::vector<RecordOutcome> outcomes = run.Outcomes();
   const std::size_t stop = outcomes.size();
-  outcomes.resize(lines);
-  for (std::size_t i = stop; i < lines; ++i) outcomes[i].message = "The run ended before this record";
-  if (stop >= lines || run.Cancelled()) return outcomes;
-  if (end == BatchRunEnd::kNotStarted || end == BatchRunEnd::kStopped) {
-    outcomes[stop].result = RecordResult::kDoesNotFit;
-    outcomes[stop].message = run.ErrorAt(stop);
-  } else if (end == BatchRunEnd::kCancelled) {
-    outcomes[stop].result = RecordResult::kFailed;
-    outcomes[stop].message = run.ErrorAt(stop);
-    outcomes[stop].time = run.SinceLastRecord();
+  if (stop >= lines || run.Cancelled() || end == BatchRunEnd::kAllSent) return outcomes;
+  RecordOutcome& stopped = outcomes.emplace_back();
+  stopped.message = run.ErrorAt(stop);
+  if (end == BatchRunEnd::kCancelled) {
+    stopped.result = RecordResult::kFailed;
+    stopped.time = run.SinceLastRecord();
+  } else {
+    stopped.result = RecordResult::kDoesNotFit;
   }
   return outcomes;
+}
+
+// The outcome of a line past those LineOutcomes gives, with why it was not sent.
+RecordOutcome NotSent(std::string message) {
+  RecordOutcome outcome;
+  outcome.message = std::move(message);
+  return outcome;
 }
 
 std::string CancelledStatus(const std::string& file, std::int32_t handled, std::size_t left) {
@@ -166,10 +171,13 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   session.RequireReadableSecrets(true);
   BatchImport import;
   const LineFormat format{.delimiter = DelimiterNamed(c.delimiter), .quoted = c.quoted};
-  std::vector<std::string> lines;
-  const auto junit = [&](const std::vector<RecordOutcome>& outcomes, double seconds) {
+  BatchLines lines;  // as imported: the run takes the lines it handled out of the import's
+  // The report of every line: outcomes of the first, the rest not sent.
+  const auto junit = [&](const std::vector<RecordOutcome>& outcomes, const RecordOutcome& rest, double seconds) {
     std::vector<JUnitCase> cases;
-    for (std::size_t i = 0; i < lines.size(); ++i) cases.push_back(CaseOf(CaseName(i, lines[i], format), outcomes[i]));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      cases.push_back(CaseOf(CaseName(i, lines[i], format), i < outcomes.size() ? outcomes[i] : rest));
+    }
     WriteFileAtomically(c.junit_file, JUnitXml(c.file, cases, seconds));
   };
   JournalPlace journals;
@@ -180,9 +188,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
     // Before anything is sent, so that a file that cannot be written stops the run; a
     // run ended by a second Ctrl-C leaves it saying so.
     if (!c.junit_file.empty()) {
-      RecordOutcome not_ended;
-      not_ended.message = "The run did not end";
-      junit(std::vector<RecordOutcome>(lines.size(), not_ended), 0);
+      junit({}, NotSent("The run did not end"), 0);
     }
   } catch (const Error& error) {
     throw UsageError(error.what());
@@ -200,7 +206,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   } catch (const Error& error) {
     throw UsageError(error.what());
   }
-  CliBatchRunHost run(context.console, host, import, format);
+  CliBatchRunHost run(context.console, host, import, format, !c.junit_file.empty());
   const auto start = std::chrono::steady_clock::now();
   BatchRunEnd end = BatchRunEnd::kNotStarted;
   // Ctrl-C, SIGTERM and SIGHUP cancel the run; caught until the JUnit report is written,
@@ -233,7 +239,7 @@ CommandResult RunBatch(const BatchRunCommand& c, CommandContext& context) {
   }
   if (!c.junit_file.empty()) {
     try {
-      junit(outcomes, seconds.count());
+      junit(outcomes, NotSent("The run ended before this record"), seconds.count());
     } catch (const Error& error) {
       host.ShowMessage(error.what());
       if (!run.Cancelled()) result.exit_code = kBadUsage;

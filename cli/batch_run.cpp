@@ -109,8 +109,9 @@ void CliBatchSession::StartRun() {
   host_.ResponseGrid().SetVisible(false);
 }
 
-CliBatchRunHost::CliBatchRunHost(Console& console, CliHost& host, BatchImport& import, const LineFormat& format)
-    : console_(console), host_(host), import_(import), format_(format) {}
+CliBatchRunHost::CliBatchRunHost(Console& console, CliHost& host, BatchImport& import, const LineFormat& format,
+                                 bool keep_replies)
+    : console_(console), host_(host), import_(import), format_(format), keep_replies_(keep_replies) {}
 
 void CliBatchRunHost::ProcessEvents() {
   if (cancelled_ || !InterruptCatcher::Interrupted() || !import_.Processing()) return;
@@ -130,7 +131,7 @@ void CliBatchRunHost::ShowError(const std::string& message, const std::string& /
 }
 
 void CliBatchRunHost::ShowMismatch(std::int32_t line_number, std::size_t fields, std::size_t expected) {
-  const std::string line = import_.Lines().at(static_cast<std::size_t>(line_number - 1));
+  const std::string_view line = import_.Lines().at(static_cast<std::size_t>(line_number - 1));
   std::string message = "Line " + std::to_string(line_number) + " has " + std::to_string(fields) +
                         (fields == 1 ? " field" : " fields") + " where a record has " + std::to_string(expected) +
                         ", read with --delimiter " + DelimiterOptionValue(format_.delimiter) + ". " +
@@ -138,7 +139,7 @@ void CliBatchRunHost::ShowMismatch(std::int32_t line_number, std::size_t fields,
                         "\nRun it with the --delimiter the file was written with";
   for (const char delimiter : kLikelyDelimiters) {
     if (delimiter == format_.delimiter) continue;
-    if (ReadRecordLine(line, {.delimiter = delimiter, .quoted = format_.quoted}).size() != expected) continue;
+    if (RecordFieldCount(line, {.delimiter = delimiter, .quoted = format_.quoted}) != expected) continue;
     message +=
         " (with --delimiter " + DelimiterOptionValue(delimiter) + " the line has " + std::to_string(expected) + ")";
     break;
@@ -168,11 +169,11 @@ void CliBatchRunHost::ShowProgress(const BatchCounts& counts, std::int32_t recor
     }
   } else if (host_.Accepted() > accepted_) {
     outcome.result = RecordResult::kAccepted;
-    outcome.reply = ReplyRow(host_);
+    if (keep_replies_) outcome.reply = ReplyRow(host_);
   } else if (host_.Declined() > declined_) {
     outcome.result = RecordResult::kDeclined;
     outcome.message = ReplySummary(host_);
-    outcome.reply = ReplyRow(host_);
+    if (keep_replies_) outcome.reply = ReplyRow(host_);
   } else if (host_.ErrorAnswers() > error_answers_) {
     outcome.result = RecordResult::kErrorAnswer;
     outcome.message = host_.Messages().back();

@@ -38,7 +38,7 @@ enum class RecordResult {
 struct RecordOutcome {
   RecordResult result = RecordResult::kNotSent;
   std::string message;  // what the window showed of it; "" for none
-  std::string reply;    // its row of the response grid, one "header=value" line per cell
+  std::string reply;    // its row of the response grid, one "header=value" line per cell (when kept)
   std::chrono::duration<double> time{};
 };
 
@@ -88,8 +88,9 @@ class CliBatchSession final : public BatchSession {
 // sent for a quoted charge type, --quoted.
 class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
  public:
-  // format: how the run reads the file's lines.
-  CliBatchRunHost(Console& console, CliHost& host, BatchImport& import, const LineFormat& format);
+  // format: how the run reads the file's lines; keep_replies: each record's row of the
+  // response grid is kept with its outcome (for a report of the records).
+  CliBatchRunHost(Console& console, CliHost& host, BatchImport& import, const LineFormat& format, bool keep_replies);
 
   void ProcessEvents() override;
   // The message alone: the command's own options tell where it posts and by which path.
@@ -104,7 +105,10 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
   void ShowProgress(const BatchCounts& counts, std::int32_t record_number) override;
   void ShowSkipped(std::int32_t record_number, const LineRecord& record) override;
 
-  void Waiting() override { ProcessEvents(); }
+  WaitChoice Waiting() override {
+    ProcessEvents();
+    return WaitChoice::kGoOn;  // Ctrl-C cancels after the record under way
+  }
   void WaitEnded() override {}
 
   // Ends the progress line.
@@ -131,6 +135,7 @@ class CliBatchRunHost final : public BatchRunHost, public NetworkWait {
   CliHost& host_;
   BatchImport& import_;
   LineFormat format_;
+  bool keep_replies_;
   std::optional<Progress> progress_;
   std::vector<RecordOutcome> outcomes_;
   bool cancelled_ = false;

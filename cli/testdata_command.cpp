@@ -1,14 +1,16 @@
 // kavron testdata: a batch file of test sales, as Generate Test Data writes it.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
-#include "batch/batch_file.h"
 #include "batch/test_data.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"
 #include "cli/delimiter_option.h"
 #include "cli/exit_codes.h"
+#include "platform/atomic_file.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -25,15 +27,32 @@ struct TestDataCommand {
   std::string output;
 };
 
+// Standard output as a sink: a piece that cannot be written (a full disk, a closed
+// pipe) ends the command with the system's reason.
+ContentSink StandardOutput(std::ostream& out) {
+  return [&out](std::string_view piece) {
+    errno = 0;
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (out.flush()) return;
+    const int reason = errno;
+    out.clear();
+    throw Error(std::string("Cannot write to standard output. ") +
+                (reason != 0 ? std::strerror(reason) : "The output was closed"));
+  };
+}
+
 int RunTestData(const TestDataCommand& c, Console& console) {
   try {
     const char delimiter = DelimiterNamed(c.delimiter);
     const LineFormat format{.delimiter = delimiter, .quoted = c.quoted};
-    const std::vector<std::string> lines = TestDataLines(format, text::StrToInt(c.count), c.cvv2, c.expiry_year, [] {});
+    const std::int32_t count = text::StrToInt(c.count);
+    const auto generate = [&](const ContentSink& write) {
+      WriteTestData(format, count, c.cvv2, c.expiry_year, {}, write);
+    };
     if (c.output.empty()) {
-      console.out << JoinBatchLines(lines) << std::flush;
+      generate(StandardOutput(console.out));
     } else {
-      WriteBatchFile(c.output, lines);
+      WriteFileAtomically(c.output, generate);
     }
   } catch (const Error& error) {
     PrintMessage(console.err, error.what());

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool allow_duplicates = (data[1] & 2) != 0;
   const std::vector<std::string> columns = kavron::ColumnTable(kavron::kImportDataDefinition);
 
-  for (const std::string& line : kavron::SplitBatchLines(kavron::fuzz::AsText(data + 2, size - 2))) {
-    if (line.find('\0') != std::string::npos) continue;
+  for (const std::string_view line : kavron::SplitBatchLines(kavron::fuzz::AsText(data + 2, size - 2))) {
+    if (line.find('\0') != std::string_view::npos) continue;
     const std::vector<std::string> record = kavron::ReadRecordLine(line, format);
     if (record.size() != columns.size()) continue;
     const kavron::TransactionInputs inputs = kavron::RecordInputs(record, columns, allow_duplicates, {});

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const kavron::JournalReview* r : {&review, &restarted}) {
     Require(r->lines.size() == digests.size(), "one record per line");
     std::int64_t sent = 0, flagged = 0, in_doubt = 0;
-    for (const kavron::LineRecord& record : r->lines) {
+    for (std::size_t i = 0; i < r->lines.size(); ++i) {
+      const kavron::LineRecord& record = r->lines[i];
       sent += record.state == kavron::LineRecord::State::kSent;
       flagged += record.state == kavron::LineRecord::State::kFlagged;
       in_doubt += record.state == kavron::LineRecord::State::kInDoubt;
@@ -59,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a line's record has its time");
     }
     Require(r->sent == sent && r->flagged == flagged && r->in_doubt == in_doubt, "the counts are the lines'");
+    for (const auto& [index, record] : r->lines.Known()) {
+      Require(index < r->lines.size() && record.state != kavron::LineRecord::State::kUnsent,
+              "only lines of the file that the journal knows are held");
+    }
   }
   for (std::size_t i = 0; i < digests.size(); ++i) {
     const bool handled = review.lines[i].state != kavron::LineRecord::State::kUnsent;

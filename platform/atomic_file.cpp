@@ -117,6 +117,10 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view content) {
+  WriteFileAtomically(path, [content](const ContentSink& write) { write(content); });
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(const ContentSink&)>& produce) {
   int error = 0;
   const std::filesystem::path target = FollowLinks(path, error);
   if (target.empty()) throw FileError("Cannot create file", path, error);
@@ -139,7 +143,17 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
   if (fd < 0) throw FileError("Cannot create file", path, errno);
 
   const mode_t mode = existed ? old_file.st_mode & 07777 : 0666 & ~CurrentUmask();
-  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  const ContentSink write = [&](std::string_view piece) {
+    if (!WriteAll(fd, piece)) throw FileError("Cannot write file", path, errno);
+  };
+  try {
+    produce(write);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

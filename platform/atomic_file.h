@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kavron {
+
+// Where the bytes of a file being written go, piece by piece; throws the write's error.
+using ContentSink = std::function<void(std::string_view)>;
 
 // Replaces the file at path with content so that a crash or a failure at any moment
 // leaves either the old file or the new one, never a part of either: content goes to
@@ -23,6 +27,12 @@ namespace kavron {
 // alone. The old file is then unchanged and no new file remains; only when the folder
 // cannot be flushed after the rename ("Cannot write file ...") is the new file in place.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+
+// The same, with the content handed to the sink that produce is given, piece by piece,
+// so that a file of any size is written in little memory. A piece that cannot be
+// written throws "Cannot write file ..." out of the sink; that, or any other exception
+// of produce, leaves the old file unchanged and no new file, and goes on.
+void WriteFileAtomically(const std::string& path, const std::function<void(const ContentSink&)>& produce);
 
 // Removes the temporary files beside the file at path (through its links, as
 // WriteFileAtomically finds it) that a writer of that file left when it was killed

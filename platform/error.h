@@ -34,4 +34,11 @@ class Error : public std::runtime_error {
   Delivery delivery_;
 };
 
+// A call the operator gave up while it waited for its reply (NetworkWait::Waiting said
+// kGiveUp). Its RequestDelivery says whether the request had begun to go out.
+class CallGivenUp final : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace kavron

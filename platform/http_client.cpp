@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -32,6 +33,10 @@ class HeaderList {
   HeaderList() = default;
   HeaderList(const HeaderList&) = delete;
   HeaderList& operator=(const HeaderList&) = delete;
+  HeaderList& operator=(HeaderList&& other) noexcept {
+    std::swap(list_, other.list_);
+    return *this;
+  }
   ~HeaderList() { curl_slist_free_all(list_); }
 
   void Add(const std::string& line) {
@@ -44,6 +49,11 @@ class HeaderList {
  private:
   curl_slist* list_ = nullptr;
 };
+
+bool SameHeaders(const std::vector<HttpHeader>& a, const std::vector<HttpHeader>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const HttpHeader& x, const HttpHeader& y) { return x.name == y.name && x.value == y.value; });
+}
 
 // "Name;" makes libcurl send an empty header; "Name:" would drop it.
 std::string HeaderLine(const HttpHeader& header) {
@@ -72,10 +82,10 @@ class WaitTurns {
   WaitTurns(const WaitTurns&) = delete;
   WaitTurns& operator=(const WaitTurns&) = delete;
 
-  void Waiting() {
-    if (wait_ == nullptr) return;
+  WaitChoice Waiting() {
+    if (wait_ == nullptr) return WaitChoice::kGoOn;
     waited_ = true;
-    wait_->Waiting();
+    return wait_->Waiting();
   }
 
  private:
@@ -133,11 +143,11 @@ std::string UrlHost(const std::string& url) {
 
 // The CA bundle a call to url trusts besides the system's: the extra bundle when one is
 // set, else the loopback bundle for a loopback name when it can be read, else none.
-const std::string& CaBundleFor(const std::string& url, const std::string& extra, const std::string& loopback) {
+// host: the URL's, as UrlHost reads it.
+const std::string& CaBundleFor(const std::string& host, const std::string& extra, const std::string& loopback) {
   static const std::string kNone;
   if (!extra.empty()) return extra;
   if (loopback.empty() || ::access(loopback.c_str(), R_OK) != 0) return kNone;
-  const std::string host = UrlHost(url);
   for (const std::string_view name : {"127.0.0.1", "[::1]", "localhost"}) {
     if (text::EqualsIgnoringCase(host, name)) return loopback;
   }
@@ -161,6 +171,28 @@ struct HttpClient::Handle {
   std::string connect_to;                       // "host:port:to_host:to_port", "" for none
   std::string user_agent = LibcurlProduct();
   std::string proxy;  // of the call in progress, as its failure's details name it; "" for none
+  // What the easy handle's options were set for, while it can serve another call: one
+  // with the same set-up sets only its URL, body and headers (a fresh handle with all
+  // its options costs more than a loopback exchange's own work in libcurl).
+  struct SetUp {
+    std::string ca_bundle;
+    std::string connect_to;
+    std::string proxy;
+    std::string user_agent;
+    long connect_timeout_ms = 0;
+    long idle_reuse_limit_s = 0;
+    bool operator==(const SetUp&) const = default;
+  };
+  std::optional<SetUp> set_up;
+  HeaderList connect_to_list;
+  // Replaces the easy handle by a fresh one with every option but those of one call
+  // (URL, body, headers) set for set_up.
+  void FreshHandle(const SetUp& set_up);
+  // The last URL and its host (read once, not at every call to it).
+  std::string last_url;
+  std::string last_url_host;
+  std::vector<HttpHeader> header_lines;  // those header_list was made of
+  HeaderList header_list;
   // The call in progress.
   bool in_call = false;
   HttpResponse* response = nullptr;
@@ -171,6 +203,7 @@ struct HttpClient::Handle {
   curl_off_t uploaded = 0;
   bool timed_out = false;
   bool call_limited = false;  // ended by the call limit
+  bool given_up = false;      // ended by its NetworkWait
   // The errno of the step that failed, read at libcurl's first message after the one
   // that filled error.
   bool failure_told = false;
@@ -255,6 +288,7 @@ struct HttpClient::Handle {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(call_limit_s);
     Clock::time_point next_wait = Clock::now() + kWaitSlice;
     WaitTurns turns(wait);
+    given_up = false;
     idle_socket = CURL_SOCKET_BAD;
     const Attached attached(multi, curl);
     for (;;) {
@@ -271,7 +305,10 @@ struct HttpClient::Handle {
         return CURLE_OPERATION_TIMEDOUT;
       }
       if (now >= next_wait) {
-        turns.Waiting();
+        if (turns.Waiting() == WaitChoice::kGiveUp) {
+          given_up = true;  // the transfer is taken out unfinished: its connection closes
+          return CURLE_ABORTED_BY_CALLBACK;
+        }
         next_wait = Clock::now() + kWaitSlice;
         continue;
       }
@@ -307,6 +344,9 @@ struct HttpClient::Handle {
 
   void Check(CURLcode code) const {
     if (code == CURLE_OK) return;
+    if (code == CURLE_ABORTED_BY_CALLBACK && given_up) {
+      throw CallGivenUp(std::string(kCallGivenUpMessage), WithProxy({}), RequestDelivery());
+    }
     if (code == CURLE_OPERATION_TIMEDOUT && call_limited) {
       throw Error(CallLimitMessage(call_limit_s), WithProxy({}), RequestDelivery());
     }
@@ -339,6 +379,49 @@ struct HttpClient::Handle {
     return "System error: " + std::error_code(static_cast<int>(os_errno), std::generic_category()).message();
   }
 };
+
+void HttpClient::Handle::FreshHandle(const SetUp& set_up) {
+  // The kept-alive connections live in the multi handle.
+  CURL* fresh = curl_easy_init();
+  if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
+  curl_easy_cleanup(curl);
+  curl = fresh;
+  Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error));
+  Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
+  Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
+  Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  Check(curl_easy_setopt(curl, CURLOPT_USERAGENT, set_up.user_agent.c_str()));
+  // The proxy chosen from the environment, libcurl's own look at it turned off, so the
+  // call goes where a failure's details say.
+  Check(curl_easy_setopt(curl, CURLOPT_PROXY, set_up.proxy.c_str()));
+  Check(curl_easy_setopt(curl, CURLOPT_NOPROXY, ""));
+  Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
+  Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+  Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
+  // force, so the system's authorities are still trusted.
+  if (!set_up.ca_bundle.empty()) Check(curl_easy_setopt(curl, CURLOPT_CAINFO, set_up.ca_bundle.c_str()));
+  HeaderList connect_to;
+  if (!set_up.connect_to.empty()) connect_to.Add(set_up.connect_to);
+  connect_to_list = std::move(connect_to);
+  if (connect_to_list.get() != nullptr) Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to_list.get()));
+  Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, set_up.connect_timeout_ms));
+  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
+  // than this: one less than the limit drops it once it has been idle the limit.
+  Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, set_up.idle_reuse_limit_s - 1));
+  Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+  Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
+  Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
+  Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
+  Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
+  Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Handle::OnDebug));
+  Check(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this));
+  Check(curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L));  // the messages go to OnDebug alone
+}
 
 HttpClient::HttpClient() : handle_(std::make_unique<Handle>()) {
   InitCurlOnce();
@@ -409,61 +492,38 @@ HttpResponse HttpClient::Post(const std::string& url, std::string_view body, con
   const ProxyChoice proxy = ProxyFromEnvironment(url);
   h.proxy = proxy.proxy.empty() ? std::string() : DescribeProxy(proxy);
 
-  HeaderList header_list;
-  for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
-  header_list.Add("Expect:");  // no "100-continue" round trip on large bodies
-  HeaderList connect_to;
-  if (!h.connect_to.empty()) connect_to.Add(h.connect_to);
-
-  // A fresh easy handle, its options set afresh, for every call: a handle keeps the errno
-  // of its last failure for good, which a later call would report as its own. The
-  // kept-alive connections live in the multi handle.
-  CURL* fresh = curl_easy_init();
-  if (fresh == nullptr) throw Error("The HTTP transport could not be initialised");
-  curl_easy_cleanup(h.curl);
-  h.curl = fresh;
+  if (h.header_list.get() == nullptr || !SameHeaders(h.header_lines, headers)) {
+    HeaderList header_list;
+    for (const HttpHeader& header : headers) header_list.Add(HeaderLine(header));
+    header_list.Add("Expect:");  // no "100-continue" round trip on large bodies
+    h.header_list = std::move(header_list);
+    h.header_lines = headers;
+  }
+  if (h.last_url != url) {
+    h.last_url_host = UrlHost(url);
+    h.last_url = url;
+  }
+  Handle::SetUp set_up{.ca_bundle = CaBundleFor(h.last_url_host, h.extra_ca_bundle, h.loopback_ca_bundle),
+                       .connect_to = h.connect_to,
+                       .proxy = proxy.proxy,
+                       .user_agent = h.user_agent,
+                       .connect_timeout_ms = h.connect_timeout_ms,
+                       .idle_reuse_limit_s = h.idle_reuse_limit_s};
+  if (h.set_up != set_up) h.FreshHandle(set_up);
   CURL* curl = h.curl;
-  h.Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, h.error));
   h.Check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1));  // keeps the reason phrase
-  h.Check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_USERAGENT, h.user_agent.c_str()));
-  // The proxy as chosen above, libcurl's own look at the environment turned off, so the
-  // call goes where a failure's details say.
-  h.Check(curl_easy_setopt(curl, CURLOPT_PROXY, proxy.proxy.c_str()));
-  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROXY, ""));
-  h.Check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data()));
   h.Check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
-  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-  // A bundle replaces libcurl's CA file; the system's CA folder (CAPATH) stays in
-  // force, so the system's authorities are still trusted.
-  const std::string& ca_bundle = CaBundleFor(url, h.extra_ca_bundle, h.loopback_ca_bundle);
-  if (!ca_bundle.empty()) h.Check(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_bundle.c_str()));
-  if (connect_to.get() != nullptr) h.Check(curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to.get()));
-  h.Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, h.connect_timeout_ms));
-  // libcurl drops a connection whose idle time in whole seconds (rounded down) is more
-  // than this: one less than the limit drops it once it has been idle the limit.
-  h.Check(curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, h.idle_reuse_limit_s - 1));
-  h.Check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
-  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Handle::OnProgress));
-  h.Check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Handle::OnBody));
-  h.Check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Handle::OnHeader));
-  h.Check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Handle::OnRequestStart));
-  h.Check(curl_easy_setopt(curl, CURLOPT_PREREQDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Handle::OnDebug));
-  h.Check(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &h));
-  h.Check(curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L));  // the messages go to OnDebug alone
+  h.Check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, h.header_list.get()));
 
+  // A handle keeps the errno of its last failure for good, which a later call would
+  // report as its own: a call that fails, or leaves an errno behind, leaves the handle
+  // for a fresh one.
+  h.set_up.reset();
   const CURLcode result = h.Perform();
   h.response = nullptr;
   h.Check(result);
+  if (Handle::OsErrno(curl) == 0) h.set_up = std::move(set_up);
 
   h.Check(curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status));
   const char* content_type = nullptr;

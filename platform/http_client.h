@@ -10,6 +10,9 @@
 
 namespace kavron {
 
+// The message of a call given up while it waited (NetworkWait::Waiting said kGiveUp).
+inline constexpr std::string_view kCallGivenUpMessage = "The call was given up before its reply came";
+
 struct HttpHeader {
   std::string name;
   std::string value;  // an empty value is sent as an empty header ("Name:")
@@ -64,7 +67,8 @@ class HttpClient {
   void SetCallLimit(std::chrono::seconds limit);
   // What runs while a call waits; nullptr (the default) for nothing. Not owned. A Post
   // it starts on this client throws kavron::Error "The HTTP client is busy with another
-  // call".
+  // call". When it gives the call up, the transfer ends at once, its connection closed,
+  // and Post throws CallGivenUp (kCallGivenUpMessage) with the delivery as below.
   void SetNetworkWait(NetworkWait* wait);
   // At least a second; kavron::Error otherwise.
   void SetIdleReuseLimit(std::chrono::seconds limit);

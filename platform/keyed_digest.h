@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class KeyedDigest {
   KeyedDigest& operator=(const KeyedDigest&) = delete;
 
   std::string Hex(std::string_view text) const;
+  // The digest of the text that produce hands to the function it is given, piece by
+  // piece: the same as Hex of the pieces joined, without joining them.
+  std::string Hex(const std::function<void(const std::function<void(std::string_view)>&)>& produce) const;
 
  private:
   std::array<unsigned char, 32> key_;

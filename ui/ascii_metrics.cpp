@@ -30,6 +30,11 @@ AsciiMetrics::AsciiMetrics(const QFont& font) {
       pair_widening_[a][b] = std::max(0.0, pair_change[a][b]);
     }
   }
+  monospaced_ = true;
+  for (int a = 0; a < kCount; ++a) {
+    monospaced_ = monospaced_ && advance_[a] == advance_[0];
+    for (int b = 0; b < kCount; ++b) monospaced_ = monospaced_ && pair_change[a][b] == 0;
+  }
   constexpr int zero = '0' - kFirst;
   digits_alike_ = true;
   for (int d = zero; d <= '9' - kFirst; ++d) {

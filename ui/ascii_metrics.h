@@ -24,6 +24,10 @@ class AsciiMetrics {
   explicit AsciiMetrics(const QFont& font);
 
   int Bound(std::string_view text) const;
+  // Whether every printable ASCII character has one advance and every pair of them is
+  // exactly as wide as its two advances: then any two texts of printable ASCII of the
+  // same length are exactly as wide.
+  bool Monospaced() const { return monospaced_; }
   // key holds the text itself when the digits are not alike or the text holds a
   // character that is not printable ASCII.
   void SameWidthKey(std::string_view text, std::string& key) const;
@@ -35,6 +39,7 @@ class AsciiMetrics {
   std::array<double, kCount> advance_{};
   std::array<std::array<double, kCount>, kCount> pair_widening_{};
   bool digits_alike_ = false;
+  bool monospaced_ = false;
 };
 
 }  // namespace kavron::ui

@@ -24,23 +24,23 @@ constexpr std::string_view kTypedBuiltIn = "typed (\"Use HTTPRIO\" checked), to 
 constexpr std::string_view kRaw = "raw (\"Use HTTPRIO\" clear), the SOAP envelope posted as text";
 
 // What a failed transaction or batch close tells of the request, after the transport's
-// own message.
-std::string DeliveryNote(Delivery delivery) {
+// own message; given_up: the operator gave the call up.
+std::string DeliveryNote(Delivery delivery, bool given_up) {
   switch (delivery) {
     case Delivery::kMaybeReceived:
-      return std::string(kMaybeReceivedNote);
+      return std::string(given_up ? kGivenUpMaybeReceivedNote : kMaybeReceivedNote);
     case Delivery::kNothingSent:
-      return std::string(kNothingSentNote);
+      return std::string(given_up ? kGivenUpNothingSentNote : kNothingSentNote);
     case Delivery::kUntold:
       break;
   }
   return {};
 }
 
-// Runs post, one call of operation to url; a failure travels on with its message (for
-// an operation of the transaction service followed by whether the gateway may have the
-// request), and with the url and the path taken before the details it had (the
-// system's reason).
+// Runs post, one call of operation to url; a failure travels on, of its own kind, with
+// its message (for an operation of the transaction service followed by whether the
+// gateway may have the request), and with the url and the path taken before the details
+// it had (the system's reason).
 std::string Posted(const services::SoapOperation& operation, const std::string& url, std::string_view path,
                    const std::function<std::string()>& post) {
   try {
@@ -49,8 +49,10 @@ std::string Posted(const services::SoapOperation& operation, const std::string& 
     std::string details = CallDetails(operation.name, url, path);
     if (!error.Details().empty()) details += "\n" + error.Details();
     std::string message = error.what();
-    const std::string note = DeliveryNote(error.RequestDelivery());
+    const bool given_up = dynamic_cast<const CallGivenUp*>(&error) != nullptr;
+    const std::string note = DeliveryNote(error.RequestDelivery(), given_up);
     if (operation.service->id == services::ServiceId::kTransact && !note.empty()) message += "\r\n\r\n" + note;
+    if (given_up) throw CallGivenUp(message, std::move(details), error.RequestDelivery());
     throw Error(message, std::move(details), error.RequestDelivery());
   }
 }

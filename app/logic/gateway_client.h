@@ -28,6 +28,12 @@ inline constexpr std::string_view kMaybeReceivedNote =
     "Batch before you send it again.";
 inline constexpr std::string_view kNothingSentNote =
     "The connection failed before the request went out: nothing was sent to the gateway.";
+// The same for a call the operator gave up while it waited (CallGivenUp).
+inline constexpr std::string_view kGivenUpMaybeReceivedNote =
+    "The request had gone out when the call was given up: the gateway may have received it. Look for it in Open "
+    "Batch before you send it again.";
+inline constexpr std::string_view kGivenUpNothingSentNote =
+    "The call was given up before the request went out: nothing was sent to the gateway.";
 
 // What every component's HTTP connection is set up with: applied when it changes, not
 // at every call.
@@ -91,7 +97,8 @@ class GatewayClient {
   // their own message (a fault's text) and the URL, path and operation as its details
   // (CallDetails); for an operation of the transaction service a transport failure's
   // message goes on to say whether the gateway may have the request (kMaybeReceivedNote,
-  // kNothingSentNote).
+  // kNothingSentNote; for a call given up while it waited, which throws CallGivenUp,
+  // kGivenUpMaybeReceivedNote, kGivenUpNothingSentNote).
   std::string Call(const services::SoapOperation& operation, std::span<const std::string> values,
                    const CallOptions& options, Log& log);
 

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,8 +17,10 @@
 #include "batch/import/import_window_host.h"
 #include "ui/control_builders.h"
 #include "ui/guarded.h"
+#include "ui/network_wait_pump.h"
 #include "ui/status_bar.h"
 #include "ui/status_message.h"
+#include "ui/uniform_list_view.h"
 
 namespace kavron {
 
@@ -76,6 +77,7 @@ TfrmccImport::TfrmccImport(ImportWindowHost& host, QWidget* parent) : QMainWindo
   setAttribute(Qt::WA_DeleteOnClose);
   // Only the main window keeps the program running.
   setAttribute(Qt::WA_QuitOnClose, false);
+  ui::GiveUpWaitsOnEscape(this);  // a record of its run waits in the main window's gateway object
 
   auto* client = new QWidget;
   auto* layout = new QVBoxLayout(client);
@@ -84,12 +86,13 @@ TfrmccImport::TfrmccImport(ImportWindowHost& host, QWidget* parent) : QMainWindo
   BuildPanel();
   layout->addWidget(Panel1);
   Panel2 = Named<QWidget>("Panel2");
-  lbCCDataIn = Named<QListWidget>("lbCCDataIn");
+  lbCCDataIn = Named<ui::UniformListView>("lbCCDataIn");
+  lines_model_ = new BatchLinesModel(lbCCDataIn);
+  lbCCDataIn->setModel(lines_model_);
   QFont list_font("Courier New");
   list_font.setStyleHint(QFont::Monospace);
   list_font.setPixelSize(kListFontPixels);
   lbCCDataIn->setFont(list_font);
-  lbCCDataIn->setUniformItemSizes(true);
   auto* list_layout = new QVBoxLayout(Panel2);
   list_layout->setContentsMargins(0, 0, 0, 0);
   list_layout->addWidget(lbCCDataIn);

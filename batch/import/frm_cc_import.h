@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "batch/batch_import.h"
+#include "batch/import/batch_lines_model.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 
@@ -19,6 +19,7 @@ class ImportWindowHost;
 
 namespace ui {
 class StatusBar;
+class UniformListView;
 class StatusMessage;
 }  // namespace ui
 
@@ -60,7 +61,8 @@ class TfrmccImport : public QMainWindow {
   QCheckBox* cbkDouble;
   QCheckBox* cbkAllowDuplicates;
   QWidget* Panel2;
-  QListWidget* lbCCDataIn;
+  // The lines still to be sent, from the imported file's own buffer (Lines()).
+  ui::UniformListView* lbCCDataIn;
   ui::StatusBar* StatusBar;
   // Right of the status bar's panels while a run is going: the records handled over the
   // records loaded when it began. Hidden otherwise.
@@ -104,7 +106,8 @@ class TfrmccImport : public QMainWindow {
   // cannot: send it again, or skip it. False when the operator cancelled.
   bool SettleLinesInDoubt(const LineFormat& format);
   // Makes the list's lines scrollable into view: its horizontal range is the widest
-  // line's width in the list's font, plus 5 pixels.
+  // line's width in the list's font, plus 5 pixels. The width is measured once for the
+  // lines shown and the font (a resize only applies it again).
   void SetHorizontalScrollBar();
 
  protected:
@@ -128,6 +131,11 @@ class TfrmccImport : public QMainWindow {
 
   ImportWindowHost& host_;
   BatchImport import_;
+  BatchLinesModel* lines_model_;
+  // The widest line measured, and the font it was measured in; nothing when the lines
+  // changed since.
+  std::optional<int> widest_line_;
+  QString widest_line_font_;
   bool stopping_ = false;          // StopRun() was called
   bool cancel_confirmed_ = false;  // in the run going or last ended
 };

@@ -4,14 +4,11 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
-#include <algorithm>
 
 #include "batch/batch_messages.h"
 #include "batch/import/frm_cc_import.h"
@@ -22,6 +19,7 @@
 #include "ui/guarded.h"
 #include "ui/pump.h"
 #include "ui/status_message.h"
+#include "ui/uniform_list_view.h"
 
 namespace kavron {
 namespace {
@@ -164,7 +162,7 @@ void TfrmccImport::btnProcessClick() {
     case BatchRunEnd::kNotStarted:
       return;
     case BatchRunEnd::kAllSent:
-      lbCCDataIn->clear();
+      ShowLines();
       SetButtons(false, false, true, true);
       return;
     case BatchRunEnd::kStopped:
@@ -231,12 +229,13 @@ void TfrmccImport::FormResize() {
 }
 
 void TfrmccImport::SetHorizontalScrollBar() {
-  const QFontMetrics metrics(lbCCDataIn->font());
-  int widest = 0;
-  for (int i = 0; i < lbCCDataIn->count(); ++i) {
-    widest = std::max(widest, metrics.horizontalAdvance(lbCCDataIn->item(i)->text()));
+  const QFont& font = lbCCDataIn->font();
+  if (!widest_line_ || widest_line_font_ != font.key()) {
+    widest_line_ = WidestRow(lines_model_->Lines(), font);
+    widest_line_font_ = font.key();
   }
-  lbCCDataIn->setGridSize(QSize(widest + kScrollMargin, kListItemHeight));
+  const QSize grid(*widest_line_ + kScrollMargin, kListItemHeight);
+  if (lbCCDataIn->gridSize() != grid) lbCCDataIn->setGridSize(grid);
 }
 
 void TfrmccImport::SetButtons(bool process, bool cancel, bool import, bool close) {
@@ -247,11 +246,8 @@ void TfrmccImport::SetButtons(bool process, bool cancel, bool import, bool close
 }
 
 void TfrmccImport::ShowLines() {
-  QStringList items;
-  items.reserve(static_cast<qsizetype>(import_.Lines().size()));
-  for (const std::string& line : import_.Lines()) items.append(QString::fromStdString(line));
-  lbCCDataIn->clear();
-  lbCCDataIn->addItems(items);
+  lines_model_->SetLines(import_.Lines());
+  widest_line_.reset();
 }
 
 void TfrmccImport::TellInvalidChargeTypesSaved() {

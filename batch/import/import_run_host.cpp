@@ -1,6 +1,7 @@
 #include "batch/import/import_run_host.h"
 
 #include <QProgressBar>
+#include <algorithm>
 
 #include "batch/import/frm_cc_import.h"
 #include "ui/dialogs.h"
@@ -36,7 +37,16 @@ void ImportRunHost::ShowRecordNumber(std::int32_t record_number) {
 }
 
 void ImportRunHost::ShowSkipped(std::int32_t record_number, const LineRecord& /*record*/) {
-  window_.ProgressBar->setValue(record_number);
+  MoveProgressBar(record_number);
+}
+
+void ImportRunHost::MoveProgressBar(std::int32_t record_number) {
+  // A value that moves the bar by less than a pixel shows nothing new, and each one set
+  // costs the bar a text and a test of whether to paint at once: a long run sets one per
+  // pixel, and the last.
+  QProgressBar& bar = *window_.ProgressBar;
+  const int step = std::max(1, bar.maximum() / std::max(1, bar.width()));
+  if (record_number % step == 0 || record_number >= bar.maximum()) bar.setValue(record_number);
 }
 
 void ImportRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_number) {
@@ -45,14 +55,13 @@ void ImportRunHost::ShowProgress(const BatchCounts& counts, std::int32_t record_
   bar.SetPanelText(TfrmccImport::kDeclinedPanel, QString::number(counts.declined));
   bar.SetPanelText(TfrmccImport::kRecordPanel, QString::number(record_number));
   bar.SetPanelText(TfrmccImport::kInvalidChargeTypePanel, QString::number(counts.invalid_charge_types));
-  window_.ProgressBar->setValue(record_number);
-  // The GUI thread is busy until the next record, so the counts are painted now, as
-  // often as the pump lets events run: a repaint costs more than a fast record (about
-  // 80 us offscreen against 200 us), and a text not painted yet is by the next pump.
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_repaint_ < std::chrono::milliseconds(ui::PumpIntervalMs())) return;
-  last_repaint_ = now;
-  bar.repaint();
+  MoveProgressBar(record_number);
+  // The GUI thread is busy until the next record: the counts are painted at the next
+  // run of the events (at most the pump's interval away, about 25 times a second during
+  // a run), together with whatever else changed. Painting the bar at once for every
+  // record would cost more than a record on loopback and show nothing the eye can
+  // follow.
+  bar.update();
 }
 
 }  // namespace kavron

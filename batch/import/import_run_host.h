@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 #include "batch/batch_run_host.h"
 
 namespace kavron {
@@ -24,8 +22,10 @@ class ImportRunHost final : public BatchRunHost {
   void ShowSkipped(std::int32_t record_number, const LineRecord& record) override;
 
  private:
+  // The progress bar at record_number, when that moves it by a pixel or ends the run.
+  void MoveProgressBar(std::int32_t record_number);
+
   TfrmccImport& window_;
-  std::chrono::steady_clock::time_point last_repaint_{};
 };
 
 }  // namespace kavron

@@ -158,6 +158,43 @@ TEST(KavronProgram, ReadsTheClientsSettingsFileByTheClientsRule) {
 
 // A file --settings names must be there and readable, as curl's and git's are: the
 // defaults in its place would send the sale somewhere the operator did not choose.
+// The generator writes as it goes: a count far beyond what the disk holds (2,000,000,000
+// records, 90 GB) fails at the first block that cannot be written, with the system's
+// reason, instead of filling memory first; a file it was to replace keeps its content,
+// and no part of the new one is left beside it.
+TEST(KavronProgram, TestDataThatCannotBeWrittenFailsWithTheWriteError) {
+  TempFolder folder;
+  const std::string file = (folder / "test.ccdata").native();
+  WriteFileBytes(file, "old content\r\n");
+  const std::vector<std::string> generate = {KAVRON_PROGRAM, "testdata", "--count", "2000000000"};
+  const struct {
+    const char* name;
+    std::string shell;  // runs "$0" "$@"
+    std::vector<std::string> more;
+    std::string message;
+  } cases[] = {
+      {"a file larger than the process may write",
+       "ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"",
+       {"--output", file},
+       "kavron: Cannot write file \"" + file + "\". File too large\n"},
+      {"standard output on a full disk",
+       "exec \"$0\" \"$@\" > /dev/full",
+       {},
+       "kavron: Cannot write to standard output. No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-c", c.shell};
+    args.insert(args.end(), generate.begin(), generate.end());
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const Finished run = RunProgram(args, {}, "/bin/sh");
+    EXPECT_EQ(run.exit_code, 64);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(ReadFileBytes(file), "old content\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  }
+}
+
 TEST(KavronProgram, ASettingsFileThatCannotBeReadIsBadUsageNamingTheFileAndWhy) {
   TempFolder folder;
   const std::string missing = (folder / "missing.INI").native();

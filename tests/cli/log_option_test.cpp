@@ -30,7 +30,10 @@ class LogOption : public ::testing::TestWithParam<Path> {
     return RunCli(line);
   }
   std::string LogFile() const { return (settings_.Folder() / "kavron.log").native(); }
-  std::vector<std::string> LogLines() const { return ReadBatchFile(LogFile()); }
+  std::vector<std::string> LogLines() const {
+    const BatchLines lines = ReadBatchFile(LogFile());
+    return {lines.begin(), lines.end()};
+  }
 
   SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
   SandboxSettings settings_{sandbox_};

@@ -34,9 +34,9 @@ TEST(TestDataCommand, TheDefaultExpiryYearKeepsEveryCardValidForTwelveMonths) {
   std::tm today{};
   localtime_r(&now, &today);
   const int this_month = (today.tm_year + 1900) * 12 + today.tm_mon + 1;
-  const std::vector<std::string> lines = SplitBatchLines(run.out);
+  const BatchLines lines = SplitBatchLines(run.out);
   ASSERT_THAT(lines, SizeIs(12));
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     const std::vector<std::string> fields = ReadRecordLine(line, {});
     ASSERT_THAT(fields, SizeIs(8));
     EXPECT_GE(std::stoi(fields[5]) * 12 + std::stoi(fields[4]) - this_month, 12) << line;
@@ -70,9 +70,9 @@ TEST(TestDataCommand, AFileReadsBackWithEightFieldsALine) {
   const CliRun run = RunCli({"testdata", "--count", "150", "--delimiter", "|", "--quoted", "--output", file});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "");
-  const std::vector<std::string> lines = ReadBatchFile(file);
+  const BatchLines lines = ReadBatchFile(file);
   ASSERT_THAT(lines, SizeIs(150));
-  for (const std::string& line : lines)
+  for (const std::string_view line : lines)
     EXPECT_THAT(ReadRecordLine(line, {.delimiter = '|', .quoted = true}), SizeIs(8));
   EXPECT_EQ(ReadRecordLine(lines[99], {.delimiter = '|', .quoted = true})[2], "4444333322221004");  // record 100
 }

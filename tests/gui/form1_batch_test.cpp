@@ -34,7 +34,7 @@ class GenerateTestData : public ImportWindowTest {
     dialogs_.AnswerSave(QString::fromStdString(file_.string()));
     form().mnuGenerateTestData->trigger();
     std::vector<std::vector<std::string>> records;
-    for (const std::string& line : ReadBatchFile(file_.string())) records.push_back(ReadRecordLine(line, {}));
+    for (const std::string_view line : ReadBatchFile(file_.string())) records.push_back(ReadRecordLine(line, {}));
     return records;
   }
 

@@ -4,7 +4,6 @@
 // meanwhile (by the desktop or by close()) is carried out when the handler ends, with
 // the settings saved as at any close.
 #include <gmock/gmock.h>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -15,6 +14,7 @@
 #include <functional>
 
 #include "gateway_form_fixture.h"
+#include "tests/support/gui/queued_input.h"
 #include "tests/support/recording_peer.h"
 #include "tests/support/silent_peer.h"
 #include "tests/support/trickling_peer.h"
@@ -33,24 +33,6 @@ using ::testing::IsEmpty;
 constexpr const char* kCallEnded =
     "The call was ended after 1 second without a complete reply\r\n\r\nThe request had gone out when the connection "
     "failed: the gateway may have received it. Look for it in Open Batch before you send it again.";
-
-// The desktop's request to close window (its close button, alt+F4), queued as the
-// window system queues it.
-void DesktopClose(QWidget& window) {
-  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window.windowHandle());
-}
-
-// A click of the operator's mouse on control, queued as the window system queues it.
-void QueuedClick(QWidget& control) {
-  QWidget* top = control.window();
-  const QPointF local = control.mapTo(top, control.rect().center());
-  const QPointF global = control.mapToGlobal(control.rect().center());
-  for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
-                                      std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        top->windowHandle(), local, global, buttons, Qt::LeftButton, type);
-  }
-}
 
 // Counts the paint events a widget receives.
 class PaintCounter final : public QObject {
@@ -109,7 +91,7 @@ TEST_F(Form1Waiting, WhileACallWaitsTheWindowRepaintsUnderABusyCursorAndKeepsThe
   int paints_during_call = 0;
   bool clicked_during_call = true;
   QTimer::singleShot(200, &f, [&] {
-    busy = QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    busy = QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
     paints.count = 0;
     f.Label2->parentWidget()->update();
     QueuedClick(*f.cbCardPresent);

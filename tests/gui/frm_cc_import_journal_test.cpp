@@ -77,7 +77,7 @@ TEST_F(ImportWindowJournal, SkipSendsNothingSentBeforeAndSendEveryLineSendsThemA
     ImportAnswering(w, c.button);
     Click(w.btnProcess);
     EXPECT_EQ(SentCards(), c.sent);
-    EXPECT_EQ(w.lbCCDataIn->count(), 0);
+    EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
     EXPECT_EQ(ButtonsOf(w), kDone);
     EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
   }

@@ -160,6 +160,38 @@ TEST_F(ImportWindow, ResizingKeepsImportAndCloseAtTheRightEdgeAndTheLinesScrolla
   EXPECT_EQ(w.btnClose->geometry().right() + 1, w.minimumWidth() - 5);
 }
 
+// The scroll range is the widest line's width as the list shows it, whatever the line
+// holds; a line of more than 4096 bytes shows its first 4096 (a record has at most
+// 255), so that a file of one huge line is neither laid out nor measured whole.
+TEST_F(ImportWindow, TheScrollRangeIsTheWidestLineAsShownAndAnOverlongLineShowsItsStart) {
+  const std::string tabbed = "Sale\t\t4444333322221012\t123\t1\t2099\t34.95\t1001\t\t\t\t\t\t\t\t\t\t\t\t";
+  const std::string accented = "M\xC3\xBCller,\xE2\x82\xAC" + std::string(60, 'W');
+  const std::string overlong = std::string(4095, 'x') + "\xC3\xBC" + std::string(20'000, 'y');
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"TABs", {Record(1), tabbed}, {Record(1), tabbed}},
+      {"letters beyond ASCII", {accented, Record(2)}, {accented, Record(2)}},
+      // Cut before the character that would straddle the 4096th byte.
+      {"a line of 24 KB", {Record(3), overlong}, {Record(3), std::string(4095, 'x')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfrmccImport& w = OpenImportWindow();
+    ImportFile(w, WriteBatch(c.lines));
+    EXPECT_EQ(ListLines(w), c.shown);
+    const QFontMetrics metrics(w.lbCCDataIn->font());
+    int widest = 0;
+    for (const std::string& text : c.shown) {
+      widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(text.data(), text.size())));
+    }
+    EXPECT_EQ(w.lbCCDataIn->gridSize().width(), widest + 5);
+    Click(w.btnClose);
+  }
+}
+
 // --- Importing ----------------------------------------------------------------
 
 TEST_F(ImportWindow, ImportingLoadsEveryLineAndEnablesProcess) {
@@ -212,7 +244,7 @@ TEST_F(ImportWindow, ThreeLinesAreSentInOrderWithTheirNumbersShownAndTheListEmpt
   EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "3");
   EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
   EXPECT_EQ(Panel(w, TfrmccImport::kInvalidChargeTypePanel), "0");
-  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
   EXPECT_EQ(ButtonsOf(w), kDone);
   EXPECT_EQ(w.Label2->text(), "3");
   EXPECT_EQ(ReadFileBytes(file), Joined(Records(3)));
@@ -265,7 +297,7 @@ TEST_F(ImportWindow, AProgressBarShowsTheRecordsHandledOverThoseLoadedWhileARunG
 
   EXPECT_THAT(at_replies, ElementsAre(Progress{true, 0, 2, "0"}, Progress{true, 1, 2, "1"}));
   EXPECT_EQ(ProgressOf(w), (Progress{false, 2, 2, "2"})) << "reached the lines loaded, then hidden";
-  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
 }
 
 TEST_F(ImportWindow, EachRunStartsTheResponseGridAfresh) {
@@ -505,7 +537,7 @@ TEST_F(ImportWindow, CancelAnsweredNoLeavesTheRunGoing) {
   EXPECT_EQ(dialogs_.Asked(Kind::YesNo).size(), 1u);
   EXPECT_EQ(after_no, kRunning);
   EXPECT_EQ(SentCards().size(), 5u);
-  EXPECT_EQ(w.lbCCDataIn->count(), 0);
+  EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
   EXPECT_EQ(ReadFileBytes(file), Joined(Records(5)));
 }
 
@@ -742,8 +774,8 @@ TEST_F(ImportWindow, SeveralWindowsShareTheMainWindowsCounts) {
   // B's run set the shared counts back to 0; A's two later records came on top.
   EXPECT_EQ(Panel(a, TfrmccImport::kAcceptedPanel), "4");
   EXPECT_EQ(form().AcceptedCount, 4);
-  EXPECT_EQ(a.lbCCDataIn->count(), 0);
-  EXPECT_EQ(b.lbCCDataIn->count(), 0);
+  EXPECT_EQ(a.lbCCDataIn->model()->rowCount(), 0);
+  EXPECT_EQ(b.lbCCDataIn->model()->rowCount(), 0);
 }
 
 }  // namespace

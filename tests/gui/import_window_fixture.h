@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "sandbox/transaction_request.h"
 #include "tests/support/temp_folder.h"
 #include "ui/status_bar.h"
+#include "ui/uniform_list_view.h"
 
 namespace kavron::testing {
 
@@ -81,8 +81,8 @@ class ImportWindowTest : public GatewayFormTest {
 
   static std::vector<std::string> ListLines(const TfrmccImport& window) {
     std::vector<std::string> lines;
-    for (int i = 0; i < window.lbCCDataIn->count(); ++i)
-      lines.push_back(window.lbCCDataIn->item(i)->text().toStdString());
+    const QAbstractItemModel& list = *window.lbCCDataIn->model();
+    for (int i = 0; i < list.rowCount(); ++i) lines.push_back(list.index(i, 0).data().toString().toStdString());
     return lines;
   }
 

@@ -40,6 +40,7 @@ using ::testing::StartsWith;
 
 std::string Record(std::int32_t p) { return WriteRecordLine(TestDataValues(p, "123", "2099"), {}); }
 std::string Card(std::int32_t p) { return TestDataValues(p, "123", "2099").at(2); }
+std::vector<std::string> ToStrings(const BatchLines& lines) { return {lines.begin(), lines.end()}; }
 
 std::vector<std::string> Records(std::int32_t count) {
   std::vector<std::string> lines;
@@ -135,11 +136,11 @@ TEST_F(BatchJournalTest, ALineBeforeEachRequestAndOneAfterEachReplyByNumberAndDi
   const std::string time = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)";
   const std::string digest = "[0-9a-f]{32}";
   const std::string text = JournalText();
-  const std::vector<std::string> lines = SplitBatchLines(text);
+  const std::vector<std::string> lines = ToStrings(SplitBatchLines(text));
   ASSERT_EQ(lines.size(), 11u) << text;
   // Before the first request, the intent for the records the run may send (all three of
   // this file), in this boot.
-  const std::string boot = SplitBatchLines(ReadFileBytes("/proc/sys/kernel/random/boot_id")).at(0);
+  const std::string boot(SplitBatchLines(ReadFileBytes("/proc/sys/kernel/random/boot_id"))[0]);
   const std::vector<std::string> expected = {
       "kavron batch journal 1",
       "key " + digest,
@@ -233,7 +234,7 @@ TEST_F(BatchJournalTest, ALineInDoubtThatTheReportsServiceFindsCountsAsSent) {
 }
 
 // A record whose call fails stays first in the file. When the failure says its request
-// never went out, the journal keeps it as not sent: the next run sends it without a
+// never went out, the journal keeps it as unsent: the next run sends it without a
 // search and without a question. Any other failure may have come after the gateway took
 // the request: the record is in doubt, and the search finds it when the gateway has it,
 // or it is sent again when not. Either way the gateway ends with it approved once.
@@ -252,7 +253,7 @@ TEST_F(BatchJournalTest, AFailedRecordIsInDoubtUnlessTheFailureSaysItsRequestNev
     const char* result;  // of its reply line
     bool gateway_has_it;
   } cases[] = {
-      {"a refused connection", "http://127.0.0.1:" + std::to_string(closed) + path, {}, {}, "not-sent", false},
+      {"a refused connection", "http://127.0.0.1:" + std::to_string(closed) + path, {}, {}, "unsent", false},
       {"a reset after the request", reset.Url(path), {}, {}, "failed", false},
       {"a timeout after the request", silent.Url(path), {}, {.ca_bundle = "", .receive_timeout = 1s}, "failed", false},
       {"a reply cut short", cut_short.Url(path), {}, {}, "failed", false},
@@ -284,7 +285,7 @@ TEST_F(BatchJournalTest, AFailedRecordIsInDoubtUnlessTheFailureSaysItsRequestNev
     EXPECT_THAT(JournalText(),
                 MatchesRegex("(.*\n)?reply [^ ]+ 3 [0-9a-f]{32} " + std::string(c.result) + " -\n(.*\n)?"));
 
-    const bool nothing_sent = std::string(c.result) == "not-sent";
+    const bool nothing_sent = std::string(c.result) == "unsent";
     session_->window.settings.trans_url = sandbox_->HttpTransactUrl();
     session_->gateway.ApplyTransport({});
     host_->on_process_events = nullptr;
@@ -296,6 +297,7 @@ TEST_F(BatchJournalTest, AFailedRecordIsInDoubtUnlessTheFailureSaysItsRequestNev
     EXPECT_EQ(Searches(), nothing_sent ? 0u : 1u);
     if (c.gateway_has_it) {
       EXPECT_THAT(SentCards(), ElementsAre(Card(4)));
+      EXPECT_THAT(JournalText(), MatchesRegex("(.*\n)?reply [^ ]+ 1 [0-9a-f]{32} found 100003\n.*"));
     } else {
       EXPECT_THAT(SentCards(), ElementsAre(Card(3), Card(4)));
     }
@@ -390,7 +392,7 @@ Surviving SurvivingLines(const std::string& text) {
   const std::regex send(R"(send \S+ (\d+) [0-9a-f]{32})");
   const std::regex reply(R"(reply \S+ (\d+) [0-9a-f]{32} \S+ \S+)");
   std::smatch match;
-  for (const std::string& line : SplitBatchLines(text.substr(0, text.rfind('\n') + 1))) {
+  for (const std::string& line : ToStrings(SplitBatchLines(text.substr(0, text.rfind('\n') + 1)))) {
     if (std::regex_match(line, match, intent)) {
       for (int i = std::stoi(match[1]); i <= std::stoi(match[2]); ++i) surviving.reserved.insert(i);
     }
@@ -429,7 +431,7 @@ TEST_F(BatchJournalTest, AJournalCutAtAnyByteNeverSendsALineThatMayHaveGoneOutWi
       ASSERT_EQ(Run(), BatchRunEnd::kAllSent);
       std::string full = JournalText();
       std::set<int> covered;
-      for (const std::string& line : SplitBatchLines(full)) {
+      for (const std::string& line : ToStrings(SplitBatchLines(full))) {
         std::smatch match;
         if (std::regex_match(line, match, std::regex(R"(intent \S+ (\d+) (\d+) \S+)"))) {
           for (int i = std::stoi(match[1]); i <= std::stoi(match[2]); ++i) covered.insert(i);
@@ -439,8 +441,8 @@ TEST_F(BatchJournalTest, AJournalCutAtAnyByteNeverSendsALineThatMayHaveGoneOutWi
         }
       }
       if (restarted) full = std::regex_replace(full, std::regex(R"((intent \S+ \d+ \d+) \S+)"), "$1 " + other_boot);
-      const std::size_t header = SplitBatchLines(full).at(0).size() + SplitBatchLines(full).at(1).size() +
-                                 SplitBatchLines(full).at(2).size() + 3;
+      const BatchLines full_lines = SplitBatchLines(full);
+      const std::size_t header = full_lines[0].size() + full_lines[1].size() + full_lines[2].size() + 3;
       const std::size_t cut = std::uniform_int_distribution<std::size_t>(header, full.size() - 1)(random);
       const std::string kept = full.substr(0, cut);
       SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(full.size()));
@@ -473,7 +475,7 @@ TEST_F(BatchJournalTest, ADamagedForeignOrUnreadableJournalIsSaidSoAndSetAsideBy
   ASSERT_EQ(Run(), BatchRunEnd::kAllSent);
   const std::string good = JournalText();
   const std::string journal = JournalFile().string();
-  const std::vector<std::string> lines = SplitBatchLines(good);
+  const std::vector<std::string> lines = ToStrings(SplitBatchLines(good));
   const auto with_line = [&](std::size_t index, const std::string& line) {
     std::vector<std::string> changed = lines;
     changed.at(index) = line;

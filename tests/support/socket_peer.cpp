@@ -11,9 +11,6 @@
 
 namespace kavron::testing {
 
-namespace {
-
-// A socket bound to 127.0.0.1 on a free port; returns the fd and sets port.
 int BindLoopback(int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
@@ -30,8 +27,6 @@ int BindLoopback(int& port) {
   port = ntohs(address.sin_port);
   return fd;
 }
-
-}  // namespace
 
 SocketPeer::SocketPeer(Serve serve) : serve_(std::move(serve)) {
   listen_fd_ = BindLoopback(port_);

@@ -40,6 +40,10 @@ class SocketPeer {
   std::vector<std::thread> connections_;
 };
 
+// A TCP socket bound to 127.0.0.1 on a free port, not listening yet; returns the fd and
+// sets port.
+int BindLoopback(int& port);
+
 // A port on 127.0.0.1 that nothing listens on: it was free a moment ago and is closed
 // again, so a connection to it is refused.
 int ClosedLoopbackPort();

@@ -55,6 +55,28 @@ TEST(WriteFileAtomically, CreatesOrReplacesTheFile) {
   EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file is left
 }
 
+// Content handed out piece by piece lands whole; a producer that fails part way (its
+// own error, or a piece the disk refuses) leaves the old file and nothing beside it.
+TEST(WriteFileAtomically, WritesContentPieceByPieceAndLeavesTheOldFileWhenItsProducerFails) {
+  TempFolder folder;
+  const std::string path = (folder / "a.ccdata").native();
+  WriteFileAtomically(path, [](const ContentSink& write) {
+    for (int i = 0; i < 3; ++i) write("line " + std::to_string(i) + "\r\n");
+  });
+  EXPECT_EQ(ReadFileBytes(path), "line 0\r\nline 1\r\nline 2\r\n");
+  try {
+    WriteFileAtomically(path, [](const ContentSink& write) {
+      write("half of a new content");
+      throw Error("the producer gave up");
+    });
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "the producer gave up");
+  }
+  EXPECT_EQ(ReadFileBytes(path), "line 0\r\nline 1\r\nline 2\r\n");
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
 TEST(WriteFileAtomically, KeepsTheModeOfAnExistingFileAndGivesANewOneTheUmasks) {
   TempFolder folder;
   const fs::path kept = folder / "kept.ccdata";

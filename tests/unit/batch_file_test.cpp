@@ -16,6 +16,9 @@ namespace kavron {
 namespace {
 
 using Lines = std::vector<std::string>;
+using ::testing::ElementsAreArray;
+
+Lines Copied(const BatchLines& lines) { return {lines.begin(), lines.end()}; }
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -40,8 +43,39 @@ TEST(SplitBatchLines, EndsALineAtCrLfLoneCrOrLoneLf) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SplitBatchLines(c.content), c.expected);
+    EXPECT_EQ(Copied(SplitBatchLines(c.content)), c.expected);
   }
+}
+
+// The lines are found from every 16th line's start: any line read in any order, after
+// any number left the front, is the line at that place.
+TEST(BatchLines, ReadsAnyLineInAnyOrderAndAfterTheFirstLeave) {
+  Lines expected;
+  std::string content;
+  for (int i = 0; i < 100; ++i) {
+    expected.push_back(i % 7 == 0 ? "" : "line " + std::to_string(i) + std::string(i % 5, ','));
+    content += expected.back() + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  }
+  BatchLines lines = SplitBatchLines(content);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (const std::size_t index : {99u, 0u, 16u, 15u, 17u, 64u, 63u, 31u, 32u, 1u, 98u}) {
+    EXPECT_EQ(lines[index], expected[index]) << index;
+  }
+  const BatchLines all = lines;  // a copy keeps its lines when the first leave the other
+  for (const std::size_t removed : {1u, 16u, 20u}) {
+    lines.RemoveFirst(removed);
+    expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(removed));
+    EXPECT_EQ(Copied(lines), expected);
+    EXPECT_EQ(lines[lines.size() - 1], expected.back());
+    EXPECT_EQ(lines[3], expected[3]);
+  }
+  EXPECT_EQ(all.size(), 100u);
+  lines.RemoveFirst(1000);
+  EXPECT_TRUE(lines.empty());
+  std::string written;
+  WriteBatchLines(all, [&written](std::string_view piece) { written += piece; });
+  EXPECT_EQ(SplitBatchLines(written).size(), 100u);
+  EXPECT_EQ(written.substr(0, 11), "\r\nline 1,\r\n");
 }
 
 TEST(JoinBatchLines, EndsEveryLineWithCrLf) {
@@ -56,17 +90,17 @@ TEST(BatchFile, WritesCrLfAndReadsBackTheSameLines) {
   const Lines lines = {"Sale,,4444333322221012,123,1,2027,34.95,1001", std::string(1000, 'x'), ""};
   WriteBatchFile(path, lines);
   EXPECT_EQ(ReadFileBytes(path), lines[0] + "\r\n" + lines[1] + "\r\n\r\n");
-  EXPECT_EQ(ReadBatchFile(path), lines);
-  WriteBatchFile(path, {});
+  EXPECT_EQ(Copied(ReadBatchFile(path)), lines);
+  WriteBatchFile(path, Lines{});
   EXPECT_EQ(ReadFileBytes(path), "");
-  EXPECT_EQ(ReadBatchFile(path), Lines{});
+  EXPECT_EQ(Copied(ReadBatchFile(path)), Lines{});
 }
 
 TEST(BatchFile, ReadsAFileOfLoneLineEnds) {
   TempFolder folder;
   const std::string path = (folder / "unix.ccdata").native();
   WriteFileBytes(path, "a,1\nb,2\rc,3");
-  EXPECT_EQ(ReadBatchFile(path), (Lines{"a,1", "b,2", "c,3"}));
+  EXPECT_EQ(Copied(ReadBatchFile(path)), (Lines{"a,1", "b,2", "c,3"}));
 }
 
 TEST(BatchFile, AFileThatCannotBeReadGivesItsNameAndTheReason) {

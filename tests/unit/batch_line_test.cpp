@@ -56,9 +56,15 @@ TEST(ReadRecordLine, SplitsTrimsAndUnquotesAsTheFormatSays) {
       {"TAB delimited", "Sale\t\t4444\t", kTab, {"Sale", "", "4444"}},
       {"another delimiter keeps commas in the values", "Smith, John|x,y|", kBar, {"Smith, John", "x,y"}},
   };
+  // A run reads every record into the strings of the one before: what those held
+  // never shows through.
+  Fields reused = {"a longer field left from the record before", "x", "y", "z", "w", "v", "u", "t", "s"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadRecordLine(c.line, c.format), c.expected);
+    ReadRecordLine(c.line, c.format, reused);
+    EXPECT_EQ(reused, c.expected);
+    EXPECT_EQ(RecordFieldCount(c.line, c.format), c.expected.size());
   }
 }
 

@@ -59,7 +59,7 @@ TEST(JournalFormat, EachEntryIsOneLineThatReadsBackAsItWas) {
       {Entry(JournalEvent::kReply, 7, kD1, "approved", "100001"),
        "reply 2031-03-01T12:00:03.123Z 7 " + kD1 + " approved 100001\n"},
       {Entry(JournalEvent::kReply, 12, kD2, "failed"), "reply 2031-03-01T12:00:03.123Z 12 " + kD2 + " failed -\n"},
-      {Entry(JournalEvent::kReply, 13, kD3, "not-sent"), "reply 2031-03-01T12:00:03.123Z 13 " + kD3 + " not-sent -\n"},
+      {Entry(JournalEvent::kReply, 12, kD2, "unsent"), "reply 2031-03-01T12:00:03.123Z 12 " + kD2 + " unsent -\n"},
       {Entry(JournalEvent::kEnd, 3, {}, "stopped"), "end 2031-03-01T12:00:03.123Z stopped 3\n"},
       {Entry(JournalEvent::kEnd, 0, {}, "complete"), "end 2031-03-01T12:00:03.123Z complete 0\n"},
       {Entry(JournalEvent::kRewrite, 2, kD3), "rewrite 2031-03-01T12:00:03.123Z 2 " + kD3 + "\n"},
@@ -150,7 +150,10 @@ struct Expected {
 
 std::vector<Expected> States(const JournalReview& review) {
   std::vector<Expected> states;
-  for (const LineRecord& record : review.lines) states.push_back({record.state, record.result, record.gate_id});
+  for (std::size_t i = 0; i < review.lines.size(); ++i) {
+    const LineRecord& record = review.lines[i];
+    states.push_back({record.state, record.result, record.gate_id});
+  }
   return states;
 }
 
@@ -173,11 +176,11 @@ TEST(JournalReview, ALineIsWhatTheLatestEntryOfItsNumberAndDigestSays) {
       Entry(JournalEvent::kReply, 5, kD2, "not-found"),
       Entry(JournalEvent::kSend, 6, kD1),
       // Its call failed before the request went out.
-      Entry(JournalEvent::kSend, 7, kD1),
-      Entry(JournalEvent::kReply, 7, kD1, "not-sent"),
+      Entry(JournalEvent::kSend, 7, kD3),
+      Entry(JournalEvent::kReply, 7, kD3, "unsent"),
   };
   // Line 6 was edited since: its digest is another.
-  const JournalReview review = ReviewJournal(entries, {kD1, kD2, kD3, kD1, kD2, kD3, kD1}, kD1, kBoot);
+  const JournalReview review = ReviewJournal(entries, {kD1, kD2, kD3, kD1, kD2, kD3, kD3}, kD1, kBoot);
   EXPECT_THAT(States(review),
               ElementsAre(Is(State::kSent, "approved", "100001"), Is(State::kInDoubt, "failed", ""),
                           Is(State::kSent, "declined", "100003"), Is(State::kFlagged, "flagged", ""),
@@ -263,7 +266,7 @@ TEST(JournalReview, TheIntentOfARunThatDidNotEndMakesItsRecordsInDoubtAfterARest
       {"a later run began", {}, {RunEntry("7")}, kOtherBoot, {sent, in_doubt, unsent, unsent}},
       {"line 2's call failed before its request went out",
        {},
-       {Entry(JournalEvent::kReply, 2, kD2, "not-sent")},
+       {Entry(JournalEvent::kReply, 2, kD2, "unsent")},
        kOtherBoot,
        {sent, unsent, in_doubt, in_doubt}},
       {"settled since",
@@ -295,6 +298,56 @@ TEST(JournalReview, TheIntentOfARunThatDidNotEndMakesItsRecordsInDoubtAfterARest
   const JournalReview review = ReviewJournal(run, {kD1, kD2, kD3}, kD1, kOtherBoot);
   EXPECT_EQ(review.lines[2].time, kIntentTime);
   EXPECT_EQ(review.lines[2].site, "7");
+}
+
+// Overlapping intents of one run: each line takes the latest intent that covers it,
+// unless an entry after that intent says what became of the line; the lines no intent
+// covers and no entry names are held nowhere.
+TEST(JournalReview, EachLineTakesTheLatestIntentThatCoversIt) {
+  const auto intent = [](std::int64_t first, std::int64_t last, const char* time) {
+    JournalEntry e = IntentEntry(first, last, kOtherBoot);
+    e.time = time;
+    return e;
+  };
+  constexpr const char* kFirst = "2031-03-01T12:00:01.000Z";
+  constexpr const char* kSecond = "2031-03-01T12:00:02.000Z";
+  constexpr const char* kThird = "2031-03-01T12:00:03.000Z";
+  const std::vector<JournalEntry> entries = {
+      RunEntry("7"),
+      intent(1, 6, kFirst),
+      Entry(JournalEvent::kSend, 1, kD1),
+      Entry(JournalEvent::kReply, 1, kD1, "approved", "100001"),
+      Entry(JournalEvent::kSend, 2, kD2),
+      intent(4, 10, kSecond),
+      Entry(JournalEvent::kSend, 3, kD3),
+      Entry(JournalEvent::kReply, 3, kD3, "declined", "100002"),
+      intent(2, 3, kThird),
+  };
+  std::vector<std::string> lines(12, kD1);
+  lines[1] = kD2;
+  lines[2] = kD3;
+  const JournalReview review = ReviewJournal(entries, lines, kD1, kBoot);
+  const struct {
+    std::size_t line;
+    State state;
+    const char* time;
+  } expected[] = {
+      {1, State::kSent, ""},                                 // replied after the one intent that covers it
+      {2, State::kInDoubt, kThird},  {3, State::kSent, ""},  // declined: handled, whatever the later intent
+      {4, State::kInDoubt, kSecond}, {5, State::kInDoubt, kSecond},  {6, State::kInDoubt, kSecond},
+      {7, State::kInDoubt, kSecond}, {10, State::kInDoubt, kSecond}, {11, State::kUnsent, ""},
+      {12, State::kUnsent, ""},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE("line " + std::to_string(e.line));
+    EXPECT_EQ(review.lines[e.line - 1].state, e.state);
+    if (*e.time != '\0') {
+      EXPECT_EQ(review.lines[e.line - 1].time, e.time);
+    }
+  }
+  EXPECT_EQ(review.sent, 2);
+  EXPECT_EQ(review.in_doubt, 8);
+  EXPECT_EQ(review.lines.Known().size(), 10u);
 }
 
 // Intents wider than the file, many of them, and renumbered by a rewrite.

@@ -192,7 +192,7 @@ TEST(TestDataLines, AGeneratedFileReadsBackAsWritten) {
 
       const std::string path = (folder / "generated.ccdata").native();
       WriteBatchFile(path, TestDataLines(format, kRecords, "737", "2031", {}));
-      const std::vector<std::string> lines = ReadBatchFile(path);
+      const BatchLines lines = ReadBatchFile(path);
       ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRecords));
       for (std::int32_t p = 1; p <= kRecords; ++p) {
         const std::vector<std::string> fields = ReadRecordLine(lines[p - 1], format);

@@ -1,7 +1,8 @@
 // The desktop's close request on a real X server (ctest runs this under Xvfb): asked
 // while a request hangs, it waits with the operator's input until the call ends and
 // then comes out under the error box, where Qt drops it. The window still closes, with
-// its settings saved, once the operator has answered the box.
+// its settings saved, once the operator has answered the box. Asked while a call waits
+// that then succeeds, the window closes once the handler has ended, and only once.
 #include <xcb/xcb.h>
 
 #include <gmock/gmock.h>
@@ -15,9 +16,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "app/startup.h"
+#include "tests/support/gui/scripted_dialogs.h"
+#include "tests/support/recording_peer.h"
 #include "tests/support/silent_peer.h"
+#include "tests/support/socket_peer.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron::testing {
@@ -51,16 +56,25 @@ void SendDeleteWindow(WId window) {
   xcb_disconnect(connection);
 }
 
-TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+// The program's windows in a folder of their own, the main window shown on the server.
+class Form1DesktopClose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+    environment.settings_file = folder / "kavron_client.INI";
+    environment.key_folder = folder / "keys";
+    windows = CreateWindows(environment);
+    windows.main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.main.get()));
+  }
+
   TempFolder folder;
   FormEnvironment environment;
-  environment.settings_file = folder / "kavron_client.INI";
-  environment.key_folder = folder / "keys";
-  ProgramWindows windows = CreateWindows(environment);
+  ProgramWindows windows;
+};
+
+TEST_F(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
   TForm1& f = *windows.main;
-  f.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   f.Gateway().ApplyTransport({.ca_bundle = "", .call_limit = 1s});
   SilentPeer silent;
   f.TransUrl->setText(QString::fromStdString(silent.Url("/wswebservices/transact.asmx")));
@@ -96,6 +110,31 @@ TEST(Form1DesktopClose, AskedWhileARequestHangsItIsCarriedOutAfterTheErrorBox) {
   EXPECT_TRUE(open_under_box);
   EXPECT_FALSE(f.isVisible()) << "the close was lost";
   EXPECT_THAT(ReadFileBytes(environment.settings_file), HasSubstr("[KAVRON_Constants]"));
+}
+
+TEST_F(Form1DesktopClose, AskedWhileACallWaitsThatThenSucceedsTheWindowClosesOnceAfterIt) {
+  ScriptedDialogs dialogs;
+  TForm1& f = *windows.main;
+  // Answers each request after 800 ms.
+  const std::string reply = CannedHttpReply(200, "OK", "text/xml", "<reply><result>Approved</result></reply>");
+  SocketPeer slow([&reply](int fd) {
+    HttpRequestReader reader(fd);
+    while (reader.Next()) {
+      std::this_thread::sleep_for(800ms);
+      if (!SendAll(fd, reply)) return;
+    }
+  });
+  f.TransUrl->setText(QString::fromStdString(slow.Url("/wswebservices/transact.asmx")));
+
+  QTimer::singleShot(300, &f, [&] { SendDeleteWindow(f.winId()); });
+  QTest::mouseClick(f.btnSubmit, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 2000)) << "the close was lost";
+  EXPECT_THAT(ReadFileBytes(environment.settings_file), HasSubstr("[KAVRON_Constants]"));
+  // A second close would save the settings again.
+  WriteFileBytes(environment.settings_file, "written by the test");
+  QTest::qWait(500);
+  EXPECT_EQ(ReadFileBytes(environment.settings_file), "written by the test") << "closed twice";
+  EXPECT_THAT(dialogs.Asked(ScriptedDialogs::Kind::Message), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -8,10 +8,9 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
-#include <cstdlib>
-#include <string>
 
 #include "tests/gui/import_window_fixture.h"
+#include "tests/gui/x11/xdotool.h"
 
 namespace kavron::testing {
 namespace {
@@ -19,13 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 
 class ImportCancelClick : public ImportWindowTest {};
-
-// Presses and releases the left button at a point of the screen, as the operator does.
-void ClickOnScreen(QPoint point) {
-  const std::string command =
-      "xdotool mousemove " + std::to_string(point.x()) + " " + std::to_string(point.y()) + " click 1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
 
 TEST_F(ImportCancelClick, ClickedWhileTheFirstRecordWaitsTheRunStopsAfterIt) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
