@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <iostream>
 
-#include "app/logic/client_command_line.h"
-#include "app/startup.h"
-#include "app/stop_signals.h"
+#include "core/client_command_line.h"
+#include "windows/main/startup.h"
+#include "windows/main/stop_signals.h"
 #include "ui/event_dispatcher.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/logic/gateway_client.h"
+#include "core/gateway_client.h"
 #include "batch/batch_file.h"
 #include "batch/batch_messages.h"
 #include "batch/batch_record.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/logic/business_profiles.h"
-#include "app/logic/request_document.h"
-#include "app/logic/transaction_types.h"
+#include "core/business_profiles.h"
+#include "core/request_document.h"
+#include "core/transaction_types.h"
 
 namespace kavron {
 namespace {

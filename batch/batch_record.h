@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/transaction_inputs.h"
+#include "core/transaction_inputs.h"
 
 // One record of a batch file on its way to the transaction submission.
 namespace kavron {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/logic/report_request.h"
+#include "core/report_request.h"
 #include "batch/batch_journal.h"
 #include "batch/batch_messages.h"
 

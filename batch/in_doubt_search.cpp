@@ -5,10 +5,10 @@
 #include <exception>
 #include <vector>
 
-#include "app/logic/gateway_client.h"
-#include "app/logic/report_list.h"
-#include "app/logic/report_records.h"
-#include "app/logic/search_document.h"
+#include "core/gateway_client.h"
+#include "core/report_list.h"
+#include "core/report_records.h"
+#include "core/search_document.h"
 #include "grid/memory_grid.h"
 #include "platform/text.h"
 #include "services/report_operations.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "app/logic/transaction_inputs.h"
+#include "core/transaction_inputs.h"
 #include "batch/batch_journal.h"
 #include "batch/batch_run_host.h"
 

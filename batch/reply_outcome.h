@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/logic/gateway_host.h"
+#include "core/gateway_host.h"
 
 namespace kavron {
 

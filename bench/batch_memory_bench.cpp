@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/startup.h"
-#include "batch/import/frm_cc_import.h"
+#include "windows/main/form1.h"
+#include "windows/main/startup.h"
+#include "windows/import/frm_cc_import.h"
 #include "bench/bench_ratios.h"
 #include "bench/process_run.h"
 #include "platform/read_file.h"

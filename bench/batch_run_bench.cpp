@@ -29,15 +29,15 @@
 #include <tuple>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/form1_gateway_host.h"
-#include "app/logic/request_document.h"
-#include "app/startup.h"
+#include "windows/main/form1.h"
+#include "windows/main/form1_gateway_host.h"
+#include "core/request_document.h"
+#include "windows/main/startup.h"
 #include "batch/batch_file.h"
 #include "batch/batch_journal.h"
 #include "batch/batch_line.h"
 #include "batch/batch_record.h"
-#include "batch/import/frm_cc_import.h"
+#include "windows/import/frm_cc_import.h"
 #include "batch/import_definition.h"
 #include "batch/test_data.h"
 #include "bench/bare_curl.h"

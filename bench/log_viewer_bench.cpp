@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench/bench_ratios.h"
-#include "log/viewer/frm_log_viewer.h"
-#include "log/viewer/log_printing.h"
-#include "log/viewer/log_view.h"
+#include "windows/log_viewer/frm_log_viewer.h"
+#include "windows/log_viewer/log_printing.h"
+#include "windows/log_viewer/log_view.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "ui/event_dispatcher.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/gateway_client.h"
-#include "app/logic/transact_calls.h"
+#include "core/gateway_client.h"
+#include "core/transact_calls.h"
 #include "bench/bare_curl.h"
 #include "log/log.h"
 #include "sandbox/sandbox_server.h"

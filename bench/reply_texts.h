@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/logic/reply_parser.h"
+#include "core/reply_parser.h"
 #include "grid/memory_grid.h"
 #include "ui/pump.h"
 #include "ui/string_grid.h"

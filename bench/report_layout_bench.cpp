@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/report_records.h"
+#include "core/report_records.h"
 #include "bench/bench_ratios.h"
 #include "bench/pugixml_floor.h"
 #include "bench/report_texts.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/gateway_host.h"
+#include "core/gateway_host.h"
 #include "cli/exit_codes.h"
 #include "cli/grid_output.h"
 #include "grid/memory_grid.h"

@@ -2,7 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "app/logic/transact_calls.h"
+#include "core/transact_calls.h"
 #include "cli/cli_host.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/settings_location.h"
+#include "core/settings_location.h"
 #include "cli/console.h"
 #include "cli/shown.h"
 

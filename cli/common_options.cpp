@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/logic/business_profiles.h"
+#include "core/business_profiles.h"
 #include "platform/text.h"
 
 namespace kavron::cli {

@@ -2,8 +2,8 @@
 
 #include <tuple>
 
-#include "app/logic/settings_location.h"
-#include "app/logic/typed_fields.h"
+#include "core/settings_location.h"
+#include "core/typed_fields.h"
 #include "cli/usage_error.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"

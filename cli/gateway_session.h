@@ -4,10 +4,10 @@
 #include <span>
 #include <string>
 
-#include "app/logic/connection_settings.h"
-#include "app/logic/gateway_client.h"
-#include "app/logic/settings.h"
-#include "app/logic/settings_location.h"
+#include "core/connection_settings.h"
+#include "core/gateway_client.h"
+#include "core/settings.h"
+#include "core/settings_location.h"
 #include "cli/common_options.h"
 
 namespace kavron::cli {

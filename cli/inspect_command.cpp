@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "app/logic/reply_parser.h"
-#include "app/logic/report_records.h"
+#include "core/reply_parser.h"
+#include "core/report_records.h"
 #include "cli/cli_host.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/logic/settings_location.h"
+#include "core/settings_location.h"
 #include "cli/console.h"
 
 namespace CLI {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <ostream>
 
-#include "app/logic/report_request.h"
-#include "app/logic/search_document.h"
+#include "core/report_request.h"
+#include "core/search_document.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"
 #include "cli/gateway_session.h"

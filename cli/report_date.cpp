@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/logic/report_request.h"
+#include "core/report_request.h"
 
 namespace kavron::cli {
 

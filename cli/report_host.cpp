@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/logic/report_records.h"
+#include "core/report_records.h"
 #include "cli/grid_output.h"
 #include "platform/error.h"
 

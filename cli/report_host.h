@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/report_request.h"
+#include "core/report_request.h"
 #include "cli/command_context.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"

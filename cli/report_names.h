@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/logic/report_list.h"
+#include "core/report_list.h"
 
 namespace kavron::cli {
 

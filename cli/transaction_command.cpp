@@ -2,8 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "app/logic/request_document.h"
-#include "app/logic/transact_calls.h"
+#include "core/request_document.h"
+#include "core/transact_calls.h"
 #include "cli/cli_host.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/request_document.h"
-#include "app/logic/transaction_types.h"
+#include "core/request_document.h"
+#include "core/transaction_types.h"
 #include "batch/batch_file.h"
 #include "batch/batch_line.h"
 #include "batch/batch_record.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/reply_parser.h"
+#include "core/reply_parser.h"
 #include "fuzz/fuzz_support.h"
 #include "grid/memory_grid.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/report_records.h"
+#include "core/report_records.h"
 #include "fuzz/fuzz_support.h"
 #include "grid/memory_grid.h"
 #include "platform/utf8_text.h"

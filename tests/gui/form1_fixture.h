@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/startup.h"
+#include "windows/main/startup.h"
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/scoped_env.h"
 

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "app/logic/settings.h"
+#include "core/settings.h"
 #include "form1_fixture.h"
 #include "platform/data_protection.h"
 #include "platform/ini_file.h"

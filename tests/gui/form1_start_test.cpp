@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
-#include "app/logic/settings.h"
+#include "core/settings.h"
 #include "form1_fixture.h"
 #include "log/log.h"
 #include "ui/combo_box.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <functional>
 
-#include "app/logic/settings.h"
-#include "app/secret_prompt.h"
+#include "core/settings.h"
+#include "windows/main/secret_prompt.h"
 #include "form1_fixture.h"
 #include "platform/data_protection.h"
 #include "sandbox/soap_request.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/batch_line.h"
-#include "batch/import/frm_cc_import.h"
+#include "windows/import/frm_cc_import.h"
 #include "batch/test_data.h"
 #include "gateway_form_fixture.h"
 #include "sandbox/soap_request.h"

@@ -16,8 +16,8 @@
 #include <random>
 #include <thread>
 
-#include "app/logic/gateway_client.h"
-#include "app/logic/report_request.h"
+#include "core/gateway_client.h"
+#include "core/report_request.h"
 #include "batch/batch_file.h"
 #include "platform/text.h"
 #include "tests/support/child_process.h"

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <string>
 
-#include "log/viewer/display_line.h"
-#include "log/viewer/frm_log_viewer.h"
-#include "log/viewer/log_view.h"
+#include "windows/log_viewer/display_line.h"
+#include "windows/log_viewer/frm_log_viewer.h"
+#include "windows/log_viewer/log_view.h"
 
 namespace kavron {
 namespace {

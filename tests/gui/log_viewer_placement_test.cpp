@@ -12,7 +12,7 @@
 
 #include "form1_fixture.h"
 #include "log/log.h"
-#include "log/viewer/log_view.h"
+#include "windows/log_viewer/log_view.h"
 #include "tests/support/gui/offscreen_environment.h"
 
 namespace kavron::testing {

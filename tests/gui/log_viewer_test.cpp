@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "log/viewer/display_line.h"
-#include "log/viewer/frm_log_viewer.h"
-#include "log/viewer/log_names.h"
-#include "log/viewer/log_printing.h"
-#include "log/viewer/log_view.h"
+#include "windows/log_viewer/display_line.h"
+#include "windows/log_viewer/frm_log_viewer.h"
+#include "windows/log_viewer/log_names.h"
+#include "windows/log_viewer/log_printing.h"
+#include "windows/log_viewer/log_view.h"
 #include "platform/error.h"
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/scoped_env.h"

@@ -18,7 +18,7 @@
 #include <map>
 #include <set>
 
-#include "batch/generate/test_data_options_dialog.h"
+#include "windows/test_data_options/test_data_options_dialog.h"
 #include "form1_fixture.h"
 #include "ui/dialogs.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/report_list.h"
+#include "core/report_list.h"
 #include "gateway_form_fixture.h"
 #include "ui/date_picker.h"
 #include "ui/panel.h"

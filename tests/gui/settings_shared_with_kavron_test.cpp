@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/logic/settings_location.h"
+#include "core/settings_location.h"
 #include "form1_fixture.h"
 #include "sandbox/soap_request.h"
 #include "tests/support/child_process.h"

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/logic/report_list.h"
+#include "core/report_list.h"
 #include "build_constants.h"
 #include "form1_fixture.h"
 #include "gateway_form_fixture.h"

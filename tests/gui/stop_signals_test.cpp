@@ -1,5 +1,5 @@
 // SIGTERM, SIGHUP and SIGINT as the program's StopSignals turns them into received().
-#include "app/stop_signals.h"
+#include "windows/main/stop_signals.h"
 
 #include <signal.h>
 

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <string>
 
-#include "app/logic/reply_parser.h"
+#include "core/reply_parser.h"
 #include "ui/pump.h"
 #include "ui/string_grid.h"
 

@@ -1,6 +1,6 @@
 // The test data generator's options dialog on the real widgets (offscreen), answered
 // through ScriptedDialogs as an operator would: ticks, typing, Yes or No.
-#include "batch/generate/test_data_options_dialog.h"
+#include "windows/test_data_options/test_data_options_dialog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

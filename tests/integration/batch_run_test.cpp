@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/gateway_client.h"
+#include "core/gateway_client.h"
 #include "batch/batch_file.h"
 #include "batch/batch_line.h"
 #include "batch/batch_messages.h"

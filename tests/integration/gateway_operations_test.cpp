@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/logic/gateway_client.h"
+#include "core/gateway_client.h"
 #include "build_constants.h"
 #include "log/log.h"
 #include "platform/error.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/gateway_client.h"
-#include "app/logic/report_request.h"
+#include "core/gateway_client.h"
+#include "core/report_request.h"
 #include "build_constants.h"
 #include "platform/error.h"
 #include "tests/support/headless_report_host.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/request_document.h"
+#include "core/request_document.h"
 #include "tests/support/report_exchange.h"
 
 namespace kavron::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/report_list.h"
+#include "core/report_list.h"
 #include "tests/support/report_exchange.h"
 
 namespace kavron::testing {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <thread>
 
-#include "app/logic/gateway_client.h"
-#include "app/logic/report_records.h"
-#include "app/logic/report_request.h"
+#include "core/gateway_client.h"
+#include "core/report_records.h"
+#include "core/report_request.h"
 #include "build_constants.h"
 #include "services/report_operations.h"
 #include "services/transact_contract.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/gateway_client.h"
+#include "core/gateway_client.h"
 #include "batch/batch_run_host.h"
 #include "tests/support/headless_host.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/gateway_host.h"
+#include "core/gateway_host.h"
 #include "grid/memory_grid.h"
 #include "log/log.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/report_request.h"
+#include "core/report_request.h"
 #include "grid/memory_grid.h"
 #include "log/log.h"
 

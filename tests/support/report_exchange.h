@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/connection_settings.h"
+#include "core/connection_settings.h"
 #include "platform/http_client.h"
 #include "tests/support/report_envelopes.h"
 #include "tests/support/sandbox_runner.h"

@@ -1,6 +1,6 @@
 #include "tests/support/transact_clients.h"
 
-#include "app/logic/transact_calls.h"
+#include "core/transact_calls.h"
 #include "build_constants.h"
 #include "platform/error.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/logic/gateway_client.h"
+#include "core/gateway_client.h"
 #include "log/log.h"
 #include "tests/support/transact_wire.h"
 

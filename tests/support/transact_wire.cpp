@@ -2,7 +2,7 @@
 
 #include <curl/curl.h>
 
-#include "app/logic/transact_calls.h"
+#include "core/transact_calls.h"
 #include "build_constants.h"
 #include "log/log.h"
 #include "services/soap_rewrite.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/logic/connection_settings.h"
+#include "core/connection_settings.h"
 
 // Requests in the client's two wire forms, built from the client's own operation
 // records (serialiser, hook, templates, path conversions), for tests that talk to the

@@ -1,7 +1,7 @@
 // The details of a failed gateway call: its lines, and a URL's password never shown.
 #include <gtest/gtest.h>
 
-#include "app/logic/call_details.h"
+#include "core/call_details.h"
 
 namespace kavron {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/logic/client_command_line.h"
+#include "core/client_command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/logic/end_tag_index.h"
+#include "core/end_tag_index.h"
 
 #include <gtest/gtest.h>
 

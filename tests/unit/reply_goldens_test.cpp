@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/reply_parser.h"
+#include "core/reply_parser.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/grid_cells.h"
 #include "tests/support/headless_host.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/reply_parser.h"
+#include "core/reply_parser.h"
 #include "grid/memory_grid.h"
 #include "platform/text.h"
 

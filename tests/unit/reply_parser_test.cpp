@@ -1,4 +1,4 @@
-#include "app/logic/reply_parser.h"
+#include "core/reply_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Splitting a report's answer into records and laying them out in the result grid, on
 // a grid in memory.
-#include "app/logic/report_records.h"
+#include "core/report_records.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

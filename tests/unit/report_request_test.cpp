@@ -1,11 +1,11 @@
 // The values a report request sends, per report, and the transaction of a follow-up
 // action.
-#include "app/logic/report_request.h"
+#include "core/report_request.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/logic/follow_up_action.h"
+#include "core/follow_up_action.h"
 #include "services/report_operations.h"
 #include "tests/support/scoped_time_zone.h"
 

@@ -1,4 +1,4 @@
-#include "app/logic/request_document.h"
+#include "core/request_document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/logic/search_document.h"
+#include "core/search_document.h"
 
 #include <gtest/gtest.h>
 

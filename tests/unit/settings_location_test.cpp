@@ -1,4 +1,4 @@
-#include "app/logic/settings_location.h"
+#include "core/settings_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/logic/settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 

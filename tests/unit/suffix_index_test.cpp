@@ -1,11 +1,11 @@
-#include "app/logic/suffix_index.h"
+#include "core/suffix_index.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "app/logic/end_tag_index.h"
+#include "core/end_tag_index.h"
 
 namespace kavron {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/logic/request_document.h"
-#include "app/logic/transact_calls.h"
+#include "core/request_document.h"
+#include "core/transact_calls.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "services/soap_operation.h"

@@ -1,4 +1,4 @@
-#include "app/logic/transaction_types.h"
+#include "core/transaction_types.h"
 
 #include <gtest/gtest.h>
 

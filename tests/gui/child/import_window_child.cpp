@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/startup.h"
-#include "app/stop_signals.h"
+#include "windows/main/startup.h"
+#include "windows/main/stop_signals.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "ui/dialogs.h"
 #include "ui/event_dispatcher.h"

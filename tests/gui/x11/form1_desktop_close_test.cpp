@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-#include "app/startup.h"
+#include "windows/main/startup.h"
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/recording_peer.h"
 #include "tests/support/silent_peer.h"

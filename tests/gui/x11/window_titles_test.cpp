@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup.h"
+#include "windows/main/startup.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 
