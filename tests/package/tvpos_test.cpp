@@ -154,12 +154,12 @@ TEST(TVPOS, CreationFailuresReachTheCallerWithTheirMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    FakeVpos server;  // before the component, which may hold it to its end
     TVPOS vpos(nullptr);
     vpos.ConnectKind(c.kind);
     vpos.RemoteMachineName(c.machine);
     EXPECT_EQ(MessageOf([&] { vpos.approved(); }), c.message);
     // The component holds nothing for the failure: it connects once the class is there.
-    FakeVpos server;
     ServedFrom served(server);
     if (c.kind == TConnectKind::ckRunningInstance) continue;
     if (c.kind == TConnectKind::ckRemote) vpos.RemoteMachineName("");
