@@ -16,13 +16,13 @@
 #include <random>
 #include <thread>
 
+#include "batch/batch_file.h"
 #include "core/gateway_client.h"
 #include "core/report_request.h"
-#include "batch/batch_file.h"
 #include "platform/text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/headless_report_host.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 

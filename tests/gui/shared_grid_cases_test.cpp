@@ -12,16 +12,16 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/report_list.h"
 #include "build_constants.h"
+#include "core/report_list.h"
 #include "form1_fixture.h"
 #include "gateway_form_fixture.h"
 #include "services/report_operations.h"
 #include "services/reports_contract.h"
 #include "services/transact_contract.h"
-#include "tests/support/canned_gateway.h"
 #include "tests/support/grid_cases.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/canned_gateway.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "core/gateway_client.h"
 #include "batch/batch_file.h"
 #include "batch/batch_line.h"
 #include "batch/batch_messages.h"
 #include "batch/test_data.h"
+#include "core/gateway_client.h"
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
 #include "sandbox/transaction_request.h"
 #include "tests/support/child_process.h"
 #include "tests/support/headless_batch.h"
 #include "tests/support/headless_host.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 

@@ -3,15 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/gateway_client.h"
 #include "build_constants.h"
+#include "core/gateway_client.h"
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/transact_contract.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/log_echo.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/http_client.h"
-#include "tests/support/idle_probe.h"
+#include "tests/support/network/idle_probe.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 

@@ -25,7 +25,7 @@
 #include "services/transact_contract.h"
 #include "services/xml_nodes.h"
 #include "tests/support/mutated.h"
-#include "tests/support/report_exchange.h"
+#include "tests/support/network/report_exchange.h"
 
 namespace kavron::testing {
 namespace {

@@ -11,19 +11,19 @@
 #include <optional>
 #include <thread>
 
+#include "build_constants.h"
 #include "core/gateway_client.h"
 #include "core/report_records.h"
 #include "core/report_request.h"
-#include "build_constants.h"
 #include "services/report_operations.h"
 #include "services/transact_contract.h"
 #include "tests/support/child_process.h"
 #include "tests/support/grid_cells.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/headless_report_host.h"
+#include "tests/support/network/test_certificates.h"
 #include "tests/support/soap_peers.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_certificates.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

@@ -1,4 +1,4 @@
-#include "tests/support/failing_peer.h"
+#include "tests/support/network/failing_peer.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "tests/support/recording_peer.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/test_certificates.h"
 
 namespace kavron::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/raw_client.h"
+#include "tests/support/network/raw_client.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 

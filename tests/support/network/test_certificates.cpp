@@ -1,4 +1,4 @@
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/test_certificates.h"
 
 #include "sandbox/certificates.h"
 

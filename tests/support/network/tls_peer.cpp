@@ -1,4 +1,4 @@
-#include "tests/support/tls_peer.h"
+#include "tests/support/network/tls_peer.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "tests/support/recording_peer.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/test_certificates.h"
 
 namespace kavron::testing {
 
