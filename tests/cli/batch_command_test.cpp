@@ -164,37 +164,6 @@ TEST_P(BatchRun, AFailedSubmissionEndsTheRunAndTakesTheRecordsSentOutOfTheFile) 
   EXPECT_EQ(FileText(), Lines({kApproved2, kDeclined}));
 }
 
-// A SOAP fault is a failed submission on either path: the run stops at the faulted
-// record, which stays in the file with those after it, counted nowhere but as the
-// JUnit report's error that names the fault.
-TEST_P(BatchRun, ASoapFaultStopsTheRunAtItsRecord) {
-  WriteBatch({kApproved, kApproved2, kDeclined, kErrorAnswer, kApproved});
-  sandbox_.InjectFault({});
-  sandbox_.InjectFault({});
-  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
-  const std::string junit = (settings_.Folder() / "junit.xml").native();
-  const CliRun run = Run({"--junit", junit, "--allow-duplicates"});
-  EXPECT_EQ(run.exit_code, 3);
-  EXPECT_THAT(run.err, StartsWith("kavron: Gateway busy, try later\nkavron:\nkavron: The run stopped at line 3, which "
-                                  "stays in the list and in the imported file.\n"));
-  EXPECT_THAT(run.err, HasSubstr("\nkavron: The 2 records handled before it were taken out of both, so that a "
-                                 "re-import does not send them again.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
-  EXPECT_EQ(FileText(), Lines({kDeclined, kErrorAnswer, kApproved}));
-  EXPECT_EQ(sandbox_.Received().size(), 3u);
-
-  pugi::xml_document document;
-  ASSERT_TRUE(document.load_file(junit.c_str())) << ReadFileBytes(junit);
-  const pugi::xml_node suite = document.child("testsuites").child("testsuite");
-  EXPECT_EQ(std::string(suite.attribute("tests").value()), "5");
-  EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
-  EXPECT_EQ(std::string(suite.attribute("errors").value()), "1");
-  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
-  const pugi::xml_node error =
-      suite.find_child_by_attribute("testcase", "name", "line 3: Sale 10.05, invoice 1003").child("error");
-  EXPECT_EQ(std::string(error.attribute("type").value()), "failed");
-  EXPECT_EQ(std::string(error.attribute("message").value()), "Gateway busy, try later");
-}
-
 TEST_P(BatchRun, TheCountsInJson) {
   WriteBatch({kDeclined, kErrorAnswer});
   const CliRun run = Run({"--format", "json"});
@@ -287,6 +256,43 @@ TEST_P(BatchRun, AJUnitFileThatCannotBeWrittenStopsTheRunBeforeAnythingIsSent) {
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
 
+// Runs on the raw path, for what the path makes no difference to.
+class BatchRunRaw : public BatchRunOn {
+ protected:
+  BatchRunRaw() : BatchRunOn(Path::kRaw) {}
+};
+
+// A SOAP fault is a failed submission (the run core's tests hold it on both paths): the
+// run stops at the faulted record, which stays in the file with those after it, counted
+// nowhere but as the JUnit report's error that names the fault.
+TEST_F(BatchRunRaw, ASoapFaultStopsTheRunAtItsRecord) {
+  WriteBatch({kApproved, kApproved2, kDeclined, kErrorAnswer, kApproved});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
+  const std::string junit = (settings_.Folder() / "junit.xml").native();
+  const CliRun run = Run({"--junit", junit, "--allow-duplicates"});
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_THAT(run.err, StartsWith("kavron: Gateway busy, try later\nkavron:\nkavron: The run stopped at line 3, which "
+                                  "stays in the list and in the imported file.\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nkavron: The 2 records handled before it were taken out of both, so that a "
+                                 "re-import does not send them again.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+  EXPECT_EQ(FileText(), Lines({kDeclined, kErrorAnswer, kApproved}));
+  EXPECT_EQ(sandbox_.Received().size(), 3u);
+
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(junit.c_str())) << ReadFileBytes(junit);
+  const pugi::xml_node suite = document.child("testsuites").child("testsuite");
+  EXPECT_EQ(std::string(suite.attribute("tests").value()), "5");
+  EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
+  EXPECT_EQ(std::string(suite.attribute("errors").value()), "1");
+  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
+  const pugi::xml_node error =
+      suite.find_child_by_attribute("testcase", "name", "line 3: Sale 10.05, invoice 1003").child("error");
+  EXPECT_EQ(std::string(error.attribute("type").value()), "failed");
+  EXPECT_EQ(std::string(error.attribute("message").value()), "Gateway busy, try later");
+}
+
 // A line the run refuses ends it with exit status 64 and says why; the mismatch names
 // the line and the option to change, with nothing sent there is nothing to count. The
 // run core's tables hold these lines' rules; the path makes no difference to them.
@@ -298,10 +304,7 @@ struct RefusedLine {
   std::size_t sent;
 };
 
-class BatchRunRefusal : public BatchRunOn, public ::testing::WithParamInterface<RefusedLine> {
- protected:
-  BatchRunRefusal() : BatchRunOn(Path::kRaw) {}
-};
+class BatchRunRefusal : public BatchRunRaw, public ::testing::WithParamInterface<RefusedLine> {};
 
 TEST_P(BatchRunRefusal, EndsTheRunWithStatus64AndKeepsEveryLineOfTheFile) {
   const RefusedLine& c = GetParam();

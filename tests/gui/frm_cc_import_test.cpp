@@ -661,42 +661,32 @@ TEST_F(ImportWindow, ATransportFailureMidRunShowsTheErrorAndTakesTheSentRecordsO
   EXPECT_FALSE(w.Import().Processing());
 }
 
-// A SOAP fault is a failed submission on either path: the run stops at the faulted
-// record, the box says the fault's text, the records handled before it leave the list
-// and the file, and the counts are those of the replies before it.
-TEST_F(ImportWindow, ASoapFaultMidRunStopsTheRunAtItsRecordOnBothPaths) {
-  for (const bool typed : {false, true}) {
-    SCOPED_TRACE(typed ? "typed" : "raw");
-    UseTypedPath(typed);
-    TfrmccImport& w = OpenImportWindow();
-    const std::int32_t first = typed ? 6 : 1;  // other cards than the first run's: no duplicates
-    std::vector<std::string> lines;
-    for (std::int32_t p = first; p < first + 5; ++p) lines.push_back(Record(p));
-    const auto file = WriteBatch(lines, typed ? "typed.ccdata" : "raw.ccdata");
-    ImportFile(w, file);
-    sandbox_.InjectFault({});
-    sandbox_.InjectFault({});
-    sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
-    const std::size_t shown_before = Messages(dialogs_).size();
+// A SOAP fault is a failed submission (the run core's tests hold it on both paths): the
+// box says the fault's text, the records handled before it leave the list and the file,
+// and the counts are those of the replies before it.
+TEST_F(ImportWindow, ASoapFaultMidRunStopsTheRunAtItsRecord) {
+  TfrmccImport& w = OpenImportWindow();
+  const std::vector<std::string> lines = Records(5);
+  const auto file = WriteBatch(lines);
+  ImportFile(w, file);
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
 
-    Click(w.btnProcess);
+  Click(w.btnProcess);
 
-    const std::vector<std::string> messages = Messages(dialogs_);
-    ASSERT_EQ(messages.size(), shown_before + 1);
-    EXPECT_EQ(messages.back(),
-              "Gateway busy, try later\r\n\r\nThe run stopped at line 3, which stays in the list and in the imported "
-              "file.\r\nThe gateway may have received it all the same: look for it in the open batch before the file "
-              "is run again.\r\nThe 2 records handled before it were taken out of both, so that a re-import does not "
-              "send them again.");
-    const std::vector<std::string> left(lines.begin() + 2, lines.end());
-    EXPECT_EQ(ListLines(w), left);
-    EXPECT_EQ(ReadFileBytes(file), Joined(left));
-    EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "2");
-    EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
-    EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), "2");
-    EXPECT_EQ(ButtonsOf(w), kLoaded);
-    w.close();
-  }
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre("Gateway busy, try later\r\n\r\nThe run stopped at line 3, which stays in the list and in "
+                          "the imported file.\r\nThe gateway may have received it all the same: look for it in the "
+                          "open batch before the file is run again.\r\nThe 2 records handled before it were taken out "
+                          "of both, so that a re-import does not send them again."));
+  const std::vector<std::string> left(lines.begin() + 2, lines.end());
+  EXPECT_EQ(ListLines(w), left);
+  EXPECT_EQ(ReadFileBytes(file), Joined(left));
+  EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "2");
+  EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
+  EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), "2");
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
 }
 
 // --- Invalid charge types -----------------------------------------------------

@@ -15,6 +15,7 @@
 #include "batch/batch_line.h"
 #include "batch/batch_messages.h"
 #include "batch/test_data.h"
+#include "build_constants.h"
 #include "core/gateway_client.h"
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
@@ -95,7 +96,7 @@ class BatchRun : public ::testing::Test {
     };
   }
 
-  SandboxRunner sandbox_;
+  SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
   TempFolder folder_;
   std::filesystem::path file_ = folder_ / "batch.ccdata";
   HeadlessBatchSession session_;
@@ -365,6 +366,41 @@ TEST_F(BatchRun, AFailureAtTheFirstRecordLeavesTheFileAlone) {
   EXPECT_EQ(import_.Lines().size(), 2u);
   EXPECT_EQ(FileContent(), before);
 }
+
+// A SOAP fault is a failed submission on either path: the run stops at the faulted
+// record, which stays in the list and the file with those after it; the records handled
+// before it leave both, and the counts are those of the replies before it.
+class BatchRunSoapFault : public BatchRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BatchRunSoapFault, StopsTheRunAtItsRecord) {
+  if (GetParam()) {  // the typed path, to the built-in address
+    session_.window.settings.use_httprio = true;
+    session_.gateway.ApplyTransport({.ca_bundle = SandboxRunner::CaFile().string()});
+    session_.gateway.RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                         "127.0.0.1:" + std::to_string(sandbox_.HttpsPort()));
+  }
+  Import(Records(5));
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  ASSERT_EQ(sandbox_.Received().size(), 3u);
+  EXPECT_EQ(sandbox_.LastReceived().tls, GetParam()) << "the typed path's built-in address is HTTPS";
+  EXPECT_THAT(host_.errors,
+              ElementsAre("Gateway busy, try later\r\n\r\nThe run stopped at line 3, which stays in the list and in "
+                          "the imported file.\r\nThe gateway may have received it all the same: look for it in the "
+                          "open batch before the file is run again.\r\nThe 2 records handled before it were taken out "
+                          "of both, so that a re-import does not send them again."));
+  EXPECT_THAT(import_.Lines(), ElementsAre(Record(3), Record(4), Record(5)));
+  EXPECT_EQ(FileContent(), FileOf({Record(3), Record(4), Record(5)}));
+  EXPECT_EQ(host_.progress.back(), (BatchCounts{.accepted = 2, .declined = 0, .invalid_charge_types = 0}));
+  EXPECT_FALSE(import_.Processing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BatchRunSoapFault, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Typed" : "Raw"; });
 
 TEST_F(BatchRun, AFileThatCannotBeRewrittenIsSaidSoAndTheLinesSentLeaveTheList) {
   Import(Records(3));
