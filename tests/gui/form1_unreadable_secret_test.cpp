@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "core/settings.h"
-#include "windows/main/secret_prompt.h"
 #include "form1_fixture.h"
 #include "platform/data_protection.h"
 #include "sandbox/soap_request.h"
@@ -19,6 +18,7 @@
 #include "tests/support/temp_folder.h"
 #include "ui/numeric_field.h"
 #include "ui/radio_group.h"
+#include "windows/main/secret_prompt.h"
 
 namespace kavron::testing {
 namespace {

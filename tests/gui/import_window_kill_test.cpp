@@ -16,9 +16,9 @@
 #include <random>
 #include <thread>
 
+#include "batch/batch_file.h"
 #include "core/gateway_client.h"
 #include "core/report_request.h"
-#include "batch/batch_file.h"
 #include "platform/text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/headless_report_host.h"

@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/report_list.h"
 #include "build_constants.h"
+#include "core/report_list.h"
 #include "form1_fixture.h"
 #include "gateway_form_fixture.h"
 #include "services/report_operations.h"

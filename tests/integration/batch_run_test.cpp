@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/gateway_client.h"
 #include "batch/batch_file.h"
 #include "batch/batch_line.h"
 #include "batch/batch_messages.h"
 #include "batch/test_data.h"
+#include "core/gateway_client.h"
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
 #include "sandbox/transaction_request.h"

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/gateway_client.h"
 #include "build_constants.h"
+#include "core/gateway_client.h"
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/transact_contract.h"

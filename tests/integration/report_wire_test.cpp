@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "build_constants.h"
 #include "core/gateway_client.h"
 #include "core/report_request.h"
-#include "build_constants.h"
 #include "platform/error.h"
 #include "tests/support/headless_report_host.h"
 #include "tests/support/recording_peer.h"

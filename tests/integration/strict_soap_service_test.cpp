@@ -11,10 +11,10 @@
 #include <optional>
 #include <thread>
 
+#include "build_constants.h"
 #include "core/gateway_client.h"
 #include "core/report_records.h"
 #include "core/report_request.h"
-#include "build_constants.h"
 #include "services/report_operations.h"
 #include "services/transact_contract.h"
 #include "tests/support/child_process.h"

@@ -18,12 +18,12 @@
 #include <string_view>
 #include <thread>
 
-#include "windows/main/startup.h"
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/recording_peer.h"
 #include "tests/support/silent_peer.h"
 #include "tests/support/socket_peer.h"
 #include "tests/support/temp_folder.h"
+#include "windows/main/startup.h"
 
 namespace kavron::testing {
 namespace {
