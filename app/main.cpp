@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "core/client_command_line.h"
+#include "ui/event_dispatcher.h"
 #include "windows/main/startup.h"
 #include "windows/main/stop_signals.h"
-#include "ui/event_dispatcher.h"
 
 int main(int argc, char** argv) {
   // The window system starts only when the window is to open, so that --help and

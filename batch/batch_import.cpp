@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/gateway_client.h"
 #include "batch/batch_file.h"
 #include "batch/batch_messages.h"
 #include "batch/batch_record.h"
@@ -12,6 +11,7 @@
 #include "batch/in_doubt_search.h"
 #include "batch/journal_messages.h"
 #include "batch/reply_outcome.h"
+#include "core/gateway_client.h"
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 

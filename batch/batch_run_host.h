@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/report_request.h"
 #include "batch/batch_journal.h"
 #include "batch/batch_messages.h"
+#include "core/report_request.h"
 
 namespace kavron {
 

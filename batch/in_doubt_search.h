@@ -3,9 +3,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/transaction_inputs.h"
 #include "batch/batch_journal.h"
 #include "batch/batch_run_host.h"
+#include "core/transaction_inputs.h"
 
 namespace kavron {
 

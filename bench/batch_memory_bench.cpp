@@ -29,9 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "windows/main/form1.h"
-#include "windows/main/startup.h"
-#include "windows/import/frm_cc_import.h"
 #include "bench/bench_ratios.h"
 #include "bench/process_run.h"
 #include "platform/read_file.h"
@@ -39,6 +36,9 @@
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 #include "ui/event_dispatcher.h"
+#include "windows/import/frm_cc_import.h"
+#include "windows/main/form1.h"
+#include "windows/main/startup.h"
 
 namespace {
 

@@ -29,19 +29,15 @@
 #include <tuple>
 #include <vector>
 
-#include "windows/main/form1.h"
-#include "windows/main/form1_gateway_host.h"
-#include "core/request_document.h"
-#include "windows/main/startup.h"
 #include "batch/batch_file.h"
 #include "batch/batch_journal.h"
 #include "batch/batch_line.h"
 #include "batch/batch_record.h"
-#include "windows/import/frm_cc_import.h"
 #include "batch/import_definition.h"
 #include "batch/test_data.h"
 #include "bench/bare_curl.h"
 #include "bench/process_run.h"
+#include "core/request_document.h"
 #include "log/log.h"
 #include "sandbox/sandbox_server.h"
 #include "services/transact_contract.h"
@@ -52,6 +48,10 @@
 #include "ui/event_dispatcher.h"
 #include "ui/string_grid.h"
 #include "ui/uniform_list_view.h"
+#include "windows/import/frm_cc_import.h"
+#include "windows/main/form1.h"
+#include "windows/main/form1_gateway_host.h"
+#include "windows/main/startup.h"
 
 namespace {
 

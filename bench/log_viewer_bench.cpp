@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench/bench_ratios.h"
+#include "tests/support/gui/offscreen_environment.h"
+#include "ui/event_dispatcher.h"
 #include "windows/log_viewer/frm_log_viewer.h"
 #include "windows/log_viewer/log_printing.h"
 #include "windows/log_viewer/log_view.h"
-#include "tests/support/gui/offscreen_environment.h"
-#include "ui/event_dispatcher.h"
 
 namespace {
 

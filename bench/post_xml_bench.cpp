@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_curl.h"
 #include "core/gateway_client.h"
 #include "core/transact_calls.h"
-#include "bench/bare_curl.h"
 #include "log/log.h"
 #include "sandbox/sandbox_server.h"
 #include "services/transact_contract.h"

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "core/report_records.h"
 #include "bench/bench_ratios.h"
 #include "bench/pugixml_floor.h"
 #include "bench/report_texts.h"
+#include "core/report_records.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "ui/event_dispatcher.h"
 #include "ui/panel.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/gateway_host.h"
 #include "cli/exit_codes.h"
 #include "cli/grid_output.h"
+#include "core/gateway_host.h"
 #include "grid/memory_grid.h"
 #include "log/log.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/settings_location.h"
 #include "cli/console.h"
 #include "cli/shown.h"
+#include "core/settings_location.h"
 
 namespace CLI {
 class App;

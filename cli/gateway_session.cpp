@@ -2,9 +2,9 @@
 
 #include <tuple>
 
+#include "cli/usage_error.h"
 #include "core/settings_location.h"
 #include "core/typed_fields.h"
-#include "cli/usage_error.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
 #include "platform/user_folders.h"

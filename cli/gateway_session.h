@@ -4,11 +4,11 @@
 #include <span>
 #include <string>
 
+#include "cli/common_options.h"
 #include "core/connection_settings.h"
 #include "core/gateway_client.h"
 #include "core/settings.h"
 #include "core/settings_location.h"
-#include "cli/common_options.h"
 
 namespace kavron::cli {
 

@@ -3,14 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "core/reply_parser.h"
-#include "core/report_records.h"
 #include "cli/cli_host.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"
 #include "cli/report_host.h"
 #include "cli/report_names.h"
 #include "cli/response_shown.h"
+#include "core/reply_parser.h"
+#include "core/report_records.h"
 #include "platform/read_file.h"
 
 namespace kavron::cli {

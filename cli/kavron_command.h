@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/settings_location.h"
 #include "cli/console.h"
+#include "core/settings_location.h"
 
 namespace CLI {
 class App;

@@ -5,8 +5,6 @@
 #include <memory>
 #include <ostream>
 
-#include "core/report_request.h"
-#include "core/search_document.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"
 #include "cli/gateway_session.h"
@@ -14,6 +12,8 @@
 #include "cli/report_host.h"
 #include "cli/report_names.h"
 #include "cli/usage_error.h"
+#include "core/report_request.h"
+#include "core/search_document.h"
 #include "services/report_operations.h"
 #include "services/reports_contract.h"
 

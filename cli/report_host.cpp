@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/report_records.h"
 #include "cli/grid_output.h"
+#include "core/report_records.h"
 #include "platform/error.h"
 
 namespace kavron::cli {

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/report_request.h"
 #include "cli/command_context.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/progress.h"
+#include "core/report_request.h"
 #include "grid/memory_grid.h"
 #include "log/log.h"
 

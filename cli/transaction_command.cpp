@@ -2,13 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "core/request_document.h"
-#include "core/transact_calls.h"
 #include "cli/cli_host.h"
 #include "cli/command_context.h"
 #include "cli/common_options.h"
 #include "cli/gateway_session.h"
 #include "cli/response_shown.h"
+#include "core/request_document.h"
+#include "core/transact_calls.h"
 
 namespace kavron::cli {
 

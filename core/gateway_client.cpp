@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "build_constants.h"
 #include "core/call_details.h"
 #include "core/report_request.h"
 #include "core/request_document.h"
 #include "core/transact_calls.h"
 #include "core/typed_fields.h"
-#include "build_constants.h"
 #include "log/log.h"
 #include "platform/error.h"
 #include "services/report_operations.h"

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/request_document.h"
-#include "core/transaction_types.h"
 #include "batch/batch_file.h"
 #include "batch/batch_line.h"
 #include "batch/batch_record.h"
 #include "batch/import_definition.h"
+#include "core/request_document.h"
+#include "core/transaction_types.h"
 #include "fuzz/fuzz_support.h"
 #include "sandbox/transaction_request.h"
 

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "batch/batch_file.h"
-#include "windows/test_data_options/test_data_options_dialog.h"
 #include "import_window_fixture.h"
 #include "ui/combo_box.h"
 #include "ui/status_message.h"
+#include "windows/test_data_options/test_data_options_dialog.h"
 
 namespace kavron::testing {
 namespace {

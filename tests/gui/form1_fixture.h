@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "windows/main/startup.h"
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/scoped_env.h"
+#include "windows/main/startup.h"
 
 namespace kavron::testing {
 

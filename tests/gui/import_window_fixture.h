@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "batch/batch_line.h"
-#include "windows/import/frm_cc_import.h"
 #include "batch/test_data.h"
 #include "gateway_form_fixture.h"
 #include "sandbox/soap_request.h"
@@ -18,6 +17,7 @@
 #include "tests/support/temp_folder.h"
 #include "ui/status_bar.h"
 #include "ui/uniform_list_view.h"
+#include "windows/import/frm_cc_import.h"
 
 namespace kavron::testing {
 

@@ -12,8 +12,8 @@
 
 #include "form1_fixture.h"
 #include "log/log.h"
-#include "windows/log_viewer/log_view.h"
 #include "tests/support/gui/offscreen_environment.h"
+#include "windows/log_viewer/log_view.h"
 
 namespace kavron::testing {
 namespace {

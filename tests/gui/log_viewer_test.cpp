@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "windows/log_viewer/display_line.h"
-#include "windows/log_viewer/frm_log_viewer.h"
-#include "windows/log_viewer/log_names.h"
-#include "windows/log_viewer/log_printing.h"
-#include "windows/log_viewer/log_view.h"
 #include "platform/error.h"
 #include "tests/support/gui/scripted_dialogs.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 #include "ui/panel.h"
+#include "windows/log_viewer/display_line.h"
+#include "windows/log_viewer/frm_log_viewer.h"
+#include "windows/log_viewer/log_names.h"
+#include "windows/log_viewer/log_printing.h"
+#include "windows/log_viewer/log_view.h"
 
 namespace kavron {
 namespace {

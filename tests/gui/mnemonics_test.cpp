@@ -18,9 +18,9 @@
 #include <map>
 #include <set>
 
-#include "windows/test_data_options/test_data_options_dialog.h"
 #include "form1_fixture.h"
 #include "ui/dialogs.h"
+#include "windows/test_data_options/test_data_options_dialog.h"
 
 namespace kavron::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/gateway_client.h"
 #include "batch/batch_run_host.h"
+#include "core/gateway_client.h"
 #include "tests/support/headless_host.h"
 
 // A batch run's two sides without a window, for the tests of the run core.

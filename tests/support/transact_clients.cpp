@@ -1,7 +1,7 @@
 #include "tests/support/transact_clients.h"
 
-#include "core/transact_calls.h"
 #include "build_constants.h"
+#include "core/transact_calls.h"
 #include "platform/error.h"
 
 namespace kavron::testing {

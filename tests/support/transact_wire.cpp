@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include "core/transact_calls.h"
 #include "build_constants.h"
+#include "core/transact_calls.h"
 #include "log/log.h"
 #include "services/soap_rewrite.h"
 #include "services/soap_serializer.h"

@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "windows/import/import_window_host.h"
 #include "ui/control_builders.h"
 #include "ui/guarded.h"
 #include "ui/network_wait_pump.h"
 #include "ui/status_bar.h"
 #include "ui/status_message.h"
 #include "ui/uniform_list_view.h"
+#include "windows/import/import_window_host.h"
 
 namespace kavron {
 

@@ -11,15 +11,15 @@
 #include <QShowEvent>
 
 #include "batch/batch_messages.h"
-#include "windows/import/frm_cc_import.h"
-#include "windows/import/import_run_host.h"
-#include "windows/import/import_window_host.h"
 #include "batch/journal_messages.h"
 #include "ui/dialogs.h"
 #include "ui/guarded.h"
 #include "ui/pump.h"
 #include "ui/status_message.h"
 #include "ui/uniform_list_view.h"
+#include "windows/import/frm_cc_import.h"
+#include "windows/import/import_run_host.h"
+#include "windows/import/import_window_host.h"
 
 namespace kavron {
 namespace {

@@ -3,11 +3,11 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "windows/import/frm_cc_import.h"
 #include "ui/dialogs.h"
 #include "ui/pump.h"
 #include "ui/status_bar.h"
 #include "ui/status_message.h"
+#include "windows/import/frm_cc_import.h"
 
 namespace kavron {
 

@@ -14,9 +14,6 @@
 #include <QVBoxLayout>
 
 #include "log/log_file.h"
-#include "windows/log_viewer/log_names.h"
-#include "windows/log_viewer/log_printing.h"
-#include "windows/log_viewer/log_view.h"
 #include "platform/error.h"
 #include "ui/dialogs.h"
 #include "ui/documents_folder.h"
@@ -24,6 +21,9 @@
 #include "ui/guarded.h"
 #include "ui/panel.h"
 #include "ui/window_placement.h"
+#include "windows/log_viewer/log_names.h"
+#include "windows/log_viewer/log_printing.h"
+#include "windows/log_viewer/log_view.h"
 
 namespace kavron {
 namespace {

@@ -18,10 +18,8 @@
 #include <limits>
 #include <utility>
 
-#include "windows/main/form1_import_host.h"
-#include "core/settings_location.h"
 #include "batch/batch_journal.h"
-#include "windows/log_viewer/frm_log_viewer.h"
+#include "core/settings_location.h"
 #include "platform/user_folders.h"
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
@@ -33,6 +31,8 @@
 #include "ui/radio_group.h"
 #include "ui/status_message.h"
 #include "ui/string_grid.h"
+#include "windows/log_viewer/frm_log_viewer.h"
+#include "windows/main/form1_import_host.h"
 
 namespace kavron {
 

@@ -8,11 +8,6 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "windows/main/control_text.h"
-#include "windows/main/form1.h"
-#include "windows/main/form1_import_host.h"
-#include "windows/test_data_options/test_data_options_dialog.h"
-#include "windows/import/frm_cc_import.h"
 #include "batch/test_data.h"
 #include "platform/atomic_file.h"
 #include "platform/error.h"
@@ -23,6 +18,11 @@
 #include "ui/pump.h"
 #include "ui/status_message.h"
 #include "ui/window_placement.h"
+#include "windows/import/frm_cc_import.h"
+#include "windows/main/control_text.h"
+#include "windows/main/form1.h"
+#include "windows/main/form1_import_host.h"
+#include "windows/test_data_options/test_data_options_dialog.h"
 
 namespace kavron {
 namespace {

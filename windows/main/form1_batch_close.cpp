@@ -1,11 +1,11 @@
 // The main window's batch close.
 #include <QPushButton>
 
+#include "ui/panel.h"
+#include "ui/string_grid.h"
 #include "windows/main/form1.h"
 #include "windows/main/form1_gateway_host.h"
 #include "windows/main/reenable_on_exit.h"
-#include "ui/panel.h"
-#include "ui/string_grid.h"
 
 namespace kavron {
 

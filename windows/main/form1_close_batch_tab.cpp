@@ -2,8 +2,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/main/form1.h"
 #include "ui/control_builders.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

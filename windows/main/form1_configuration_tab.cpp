@@ -9,10 +9,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "windows/main/form1.h"
 #include "core/business_profiles.h"
 #include "ui/control_builders.h"
 #include "ui/radio_group.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

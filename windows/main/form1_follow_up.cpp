@@ -2,12 +2,12 @@
 // the drill-down from a batch of the batch history into its transactions.
 #include <QLineEdit>
 
-#include "windows/main/control_text.h"
-#include "windows/main/form1.h"
 #include "core/follow_up_action.h"
 #include "ui/dialogs.h"
 #include "ui/radio_group.h"
 #include "ui/string_grid.h"
+#include "windows/main/control_text.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

@@ -3,12 +3,12 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "windows/main/control_text.h"
-#include "windows/main/form1.h"
 #include "ui/dialogs.h"
 #include "ui/panel.h"
 #include "ui/pump.h"
 #include "ui/string_grid.h"
+#include "windows/main/control_text.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/main/form1_gateway_host.h"
 #include "windows/import/import_window_host.h"
+#include "windows/main/form1_gateway_host.h"
 
 namespace kavron {
 

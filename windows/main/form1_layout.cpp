@@ -2,10 +2,10 @@
 // runs.
 #include <algorithm>
 
-#include "windows/main/form1.h"
 #include "ui/panel.h"
 #include "ui/panel_splitter.h"
 #include "ui/window_placement.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

@@ -8,11 +8,7 @@
 #include <array>
 #include <exception>
 
-#include "windows/main/control_text.h"
-#include "windows/main/form1.h"
-#include "windows/main/form1_gateway_host.h"
 #include "core/report_request.h"
-#include "windows/main/reenable_on_exit.h"
 #include "services/reports_contract.h"
 #include "ui/date_picker.h"
 #include "ui/guarded.h"
@@ -20,6 +16,10 @@
 #include "ui/radio_group.h"
 #include "ui/status_message.h"
 #include "ui/string_grid.h"
+#include "windows/main/control_text.h"
+#include "windows/main/form1.h"
+#include "windows/main/form1_gateway_host.h"
+#include "windows/main/reenable_on_exit.h"
 
 namespace kavron {
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/main/form1.h"
 #include "core/business_profiles.h"
 #include "core/report_list.h"
 #include "core/report_request.h"
@@ -16,6 +15,7 @@
 #include "ui/control_builders.h"
 #include "ui/date_picker.h"
 #include "ui/radio_group.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

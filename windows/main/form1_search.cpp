@@ -3,10 +3,10 @@
 #include <QListWidget>
 #include <vector>
 
-#include "windows/main/control_text.h"
-#include "windows/main/form1.h"
 #include "core/search_document.h"
 #include "ui/combo_box.h"
+#include "windows/main/control_text.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

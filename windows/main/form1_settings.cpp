@@ -3,14 +3,14 @@
 #include <QLineEdit>
 #include <utility>
 
-#include "windows/main/control_text.h"
-#include "windows/main/form1.h"
-#include "windows/main/secret_prompt.h"
 #include "platform/data_protection.h"
 #include "platform/error.h"
 #include "ui/dialogs.h"
 #include "ui/radio_group.h"
 #include "ui/string_grid.h"
+#include "windows/main/control_text.h"
+#include "windows/main/form1.h"
+#include "windows/main/secret_prompt.h"
 
 namespace kavron {
 namespace {

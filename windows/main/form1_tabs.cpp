@@ -6,10 +6,7 @@
 #include <QPointer>
 #include <QTabWidget>
 
-#include "windows/main/form1.h"
 #include "core/transaction_types.h"
-#include "windows/import/frm_cc_import.h"
-#include "windows/log_viewer/frm_log_viewer.h"
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
 #include "ui/date_picker.h"
@@ -19,6 +16,9 @@
 #include "ui/panel.h"
 #include "ui/radio_group.h"
 #include "ui/string_grid.h"
+#include "windows/import/frm_cc_import.h"
+#include "windows/log_viewer/frm_log_viewer.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 namespace {

@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "windows/main/control_text.h"
-#include "windows/main/form1.h"
-#include "windows/main/form1_gateway_host.h"
 #include "core/request_document.h"
-#include "windows/main/reenable_on_exit.h"
 #include "ui/combo_box.h"
 #include "ui/guarded.h"
 #include "ui/numeric_field.h"
 #include "ui/string_grid.h"
+#include "windows/main/control_text.h"
+#include "windows/main/form1.h"
+#include "windows/main/form1_gateway_host.h"
+#include "windows/main/reenable_on_exit.h"
 
 namespace kavron {
 

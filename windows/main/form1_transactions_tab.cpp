@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/main/form1.h"
 #include "core/business_profiles.h"
 #include "core/transaction_types.h"
 #include "ui/combo_box.h"
 #include "ui/control_builders.h"
 #include "ui/numeric_field.h"
 #include "ui/radio_group.h"
+#include "windows/main/form1.h"
 
 namespace kavron {
 

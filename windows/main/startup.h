@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "windows/main/form1.h"
 #include "windows/import/frm_cc_import.h"
 #include "windows/log_viewer/frm_log_viewer.h"
+#include "windows/main/form1.h"
 
 class QApplication;
 

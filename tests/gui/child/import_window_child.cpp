@@ -15,11 +15,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "windows/main/startup.h"
-#include "windows/main/stop_signals.h"
 #include "tests/support/gui/offscreen_environment.h"
 #include "ui/dialogs.h"
 #include "ui/event_dispatcher.h"
+#include "windows/main/startup.h"
+#include "windows/main/stop_signals.h"
 
 namespace {
 

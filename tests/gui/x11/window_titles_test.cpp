@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "windows/main/startup.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
+#include "windows/main/startup.h"
 
 namespace kavron::testing {
 namespace {
