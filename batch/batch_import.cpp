@@ -12,6 +12,7 @@
 #include "batch/journal_messages.h"
 #include "batch/reply_outcome.h"
 #include "core/gateway_client.h"
+#include "core/transaction_types.h"
 #include "platform/atomic_file.h"
 #include "platform/error.h"
 
@@ -204,7 +205,7 @@ BatchRunEnd BatchImport::Run(BatchSession& session, BatchRunHost& host, const Ba
     }
     const TransactionInputs inputs =
         RecordInputs(fields, columns_, options.allow_duplicates, [&host] { host.ProcessEvents(); });
-    if (IsCreditCardChargeType(inputs.transaction_type)) {
+    if (IsCreditCardType(inputs.transaction_type)) {
       if (SendsMarkup(inputs, columns_)) {
         host.ShowError(MarkupMessage(number), {});
         break;

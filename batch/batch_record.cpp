@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "core/business_profiles.h"
 #include "core/request_document.h"
-#include "core/transaction_types.h"
 
 namespace kavron {
 namespace {
@@ -35,14 +33,6 @@ TransactionInputs RecordInputs(const std::vector<std::string>& fields, const std
     if (std::string* input = InputOfField(inputs, columns[i])) *input = fields[i];
   }
   return inputs;
-}
-
-bool IsCreditCardChargeType(std::string_view charge_type) {
-  for (std::size_t business_type = 0; business_type < kProfileCount; ++business_type) {
-    const auto types = OfferedTransactionTypes(kCreditCard, static_cast<int>(business_type));
-    if (std::ranges::find(types, charge_type) != types.end()) return true;
-  }
-  return false;
 }
 
 bool SendsMarkup(const TransactionInputs& inputs, const std::vector<std::string>& columns) {

@@ -22,10 +22,6 @@ inline constexpr std::string_view kBatchPaymentMethod = "CreditCard";
 TransactionInputs RecordInputs(const std::vector<std::string>& fields, const std::vector<std::string>& columns,
                                bool allow_duplicates, const std::function<void()>& before_each_field);
 
-// A charge type the batch sends: one of the credit card types of the transaction type
-// table (for any business type), compared exactly.
-bool IsCreditCardChargeType(std::string_view charge_type);
-
 // Whether a field of the record (inputs as RecordInputs made them from columns) that
 // reaches its request document holds "<", ">" or "&". The document takes values as they
 // stand, so such a value could change what the request does: the run does not send it.

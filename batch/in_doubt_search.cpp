@@ -33,7 +33,7 @@ class SearchHost final : public ReportHost {
 };
 
 // The local day of a time in milliseconds since the epoch, as the date pickers hold it.
-services::LocalDateTime LocalDay(std::int64_t unix_milliseconds) {
+xml::LocalDateTime LocalDay(std::int64_t unix_milliseconds) {
   const std::time_t seconds = static_cast<std::time_t>(unix_milliseconds / 1000);
   std::tm local{};
   ::localtime_r(&seconds, &local);

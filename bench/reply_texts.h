@@ -1,6 +1,7 @@
 // Reply texts for the parser's benchmarks, and windows for it to write into: one with
 // the in-memory grid, one with the real string grid (shown offscreen, its events let
-// run by the program's pump). Both keep the logged pieces as spans of the reply.
+// run by the program's pump). Both keep the logged pieces as the main window's log
+// does, each a copy.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include <QWidget>
 
 #include "core/reply_parser.h"
-#include "grid/memory_grid.h"
+#include "tests/support/recording_reply_host.h"
 #include "ui/pump.h"
 #include "ui/string_grid.h"
 
@@ -98,46 +99,29 @@ inline std::size_t CountCuts(std::string_view text) {
 }
 
 // The main window as the parser sees it, "Log Result XML" checked, on the Transactions
-// page; the grid is the subclass's.
-class BenchHost : public ReplyHost {
- public:
-  std::int32_t reply_count = 1;
-  std::vector<std::string_view> log;
+// page, its grid in memory.
+using MemoryWindow = testing::RecordingReplyHost<>;
 
-  std::int32_t ReplyCount() const override { return reply_count; }
-  void SetReplyCount(std::int32_t count) override { reply_count = count; }
-  bool CloseBatchMode() const override { return false; }
-  bool LogResultXml() const override { return true; }
-  void RaiseAcceptedCount() override {}
-  void RaiseDeclinedCount() override {}
-  void AppendLog(std::string) override {}
-  void AppendLogPiece(std::string_view piece) override { log.push_back(piece); }
-  void ShowErrorAnswer(const std::string&) override {}
-};
-
-class MemoryWindow : public BenchHost {
- public:
-  MemoryGrid grid;
-
-  Grid& ResponseGrid() override { return grid; }
-  void ProcessEvents() override {}
-  void ShowResponsePanel() override {}
+// The panel of the string grid, made before the grid, which it holds.
+struct GridPanel {
+  QWidget panel;
 };
 
 // The real string grid in its panel (offscreen, shown), the window's events let run by
 // the program's pump. A reset of the series hides both, as the main window's page
 // change does; the next parse resets the grid and shows the panel at its end.
-class GridWindow : public BenchHost {
+class GridWindow : private GridPanel, public testing::RecordingReplyHost<ui::StringGrid> {
  public:
-  GridWindow() : grid(&panel) {
+  using GridPanel::panel;
+
+  GridWindow() {
+    grid.setParent(&panel);
     panel.resize(900, 500);
     grid.resize(900, 500);
     panel.show();
     QApplication::processEvents();
+    on_events = [](int) { ui::PumpEvents(); };
   }
-
-  QWidget panel;
-  ui::StringGrid grid;
 
   void ResetSeries() {
     grid.SetVisible(false);
@@ -151,9 +135,10 @@ class GridWindow : public BenchHost {
     if (panel.isVisible()) panel.repaint();
   }
 
-  Grid& ResponseGrid() override { return grid; }
-  void ProcessEvents() override { ui::PumpEvents(); }
-  void ShowResponsePanel() override { panel.show(); }
+  void ShowResponsePanel() override {
+    RecordingReplyHost::ShowResponsePanel();
+    panel.show();
+  }
 };
 
 }  // namespace kavron::bench

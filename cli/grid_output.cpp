@@ -91,13 +91,13 @@ void PutCsvCell(BlockWriter& out, std::string_view cell) {
   out.Put('"');
 }
 
-// Every row as its cells with sep between them and row_end after them; put_cell
-// writes a cell's text.
+// Every row as its cells in columns 0 to cols - 1 (no text lies beyond them) with sep
+// between them and row_end after them; put_cell writes a cell's text.
 template <class PutCell>
-void WriteDelimited(std::ostream& stream, const ShownRows& rows, std::string_view sep, std::string_view row_end,
-                    PutCell&& put_cell) {
+void WriteDelimited(std::ostream& stream, const ShownRows& rows, int cols, std::string_view sep,
+                    std::string_view row_end, PutCell&& put_cell) {
   BlockWriter out(stream);
-  const std::size_t row_seps = rows.Cols() > 0 ? static_cast<std::size_t>(rows.Cols() - 1) : 0;
+  const std::size_t row_seps = cols > 0 ? static_cast<std::size_t>(cols - 1) : 0;
   for (int r = 0; r < rows.Rows(); ++r) {
     std::size_t seps = 0;  // written so far in the row: as many as cells before the next
     rows.ForEachText(r, [&](int col, std::string_view text) {
@@ -108,6 +108,17 @@ void WriteDelimited(std::ostream& stream, const ShownRows& rows, std::string_vie
     out.PutRepeated(sep, row_seps - seps);
     out.Put(row_end);
   }
+}
+
+// The columns up to the last one that holds a text in some row, header included: a
+// reply's grid ends in a column that is empty in every row, which the window's Export
+// CSV leaves out too.
+int ColumnsWithText(const ShownRows& rows) {
+  int cols = 0;
+  for (int r = 0; r < rows.Rows(); ++r) {
+    rows.ForEachText(r, [&](int col, std::string_view) { cols = std::max(cols, col + 1); });
+  }
+  return cols;
 }
 
 bool TableBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -153,12 +164,14 @@ OutputFormat DefaultOutputFormat(bool out_is_terminal) {
 }
 
 void WriteTsv(std::ostream& out, const MemoryGrid& grid) {
-  WriteDelimited(out, ShownRows(grid), "\t", "\n",
+  const ShownRows rows(grid);
+  WriteDelimited(out, rows, rows.Cols(), "\t", "\n",
                  [](BlockWriter& writer, std::string_view cell) { PutEscaped(writer, cell, TsvEscape); });
 }
 
 void WriteCsv(std::ostream& out, const MemoryGrid& grid, std::span<const int> padded_columns) {
-  WriteDelimited(out, ShownRows(grid, padded_columns), ",", "\r\n", PutCsvCell);
+  const ShownRows rows(grid, padded_columns);
+  WriteDelimited(out, rows, ColumnsWithText(rows), ",", "\r\n", PutCsvCell);
 }
 
 // A column starts where the one before it ends, plus two blanks. A line is written up to

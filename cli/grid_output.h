@@ -27,7 +27,8 @@ OutputFormat DefaultOutputFormat(bool out_is_terminal);
 // is written \\, \t, \n or \r, so that every row stays one line of as many cells.
 void WriteTsv(std::ostream& out, const MemoryGrid& grid);
 
-// RFC 4180: rows end in CR LF; a cell holding a comma, a quotation mark, CR or LF
+// RFC 4180, up to the last column that holds a text in some row (as the window's
+// Export CSV): rows end in CR LF; a cell holding a comma, a quotation mark, CR or LF
 // stands in quotation marks, its quotation marks doubled. The cells of padded_columns
 // (a report's amount column and its header, padded on the left to 15 characters to
 // align them) are written without the blanks they begin with.

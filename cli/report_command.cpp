@@ -48,7 +48,7 @@ std::optional<std::pair<std::string, std::string>> WhereCriterion(std::string_vi
   return std::pair{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
 }
 
-services::LocalDateTime DateOption(const std::string& text, const std::tm& today) {
+xml::LocalDateTime DateOption(const std::string& text, const std::tm& today) {
   return text.empty() ? ReportDateToday(today) : *ReportDate(text);
 }
 

@@ -26,7 +26,7 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-std::optional<services::LocalDateTime> ReportDate(std::string_view text) {
+std::optional<xml::LocalDateTime> ReportDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   const std::optional<int> year = Digits(text.substr(0, 4));
   const std::optional<int> month = Digits(text.substr(5, 2));
@@ -38,7 +38,7 @@ std::optional<services::LocalDateTime> ReportDate(std::string_view text) {
   return PickerValueOn(*year, *month, *day);
 }
 
-services::LocalDateTime ReportDateToday(const std::tm& today) {
+xml::LocalDateTime ReportDateToday(const std::tm& today) {
   return PickerValueOn(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
 }
 

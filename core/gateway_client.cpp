@@ -126,7 +126,6 @@ std::string GatewayClient::Call(const services::SoapOperation& operation, std::s
                   [&] { return component.Invoke(operation, fields); });
   }
   http_req_resp_.SetURL(options.address);
-  http_req_resp_.SetUseUTF8(true);
   return Posted(operation, http_req_resp_.URL(), kRaw, [&] {
     std::string reply = http_req_resp_.Execute(envelope);
     services::ThrowIfSoapFault(reply);  // a fault is a failure on this path too, whatever its status

@@ -9,7 +9,7 @@
 
 namespace kavron {
 
-std::string ShortDate(const services::LocalDateTime& date) {
+std::string ShortDate(const xml::LocalDateTime& date) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;
@@ -17,8 +17,8 @@ std::string ShortDate(const services::LocalDateTime& date) {
 
 namespace {
 
-std::string DateValue(const services::SoapOperationField& field, const services::LocalDateTime& date) {
-  return field.type == services::FieldType::kDateTime ? services::LocalXmlDateTime(date) : ShortDate(date);
+std::string DateValue(const services::SoapOperationField& field, const xml::LocalDateTime& date) {
+  return field.type == services::FieldType::kDateTime ? xml::LocalXmlDateTime(date) : ShortDate(date);
 }
 
 std::string Value(const services::SoapOperationField& field, const ReportInputs& in) {

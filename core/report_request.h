@@ -8,8 +8,8 @@
 #include "core/gateway_client.h"
 #include "core/report_list.h"
 #include "core/report_records.h"
+#include "platform/xml_date_time.h"
 #include "services/soap_operation.h"
-#include "services/xml_date_time.h"
 
 // A report request as the front ends make it: its inputs, the values of the sent
 // operation's fields, and how the call goes out.
@@ -20,11 +20,11 @@ class Log;
 // What a report request reads, as the Reports tab and the connection settings hold it
 // when the request begins.
 struct ReportInputs {
-  std::string user_name;               // ReportUser, the connection settings' ClientID
-  std::string password;                // ReportPass
-  std::string site_id;                 // ReportSite
-  services::LocalDateTime start_date;  // the pickers: a date with the time of day they carry
-  services::LocalDateTime end_date;
+  std::string user_name;          // ReportUser, the connection settings' ClientID
+  std::string password;           // ReportPass
+  std::string site_id;            // ReportSite
+  xml::LocalDateTime start_date;  // the pickers: a date with the time of day they carry
+  xml::LocalDateTime end_date;
   std::string batch_id;
   std::string gateway_id;
   std::string max_records;
@@ -34,11 +34,11 @@ struct ReportInputs {
 
 // The date pickers' first value (28 February 2009, 11:00:27.359): the time of day it
 // carries stays with every date set or picked later.
-inline constexpr services::LocalDateTime kPickerInitialValue = {2009, 2, 28, 11, 0, 27, 359};
+inline constexpr xml::LocalDateTime kPickerInitialValue = {2009, 2, 28, 11, 0, 27, 359};
 
 // A date as the pickers hold it once it is set: with kPickerInitialValue's time of day.
-constexpr services::LocalDateTime PickerValueOn(int year, int month, int day) {
-  services::LocalDateTime value = kPickerInitialValue;
+constexpr xml::LocalDateTime PickerValueOn(int year, int month, int day) {
+  xml::LocalDateTime value = kPickerInitialValue;
   value.year = year;
   value.month = month;
   value.day = day;
@@ -47,7 +47,7 @@ constexpr services::LocalDateTime PickerValueOn(int year, int month, int day) {
 
 // The short date of the reports' text date fields: "yyyy-MM-dd" (ISO 8601), a form that
 // no locale reads another way and that the gateway accepts.
-std::string ShortDate(const services::LocalDateTime& date);
+std::string ShortDate(const xml::LocalDateTime& date);
 
 // The values of operation's fields in field order, taken from inputs by the field's
 // name: a date as a short date when the field is text, as an XML Schema date-time with

@@ -9,50 +9,28 @@
 
 #include "core/reply_parser.h"
 #include "fuzz/fuzz_support.h"
-#include "grid/memory_grid.h"
+#include "tests/support/recording_reply_host.h"
 
 namespace {
 
 using kavron::fuzz::Require;
 
-class Window : public kavron::ReplyHost {
- public:
-  explicit Window(bool close_batch_mode) : close_batch_mode_(close_batch_mode) {}
+using Window = kavron::testing::RecordingReplyHost<>;
 
-  void Parse(std::string_view reply) {
-    ++reply_count_;  // as each transaction does before its reply comes
-    log_.clear();
-    error_answers_ = 0;
-    kavron::ParseReply(*this, reply);
+void Parse(Window& window, std::string_view reply) {
+  ++window.reply_count;  // as each transaction does before its reply comes
+  window.log.clear();
+  window.errors.clear();
+  kavron::ParseReply(window, reply);
 
-    std::string logged;
-    for (const std::string& piece : log_) logged += piece;
-    Require(reply.starts_with(logged), "the logged pieces are the reply's text from its start", logged);
-    if (error_answers_ == 0) {
-      Require(grid_.Visible(), "the grid is shown");
-      Require(grid_.SelectedRow() == grid_.RowCount() - 1, "the last row is selected");
-    }
+  std::string logged;
+  for (const std::string& piece : window.log) logged += piece;
+  Require(reply.starts_with(logged), "the logged pieces are the reply's text from its start", logged);
+  if (window.errors.empty()) {
+    Require(window.grid.Visible(), "the grid is shown");
+    Require(window.grid.SelectedRow() == window.grid.RowCount() - 1, "the last row is selected");
   }
-
-  kavron::Grid& ResponseGrid() override { return grid_; }
-  std::int32_t ReplyCount() const override { return reply_count_; }
-  void SetReplyCount(std::int32_t count) override { reply_count_ = count; }
-  bool CloseBatchMode() const override { return close_batch_mode_; }
-  bool LogResultXml() const override { return true; }
-  void RaiseAcceptedCount() override {}
-  void RaiseDeclinedCount() override {}
-  void AppendLog(std::string line) override { log_.push_back(std::move(line)); }
-  void ShowErrorAnswer(const std::string&) override { ++error_answers_; }
-  void ProcessEvents() override {}
-  void ShowResponsePanel() override {}
-
- private:
-  kavron::MemoryGrid grid_;
-  std::int32_t reply_count_ = 0;
-  bool close_batch_mode_;
-  std::vector<std::string> log_;
-  int error_answers_ = 0;
-};
+}
 
 }  // namespace
 
@@ -62,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view first = input.substr(0, nul);
   const std::string_view second = nul == std::string_view::npos ? input : input.substr(nul + 1);
   for (const bool close_batch_mode : {false, true}) {
-    Window window(close_batch_mode);
-    window.Parse(first);
-    window.Parse(second);
+    Window window;
+    window.reply_count = 0;
+    window.close_batch_mode = close_batch_mode;
+    Parse(window, first);
+    Parse(window, second);
   }
   return 0;
 }

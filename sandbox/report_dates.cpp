@@ -2,8 +2,8 @@
 
 #include <time.h>
 
+#include "platform/xml_date_time.h"
 #include "sandbox/soap_fields.h"
-#include "services/xml_date_time.h"
 
 namespace kavron::sandbox {
 
@@ -104,12 +104,11 @@ std::string FormatXmlDateTime(system_clock::time_point time) {
   const sys_days day = std::chrono::floor<days>(local);
   const std::chrono::year_month_day date(day);
   const std::chrono::hh_mm_ss clock(local - day);
-  return services::XmlDateTime(
-      {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-       static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(clock.hours().count()),
-       static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()),
-       static_cast<int>(clock.subseconds().count())},
-      static_cast<int>(offset.count()));
+  return xml::XmlDateTime({static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                           static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(clock.hours().count()),
+                           static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()),
+                           static_cast<int>(clock.subseconds().count())},
+                          static_cast<int>(offset.count()));
 }
 
 }  // namespace kavron::sandbox

@@ -2,13 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include "platform/xml_nodes.h"
 #include "services/soap_contract.h"
-#include "services/xml_nodes.h"
 
 namespace kavron::sandbox {
 
-using services::FirstElement;
-using services::LocalName;
+using xml::FirstElement;
+using xml::LocalName;
 
 namespace {
 

@@ -6,10 +6,7 @@
 namespace kavron::services {
 
 std::string HttpReqResp::Execute(std::string_view request) {
-  const std::vector<HttpHeader> headers = {
-      {"Content-Type", use_utf8_ ? std::string(kSoapContentType) : std::string("text/xml")},
-      {"SOAPAction", ""},
-  };
+  const std::vector<HttpHeader> headers = {{"Content-Type", std::string(kSoapContentType)}, {"SOAPAction", ""}};
   HttpResponse response = http_.Post(url_, request, headers);
   CheckSoapHttpReply(response, url_);
   return std::move(response.body);

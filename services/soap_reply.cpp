@@ -4,13 +4,17 @@
 
 #include "platform/error.h"
 #include "platform/xml_markup.h"
+#include "platform/xml_nodes.h"
 #include "services/soap_contract.h"
 #include "services/xml_element_text.h"
-#include "services/xml_nodes.h"
 
 namespace kavron::services {
 
 namespace {
+
+using xml::ChildByLocalName;
+using xml::FirstElement;
+using xml::LocalName;
 
 // White-space text is kept: a result of blanks is a text like any other.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;

@@ -28,6 +28,9 @@ constexpr const char* kApproved = "Sale,,4111111111111111,123,12,2099,10.00,1001
 constexpr const char* kApproved2 = "Sale,,378282246310005,,12,2099,7.25,1002";
 constexpr const char* kDeclined = "Sale,,5555555555554444,,12,2099,10.05,1003";
 constexpr const char* kErrorAnswer = "Sale,,4111111111111112,,12,2099,1.00,1004";
+// The rows of the first two approved records of a sandbox's day.
+constexpr const char* kApprovedRow = "Approved\t0\tApproved\t100001\t907919\tSale\t10.00\tVISA\t1111\t\t1\t\n";
+constexpr const char* kApproved2Row = "Approved\t0\tApproved\t100002\t915838\tSale\t7.25\tAMEX\t0005\t\t1\t\n";
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -35,8 +38,11 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-class BatchRun : public ::testing::TestWithParam<Path> {
+// Runs of batch files on one of the two paths.
+class BatchRunOn : public ::testing::Test {
  protected:
+  explicit BatchRunOn(Path path) : path_(path) {}
+
   std::string File() const { return (settings_.Folder() / "batch.ccdata").native(); }
   void WriteBatch(const std::vector<std::string>& lines) { WriteFileBytes(File(), Lines(lines)); }
   std::string FileText() const { return ReadFileBytes(File()); }
@@ -44,7 +50,7 @@ class BatchRun : public ::testing::TestWithParam<Path> {
   // kavron batch run FILE --settings ... <path options> args...
   CliRun Run(std::vector<std::string> args = {}) {
     std::vector<std::string> line = {"batch", "run", File()};
-    for (const std::string& option : settings_.PathOptions(GetParam(), sandbox_)) line.push_back(option);
+    for (const std::string& option : settings_.PathOptions(path_, sandbox_)) line.push_back(option);
     line.insert(line.end(), args.begin(), args.end());
     return RunCli(line);
   }
@@ -62,8 +68,14 @@ class BatchRun : public ::testing::TestWithParam<Path> {
     return values;
   }
 
+  Path path_;
   SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
   SandboxSettings settings_{sandbox_};
+};
+
+class BatchRun : public BatchRunOn, public ::testing::WithParamInterface<Path> {
+ protected:
+  BatchRun() : BatchRunOn(GetParam()) {}
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, BatchRun, ::testing::Values(Path::kTyped, Path::kRaw), PathName);
@@ -72,9 +84,7 @@ TEST_P(BatchRun, EveryRecordIsSentInFileOrderAndTheFileIsUnchanged) {
   WriteBatch({kApproved, kApproved2});
   const CliRun run = Run();
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, std::string(kSaleHeader) +
-                         "Approved\t0\tApproved\t100001\t907919\tSale\t10.00\tVISA\t1111\t\t1\t\n"
-                         "Approved\t0\tApproved\t100002\t915838\tSale\t7.25\tAMEX\t0005\t\t1\t\n");
+  EXPECT_EQ(run.out, std::string(kSaleHeader) + kApprovedRow + kApproved2Row);
   EXPECT_EQ(run.err, "Accepted: 2\nDeclined/Error: 0\nTrans: 2\nInvalid Charge Type: 0\n");
   EXPECT_EQ(FileText(), Lines({kApproved, kApproved2}));
   // The record's fields as the import window sends them: no CVV2, no card holder, the
@@ -125,33 +135,6 @@ TEST_P(BatchRun, DuplicatesAreLetThroughOnlyWhenAllowed) {
   EXPECT_THAT(Sent("allow_duplicates"), ElementsAre("no", "no", "yes", "yes"));
 }
 
-// The message names the line and the option to change; with nothing sent there is
-// nothing to count.
-TEST_P(BatchRun, AFirstLineThatDoesNotFitSendsNothing) {
-  WriteBatch({std::string(kApproved) + ",extra", kApproved2});
-  const CliRun run = Run();
-  EXPECT_EQ(run.exit_code, 64);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "kavron: Line 1 has 9 fields where a record has 8, read with --delimiter comma. Nothing was sent.\n"
-            "kavron: Run it with the --delimiter the file was written with.\n");
-  EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_EQ(FileText(), Lines({std::string(kApproved) + ",extra", kApproved2}));
-}
-
-// The run stops before the line; the file keeps every line, those sent included.
-TEST_P(BatchRun, ALaterLineThatDoesNotFitStopsTheRunBeforeIt) {
-  WriteBatch({kApproved, kApproved2, "Sale,,4111111111111111,,12,2099,1.00", kDeclined});
-  const CliRun run = Run();
-  EXPECT_EQ(run.exit_code, 64);
-  EXPECT_EQ(run.err,
-            "kavron: Line 3 has 7 fields where a record has 8, read with --delimiter comma. The run stopped before "
-            "it.\nkavron: Run it with the --delimiter the file was written with.\n"
-            "Accepted: 2\nDeclined/Error: 0\nTrans: 2\nInvalid Charge Type: 0\n");
-  EXPECT_EQ(sandbox_.Received().size(), 2u);
-  EXPECT_EQ(FileText(), Lines({kApproved, kApproved2, "Sale,,4111111111111111,,12,2099,1.00", kDeclined}));
-}
-
 TEST_P(BatchRun, AnInvalidChargeTypeIsNotSentAndKeptInTheErrorsFile) {
   WriteBatch({kApproved, "Refund,,4111111111111111,,12,2099,1.00,9", kApproved2});
   const CliRun run = Run();
@@ -162,14 +145,6 @@ TEST_P(BatchRun, AnInvalidChargeTypeIsNotSentAndKeptInTheErrorsFile) {
                 File() + ".Errors\nAccepted: 2\nDeclined/Error: 0\nTrans: 3\nInvalid Charge Type: 1\n");
   EXPECT_EQ(sandbox_.Received().size(), 2u);
   EXPECT_EQ(ReadFileBytes(File() + ".Errors"), "Refund,,4111111111111111,,12,2099,1.00,9\r\n");
-}
-
-TEST_P(BatchRun, ALineHoldingMarkupStopsTheRunBeforeIt) {
-  WriteBatch({kApproved, "Sale,,4111111111111111,,12,2099,1.00<x>,9"});
-  const CliRun run = Run();
-  EXPECT_EQ(run.exit_code, 64);
-  EXPECT_THAT(run.err, StartsWith("kavron: Line 2 holds \"<\", \">\" or \"&\""));
-  EXPECT_EQ(sandbox_.Received().size(), 1u);
 }
 
 // A failed submission ends the run as a cancel does: the records handled before it
@@ -187,37 +162,6 @@ TEST_P(BatchRun, AFailedSubmissionEndsTheRunAndTakesTheRecordsSentOutOfTheFile) 
                         "kavron: The record handled before it was taken out of both, so that a re-import does not "
                         "send them again.\nAccepted: 1\nDeclined/Error: 0\nTrans: 1\n"));
   EXPECT_EQ(FileText(), Lines({kApproved2, kDeclined}));
-}
-
-// A SOAP fault is a failed submission on either path: the run stops at the faulted
-// record, which stays in the file with those after it, counted nowhere but as the
-// JUnit report's error that names the fault.
-TEST_P(BatchRun, ASoapFaultStopsTheRunAtItsRecord) {
-  WriteBatch({kApproved, kApproved2, kDeclined, kErrorAnswer, kApproved});
-  sandbox_.InjectFault({});
-  sandbox_.InjectFault({});
-  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
-  const std::string junit = (settings_.Folder() / "junit.xml").native();
-  const CliRun run = Run({"--junit", junit, "--allow-duplicates"});
-  EXPECT_EQ(run.exit_code, 3);
-  EXPECT_THAT(run.err, StartsWith("kavron: Gateway busy, try later\nkavron:\nkavron: The run stopped at line 3, which "
-                                  "stays in the list and in the imported file.\n"));
-  EXPECT_THAT(run.err, HasSubstr("\nkavron: The 2 records handled before it were taken out of both, so that a "
-                                 "re-import does not send them again.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
-  EXPECT_EQ(FileText(), Lines({kDeclined, kErrorAnswer, kApproved}));
-  EXPECT_EQ(sandbox_.Received().size(), 3u);
-
-  pugi::xml_document document;
-  ASSERT_TRUE(document.load_file(junit.c_str())) << ReadFileBytes(junit);
-  const pugi::xml_node suite = document.child("testsuites").child("testsuite");
-  EXPECT_EQ(std::string(suite.attribute("tests").value()), "5");
-  EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
-  EXPECT_EQ(std::string(suite.attribute("errors").value()), "1");
-  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
-  const pugi::xml_node error =
-      suite.find_child_by_attribute("testcase", "name", "line 3: Sale 10.05, invoice 1003").child("error");
-  EXPECT_EQ(std::string(error.attribute("type").value()), "failed");
-  EXPECT_EQ(std::string(error.attribute("message").value()), "Gateway busy, try later");
 }
 
 TEST_P(BatchRun, TheCountsInJson) {
@@ -311,6 +255,91 @@ TEST_P(BatchRun, AJUnitFileThatCannotBeWrittenStopsTheRunBeforeAnythingIsSent) {
   EXPECT_THAT(run.err, StartsWith("kavron: Cannot create file \"" + junit + "\". No such file or directory"));
   EXPECT_THAT(sandbox_.Received(), IsEmpty());
 }
+
+// Runs on the raw path, for what the path makes no difference to.
+class BatchRunRaw : public BatchRunOn {
+ protected:
+  BatchRunRaw() : BatchRunOn(Path::kRaw) {}
+};
+
+// A SOAP fault is a failed submission (the run core's tests hold it on both paths): the
+// run stops at the faulted record, which stays in the file with those after it, counted
+// nowhere but as the JUnit report's error that names the fault.
+TEST_F(BatchRunRaw, ASoapFaultStopsTheRunAtItsRecord) {
+  WriteBatch({kApproved, kApproved2, kDeclined, kErrorAnswer, kApproved});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
+  const std::string junit = (settings_.Folder() / "junit.xml").native();
+  const CliRun run = Run({"--junit", junit, "--allow-duplicates"});
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_THAT(run.err, StartsWith("kavron: Gateway busy, try later\nkavron:\nkavron: The run stopped at line 3, which "
+                                  "stays in the list and in the imported file.\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nkavron: The 2 records handled before it were taken out of both, so that a "
+                                 "re-import does not send them again.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\n"));
+  EXPECT_EQ(FileText(), Lines({kDeclined, kErrorAnswer, kApproved}));
+  EXPECT_EQ(sandbox_.Received().size(), 3u);
+
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(junit.c_str())) << ReadFileBytes(junit);
+  const pugi::xml_node suite = document.child("testsuites").child("testsuite");
+  EXPECT_EQ(std::string(suite.attribute("tests").value()), "5");
+  EXPECT_EQ(std::string(suite.attribute("failures").value()), "0");
+  EXPECT_EQ(std::string(suite.attribute("errors").value()), "1");
+  EXPECT_EQ(std::string(suite.attribute("skipped").value()), "2");
+  const pugi::xml_node error =
+      suite.find_child_by_attribute("testcase", "name", "line 3: Sale 10.05, invoice 1003").child("error");
+  EXPECT_EQ(std::string(error.attribute("type").value()), "failed");
+  EXPECT_EQ(std::string(error.attribute("message").value()), "Gateway busy, try later");
+}
+
+// A line the run refuses ends it with exit status 64 and says why; the mismatch names
+// the line and the option to change, with nothing sent there is nothing to count. The
+// run core's tables hold these lines' rules; the path makes no difference to them.
+struct RefusedLine {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string out;
+  ::testing::Matcher<std::string> err;
+  std::size_t sent;
+};
+
+class BatchRunRefusal : public BatchRunRaw, public ::testing::WithParamInterface<RefusedLine> {};
+
+TEST_P(BatchRunRefusal, EndsTheRunWithStatus64AndKeepsEveryLineOfTheFile) {
+  const RefusedLine& c = GetParam();
+  WriteBatch(c.lines);
+  const CliRun run = Run();
+  EXPECT_EQ(run.exit_code, 64);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_THAT(run.err, c.err);
+  EXPECT_EQ(sandbox_.Received().size(), c.sent);
+  EXPECT_EQ(FileText(), Lines(c.lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BatchRunRefusal,
+    ::testing::Values(
+        RefusedLine{
+            "AFirstLineThatDoesNotFitSendsNothing",
+            {std::string(kApproved) + ",extra", kApproved2},
+            "",
+            ::testing::Eq("kavron: Line 1 has 9 fields where a record has 8, read with --delimiter comma. "
+                          "Nothing was sent.\nkavron: Run it with the --delimiter the file was written with.\n"),
+            0},
+        RefusedLine{"ALaterLineThatDoesNotFitStopsTheRunBeforeIt",
+                    {kApproved, kApproved2, "Sale,,4111111111111111,,12,2099,1.00", kDeclined},
+                    std::string(kSaleHeader) + kApprovedRow + kApproved2Row,
+                    ::testing::Eq("kavron: Line 3 has 7 fields where a record has 8, read with --delimiter comma. The "
+                                  "run stopped before it.\nkavron: Run it with the --delimiter the file was written "
+                                  "with.\nAccepted: 2\nDeclined/Error: 0\nTrans: 2\nInvalid Charge Type: 0\n"),
+                    2},
+        RefusedLine{"ALineHoldingMarkupStopsTheRunBeforeIt",
+                    {kApproved, "Sale,,4111111111111111,,12,2099,1.00<x>,9"},
+                    std::string(kSaleHeader) + kApprovedRow,
+                    StartsWith("kavron: Line 2 holds \"<\", \">\" or \"&\""),
+                    1}),
+    [](const ::testing::TestParamInfo<RefusedLine>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kavron::testing

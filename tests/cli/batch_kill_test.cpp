@@ -17,18 +17,13 @@
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/sandbox_settings.h"
 #include "tests/support/child_process.h"
+#include "tests/support/network/killed_runs.h"
 
 namespace kavron::testing {
 namespace {
 
 constexpr int kLines = 400;
 constexpr int kKills = 24;
-
-// Line i (from 1): a sale of its own amount, i + 100 whole units, so that the report
-// tells the lines apart.
-std::string Line(int i) {
-  return "Sale,,4111111111111111,123,12,2099," + std::to_string(i + 100) + ".00," + std::to_string(i);
-}
 
 std::vector<std::string> Cells(const std::string& row) {
   std::vector<std::string> cells;
@@ -39,11 +34,6 @@ std::vector<std::string> Cells(const std::string& row) {
     if (tab == std::string::npos) return cells;
     start = tab + 1;
   }
-}
-
-// The transactions the sandbox has given a gate id so far.
-std::size_t Transactions(SandboxRunner& sandbox) {
-  return sandbox.Server().State().Read([](const sandbox::GatewayState& state) { return state.journal.size(); });
 }
 
 // The amount and approval flag of every row of the Open Batch report, as kavron report
@@ -77,34 +67,16 @@ TEST(BatchRunKilled, EveryLineIsApprovedExactlyOnceAfterKillsAndResumes) {
   SandboxSettings settings(sandbox);
   const std::string file = (settings.Folder() / "batch.ccdata").native();
   std::string content;
-  for (int i = 1; i <= kLines; ++i) content += Line(i) + "\r\n";
+  for (int i = 1; i <= kLines; ++i) content += SaleOfItsOwnAmount(i) + "\r\n";
   WriteFileBytes(file, content);
 
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Where the kills come: after as many transactions, and up to 3 ms later.
-  std::vector<std::size_t> points;
-  std::uniform_int_distribution<std::size_t> point(0, kLines - 1);
-  for (int k = 0; k < kKills; ++k) points.push_back(point(random));
-  std::ranges::sort(points);
-  std::uniform_int_distribution<int> extra_us(0, 3000);
-
   std::vector<std::string> args = {"batch", "run", file, "--allow-duplicates", "--resume"};
   for (const std::string& option : settings.PathOptions(Path::kRaw, sandbox)) args.push_back(option);
   int kills = 0;
-  for (const std::size_t at : points) {
-    ChildProcess run(KAVRON_PROGRAM, args);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Transactions(sandbox) < at && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(extra_us(random)));
-    run.Signal(SIGKILL);
-    const int status = run.Wait();
-    ASSERT_TRUE(status == 128 + SIGKILL || status == 0) << status << "\n" << run.Err();
-    if (status == 128 + SIGKILL) ++kills;
-  }
+  ASSERT_NO_FATAL_FAILURE(KillRunsAtRandomPoints(KAVRON_PROGRAM, args, sandbox, kLines, kKills, random, kills));
   EXPECT_GE(kills, 20);
   // Kills during a record's call leave it in doubt, for the next run to look up.
   const auto received = sandbox.Received();
@@ -117,16 +89,7 @@ TEST(BatchRunKilled, EveryLineIsApprovedExactlyOnceAfterKillsAndResumes) {
   ChildProcess last(KAVRON_PROGRAM, args);
   ASSERT_EQ(last.Wait(), 0) << last.Err();
 
-  std::map<std::string, int> approved;
-  for (const auto& [amount, flag] : OpenBatch(settings, sandbox)) {
-    EXPECT_EQ(flag, "Y") << amount;
-    ++approved[amount];
-  }
-  for (int i = 1; i <= kLines; ++i) {
-    const std::string amount = std::to_string(i + 100) + ".00";
-    EXPECT_EQ(approved[amount], 1) << "line " << i << " (" << amount << ")";
-  }
-  EXPECT_EQ(approved.size(), static_cast<std::size_t>(kLines));
+  ExpectEveryLineApprovedOnce(OpenBatch(settings, sandbox), kLines);
 }
 
 }  // namespace

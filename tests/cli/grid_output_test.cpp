@@ -49,9 +49,12 @@ TEST(GridOutput, TsvKeepsEveryRowOnOneLineOfAsManyCells) {
   EXPECT_EQ(Written(WriteTsv, GridOf(kAwkward)), "name\tvalue\t\na\\tb\tline\\nbreak\\\\\t\nx,y\tsay \"hi\"\t\n");
 }
 
-TEST(GridOutput, CsvQuotesWhatNeedsIt) {
+// CSV leaves out the last column, empty in every row (TSV above keeps it: the grid
+// exactly); an empty column before a text stays.
+TEST(GridOutput, CsvQuotesWhatNeedsItAndEndsAtTheLastColumnWithAText) {
   EXPECT_EQ(Written(WriteCsv, GridOf(kAwkward)),
-            "name,value,\r\na\tb,\"line\nbreak\\\",\r\n\"x,y\",\"say \"\"hi\"\"\",\r\n");
+            "name,value\r\na\tb,\"line\nbreak\\\"\r\n\"x,y\",\"say \"\"hi\"\"\"\r\n");
+  EXPECT_EQ(Written(WriteCsv, GridOf({{"a", "", "c", ""}, {"", "", "", ""}})), "a,,c\r\n,,\r\n");
 }
 
 // A report's amount column is padded on the left to 15 characters to align it: CSV

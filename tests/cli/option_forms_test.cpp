@@ -16,9 +16,9 @@
 #include "tests/cli/cli_runner.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/recording_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/socket_peer.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron::testing {

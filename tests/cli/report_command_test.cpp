@@ -7,7 +7,7 @@
 #include "sandbox/soap_request.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/sandbox_settings.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 namespace {

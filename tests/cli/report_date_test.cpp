@@ -8,7 +8,7 @@ namespace kavron::cli {
 namespace {
 
 TEST(ReportDate, ADateOfTheCalendarWithThePickersTimeOfDay) {
-  const std::optional<services::LocalDateTime> date = ReportDate("2031-03-15");
+  const std::optional<xml::LocalDateTime> date = ReportDate("2031-03-15");
   ASSERT_TRUE(date);
   EXPECT_EQ(std::tie(date->year, date->month, date->day, date->hour, date->minute, date->second, date->millisecond),
             std::make_tuple(2031, 3, 15, 11, 0, 27, 359));
@@ -31,7 +31,7 @@ TEST(ReportDate, TodayIsTheLocalDate) {
   today.tm_year = 131;
   today.tm_mon = 2;
   today.tm_mday = 15;
-  const services::LocalDateTime date = ReportDateToday(today);
+  const xml::LocalDateTime date = ReportDateToday(today);
   EXPECT_EQ(std::tie(date.year, date.month, date.day, date.hour), std::make_tuple(2031, 3, 15, 11));
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "build_constants.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 

@@ -14,7 +14,7 @@
 #include "tests/cli/sandbox_settings.h"
 #include "tests/support/child_process.h"
 #include "tests/support/grid_cases.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include "sandbox/soap_request.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/cli/sandbox_settings.h"
-#include "tests/support/failing_peer.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/failing_peer.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {
@@ -263,10 +263,11 @@ TEST_P(GatewayCommands, CloseBatchShowsTheDataBlockAsOneColumn) {
 TEST_P(GatewayCommands, OutputFormats) {
   ASSERT_EQ(Sale("4111111111111111", "10.00", {"--reference", "a,\"b\""}).exit_code, 0);
   const CliRun csv = Sale("4111111111111111", "10.00", {"--reference", "a,\"b\"", "--format", "csv"});
+  // Without the grid's last column, empty in every row, as Export CSV writes it.
   EXPECT_EQ(csv.out,
             "result,responsecode,description,gateid,authcode,transtype,amount,cardtype,last4,client_transref,"
-            "batchnumber,\r\n"
-            "Declined,94,Duplicate Transaction,100002,,Sale,10.00,VISA,1111,\"a,\"\"b\"\"\",1,\r\n");
+            "batchnumber\r\n"
+            "Declined,94,Duplicate Transaction,100002,,Sale,10.00,VISA,1111,\"a,\"\"b\"\"\",1\r\n");
 
   const CliRun json = Sale("5555555555554444", "10.00", {"--format", "json"});
   EXPECT_EQ(json.out,

@@ -11,7 +11,7 @@
 #include "platform/data_protection.h"
 #include "platform/user_folders.h"
 #include "tests/cli/cli_runner.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
 

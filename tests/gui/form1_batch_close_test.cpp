@@ -6,7 +6,7 @@
 
 #include "gateway_form_fixture.h"
 #include "services/transact_contract.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 #include "ui/numeric_field.h"
 #include "ui/panel.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "report_form_fixture.h"
-#include "tests/support/recording_peer.h"
+#include "tests/support/network/recording_peer.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron::testing {

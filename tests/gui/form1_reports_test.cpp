@@ -10,8 +10,8 @@
 #include "gateway_form_fixture.h"
 #include "report_form_fixture.h"
 #include "services/report_operations.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/socket_peer.h"
 #include "ui/combo_box.h"
 #include "ui/status_message.h"
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "form1_fixture.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/test_certificates.h"
 #include "ui/numeric_field.h"
 #include "ui/string_grid.h"
 

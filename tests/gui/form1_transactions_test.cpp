@@ -8,7 +8,7 @@
 #include "grid/memory_grid.h"
 #include "sandbox/transaction_request.h"
 #include "services/transact_contract.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/transact_wire.h"
 #include "ui/combo_box.h"
 #include "ui/numeric_field.h"

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "gateway_form_fixture.h"
-#include "tests/support/failing_peer.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/failing_peer.h"
+#include "tests/support/network/socket_peer.h"
 #include "ui/numeric_field.h"
 #include "ui/panel.h"
 

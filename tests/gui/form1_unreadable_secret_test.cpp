@@ -14,7 +14,7 @@
 #include "form1_fixture.h"
 #include "platform/data_protection.h"
 #include "sandbox/soap_request.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
 #include "ui/numeric_field.h"
 #include "ui/radio_group.h"

@@ -15,9 +15,9 @@
 
 #include "gateway_form_fixture.h"
 #include "tests/support/gui/queued_input.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/silent_peer.h"
-#include "tests/support/trickling_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/silent_peer.h"
+#include "tests/support/network/trickling_peer.h"
 #include "ui/guarded.h"
 #include "ui/numeric_field.h"
 #include "ui/panel.h"

@@ -314,35 +314,66 @@ TEST_F(ImportWindow, EachRunStartsTheResponseGridAfresh) {
   EXPECT_EQ(grid.ColCount(), 12);      // the reply's eleven fields and the empty last column
 }
 
-TEST_F(ImportWindow, AFirstLineOfNineFieldsIsRefusedWithNothingSent) {
-  TfrmccImport& w = OpenImportWindow();
-  ImportFile(w, WriteBatch({Record(1) + ",,", Record(2)}));
+// A run the window refuses, or one that a line stops: the box says why, with its icon;
+// nothing from that line on is sent, and the list, the file and Process stay as they were.
+TEST_F(ImportWindow, ARefusedOrStoppedRunShowsItsBoxAndKeepsTheLinesAndTheFile) {
+  using Icon = ui::Dialogs::Icon;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    bool other_delimited;  // ticked, nothing typed beside it
+    std::vector<std::string> sent;
+    std::string message;
+    Icon icon;
+    const char* record_panel;  // nullptr: no record was reached
+  } cases[] = {
+      {"a first line of nine fields",
+       {Record(1) + ",,", Record(2)},
+       false,
+       {},
+       std::string(kMismatch) + "\r\n\r\nLine 1 has 9 fields; the definition has 8.",
+       Icon::Critical,
+       nullptr},
+      {"a third line of seven fields",
+       {Record(1), Record(2), "Sale,,4444333322221038,123,3,2099,34.95", Record(4)},
+       false,
+       {"4444333322221012", "4444333322221020"},
+       std::string(kMismatch) + "\r\n\r\nLine 3 has 7 fields; the definition has 8.",
+       Icon::Critical,
+       "2"},
+      {"Other Delimited with nothing typed",
+       Records(2),
+       true,
+       {},
+       "\"Other Delimited\" is ticked, but no delimiter is typed beside it.\r\n"
+       "Type the delimiter character, or tick another delimiter.",
+       Icon::Information,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sandbox_.ClearReceived();
+    TfrmccImport& w = OpenImportWindow();
+    const auto file = WriteBatch(c.lines, std::string(c.name) + ".ccdata");
+    ImportFile(w, file);
+    w.cbkOther->setChecked(c.other_delimited);
+    const std::size_t shown_before = dialogs_.Asked(Kind::Message).size();
 
-  Click(w.btnProcess);
+    Click(w.btnProcess);
 
-  EXPECT_THAT(Messages(dialogs_),
-              ElementsAre(std::string(kMismatch) + "\r\n\r\nLine 1 has 9 fields; the definition has 8."));
-  EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Critical);
-  EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_EQ(ButtonsOf(w), kLoaded);
-  EXPECT_EQ(ListLines(w).size(), 2u);
-}
-
-TEST_F(ImportWindow, AThirdLineOfSevenFieldsStopsTheRunAfterTwo) {
-  TfrmccImport& w = OpenImportWindow();
-  const std::vector<std::string> lines = {Record(1), Record(2), "Sale,,4444333322221038,123,3,2099,34.95", Record(4)};
-  const auto file = WriteBatch(lines);
-  ImportFile(w, file);
-
-  Click(w.btnProcess);
-
-  EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(Messages(dialogs_),
-              ElementsAre(std::string(kMismatch) + "\r\n\r\nLine 3 has 7 fields; the definition has 8."));
-  EXPECT_THAT(ListLines(w), ElementsAreArray(lines));
-  EXPECT_EQ(ReadFileBytes(file), Joined(lines));
-  EXPECT_EQ(ButtonsOf(w), kLoaded);
-  EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), "2");
+    const auto asked = dialogs_.Asked(Kind::Message);
+    ASSERT_EQ(asked.size(), shown_before + 1);
+    EXPECT_EQ(asked.back().text.toStdString(), c.message);
+    EXPECT_EQ(asked.back().icon, c.icon);
+    EXPECT_EQ(SentCards(), c.sent);
+    EXPECT_EQ(ListLines(w), c.lines);
+    EXPECT_EQ(ReadFileBytes(file), Joined(c.lines));
+    EXPECT_EQ(ButtonsOf(w), kLoaded);
+    if (c.record_panel != nullptr) {
+      EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), c.record_panel);
+    }
+    Click(w.btnClose);
+  }
 }
 
 TEST_F(ImportWindow, TabAndOtherTickedTogetherSplitAtTheTab) {
@@ -357,35 +388,6 @@ TEST_F(ImportWindow, TabAndOtherTickedTogetherSplitAtTheTab) {
 
   EXPECT_THAT(Messages(dialogs_), IsEmpty());
   EXPECT_EQ(SentCards().size(), 2u);
-}
-
-TEST_F(ImportWindow, OtherDelimitedWithNothingTypedRefusesTheRun) {
-  TfrmccImport& w = OpenImportWindow();
-  ImportFile(w, WriteBatch(Records(2)));
-  w.cbkOther->setChecked(true);
-
-  Click(w.btnProcess);
-
-  EXPECT_THAT(Messages(dialogs_), ElementsAre("\"Other Delimited\" is ticked, but no delimiter is typed beside it.\r\n"
-                                              "Type the delimiter character, or tick another delimiter."));
-  EXPECT_EQ(dialogs_.Asked(Kind::Message).at(0).icon, ui::Dialogs::Icon::Information);
-  EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_EQ(ButtonsOf(w), kLoaded);
-}
-
-TEST_F(ImportWindow, ALineHoldingMarkupStopsTheRunBeforeIt) {
-  TfrmccImport& w = OpenImportWindow();
-  const auto file = WriteBatch({Record(1), "Sale,,4444333322221020,123,2,2099,34.95<b>,1002", Record(3)});
-  ImportFile(w, file);
-
-  Click(w.btnProcess);
-
-  EXPECT_THAT(SentCards(), ElementsAre("4444333322221012"));
-  EXPECT_THAT(Messages(dialogs_), ElementsAre("Line 2 holds \"<\", \">\" or \"&\", which a transaction request "
-                                              "cannot carry as they stand.\r\nThe run stops before this line.\r\n\r\n"
-                                              "Take these characters out of the file and import it again."));
-  EXPECT_EQ(ListLines(w).size(), 3u);
-  EXPECT_EQ(ButtonsOf(w), kLoaded);
 }
 
 // The status bar says how each run ended, beside the counts; a new import clears it.
@@ -483,62 +485,66 @@ TEST_F(ImportWindow, TheStatusBarFitsTheWindowAtItsDefaultAndItsLeastWidth) {
 
 // --- Cancel and close ---------------------------------------------------------
 
-TEST_F(ImportWindow, CancelConfirmedDuringTheSecondOfFiveLeavesTheLastThreeInTheListAndTheFile) {
-  TfrmccImport& w = OpenImportWindow();
-  const auto file = WriteBatch(Records(5));
-  ImportFile(w, file);
-  dialogs_.AnswerYes();
-  ImportButtons after_cancel{};
-  AtEachReply([&](int reply) {
-    if (reply != 2) return;
-    Click(w.btnCancel);
-    after_cancel = ButtonsOf(w);
-  });
+// Cancel clicked during the second of five records asks once; Yes ends the run after the
+// record under way, the last three left in the list and the file, No lets it go on.
+TEST_F(ImportWindow, CancelAsksOnceAndYesLeavesTheRecordsNotSentInTheListAndTheFile) {
+  const struct {
+    const char* name;
+    bool yes;
+    ImportButtons after_click;
+    std::size_t sent;
+    std::vector<std::string> left;
+    std::vector<std::string> file;
+    const char* records_read;  // the records left in the list and the file
+  } cases[] = {
+      {"Yes", true, kCancelPending, 2, {Record(3), Record(4), Record(5)}, {Record(3), Record(4), Record(5)}, "3"},
+      {"No", false, kRunning, 5, {}, Records(5), "5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sandbox_.ClearReceived();
+    TfrmccImport& w = OpenImportWindow();
+    const auto file = WriteBatch(Records(5), std::string(c.name) + ".ccdata");
+    ImportFile(w, file);
+    const std::size_t asked_before = dialogs_.Asked(Kind::YesNo).size();
+    if (c.yes) {
+      dialogs_.AnswerYes();
+    } else {
+      dialogs_.AnswerNo();
+    }
+    ImportButtons after_click{};
+    AtEachReply([&](int reply) {
+      if (reply != 2) return;
+      Click(w.btnCancel);
+      after_click = ButtonsOf(w);
+    });
 
-  Click(w.btnProcess);
+    Click(w.btnProcess);
 
-  EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
-  const auto asked = dialogs_.Asked(Kind::YesNo);
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].icon, ui::Dialogs::Icon::Warning);
-  EXPECT_EQ(asked[0].text,
-            "If you click YES your current batch process\r\nwill be terminated.\r\n\r\nAll processed transactions "
-            "will be deleted from the\r\nImported file so they are not reprocessed if re-imported.\r\n\r\nWarning: "
-            "The original Import file will be replaced.");
-  EXPECT_EQ(after_cancel, kCancelPending);
-  EXPECT_EQ(SentCards().size(), 2u);  // the record under way was finished
-  EXPECT_THAT(ListLines(w), ElementsAre(Record(3), Record(4), Record(5)));
-  EXPECT_EQ(ReadFileBytes(file), Joined({Record(3), Record(4), Record(5)}));
-  EXPECT_EQ(w.Label2->text(), "3") << "the records read count those left in the list and the file";
-  EXPECT_EQ(ButtonsOf(w), kLoaded);
-  EXPECT_FALSE(w.Import().CancelRequested());
-
-  // Imported again, the file sends only what was left.
-  sandbox_.ClearReceived();
-  ImportFile(w, file);
-  Click(w.btnProcess);
-  EXPECT_THAT(SentCards(), ElementsAre("4444333322221038", "4444333322221046", "4444333322221053"));
-}
-
-TEST_F(ImportWindow, CancelAnsweredNoLeavesTheRunGoing) {
-  TfrmccImport& w = OpenImportWindow();
-  const auto file = WriteBatch(Records(5));
-  ImportFile(w, file);
-  dialogs_.AnswerNo();
-  ImportButtons after_no{};
-  AtEachReply([&](int reply) {
-    if (reply != 2) return;
-    Click(w.btnCancel);
-    after_no = ButtonsOf(w);
-  });
-
-  Click(w.btnProcess);
-
-  EXPECT_EQ(dialogs_.Asked(Kind::YesNo).size(), 1u);
-  EXPECT_EQ(after_no, kRunning);
-  EXPECT_EQ(SentCards().size(), 5u);
-  EXPECT_EQ(w.lbCCDataIn->model()->rowCount(), 0);
-  EXPECT_EQ(ReadFileBytes(file), Joined(Records(5)));
+    EXPECT_THAT(dialogs_.Unexpected(), IsEmpty());
+    const auto asked = dialogs_.Asked(Kind::YesNo);
+    ASSERT_EQ(asked.size(), asked_before + 1);
+    EXPECT_EQ(asked.back().icon, ui::Dialogs::Icon::Warning);
+    EXPECT_EQ(asked.back().text,
+              "If you click YES your current batch process\r\nwill be terminated.\r\n\r\nAll processed "
+              "transactions will be deleted from the\r\nImported file so they are not reprocessed if "
+              "re-imported.\r\n\r\nWarning: The original Import file will be replaced.");
+    EXPECT_EQ(after_click, c.after_click);
+    EXPECT_EQ(SentCards().size(), c.sent);  // the record under way was finished
+    EXPECT_EQ(ListLines(w), c.left);
+    EXPECT_EQ(ReadFileBytes(file), Joined(c.file));
+    EXPECT_EQ(w.Label2->text().toStdString(), c.records_read);
+    EXPECT_FALSE(w.Import().CancelRequested());
+    if (c.yes) {
+      EXPECT_EQ(ButtonsOf(w), kLoaded);
+      // Imported again, the file sends only what was left.
+      sandbox_.ClearReceived();
+      ImportFile(w, file);
+      Click(w.btnProcess);
+      EXPECT_THAT(SentCards(), ElementsAre("4444333322221038", "4444333322221046", "4444333322221053"));
+    }
+    Click(w.btnClose);
+  }
 }
 
 // Escape closes the window as Close does, with a file loaded or not, but not while a run
@@ -655,42 +661,32 @@ TEST_F(ImportWindow, ATransportFailureMidRunShowsTheErrorAndTakesTheSentRecordsO
   EXPECT_FALSE(w.Import().Processing());
 }
 
-// A SOAP fault is a failed submission on either path: the run stops at the faulted
-// record, the box says the fault's text, the records handled before it leave the list
-// and the file, and the counts are those of the replies before it.
-TEST_F(ImportWindow, ASoapFaultMidRunStopsTheRunAtItsRecordOnBothPaths) {
-  for (const bool typed : {false, true}) {
-    SCOPED_TRACE(typed ? "typed" : "raw");
-    UseTypedPath(typed);
-    TfrmccImport& w = OpenImportWindow();
-    const std::int32_t first = typed ? 6 : 1;  // other cards than the first run's: no duplicates
-    std::vector<std::string> lines;
-    for (std::int32_t p = first; p < first + 5; ++p) lines.push_back(Record(p));
-    const auto file = WriteBatch(lines, typed ? "typed.ccdata" : "raw.ccdata");
-    ImportFile(w, file);
-    sandbox_.InjectFault({});
-    sandbox_.InjectFault({});
-    sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
-    const std::size_t shown_before = Messages(dialogs_).size();
+// A SOAP fault is a failed submission (the run core's tests hold it on both paths): the
+// box says the fault's text, the records handled before it leave the list and the file,
+// and the counts are those of the replies before it.
+TEST_F(ImportWindow, ASoapFaultMidRunStopsTheRunAtItsRecord) {
+  TfrmccImport& w = OpenImportWindow();
+  const std::vector<std::string> lines = Records(5);
+  const auto file = WriteBatch(lines);
+  ImportFile(w, file);
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
 
-    Click(w.btnProcess);
+  Click(w.btnProcess);
 
-    const std::vector<std::string> messages = Messages(dialogs_);
-    ASSERT_EQ(messages.size(), shown_before + 1);
-    EXPECT_EQ(messages.back(),
-              "Gateway busy, try later\r\n\r\nThe run stopped at line 3, which stays in the list and in the imported "
-              "file.\r\nThe gateway may have received it all the same: look for it in the open batch before the file "
-              "is run again.\r\nThe 2 records handled before it were taken out of both, so that a re-import does not "
-              "send them again.");
-    const std::vector<std::string> left(lines.begin() + 2, lines.end());
-    EXPECT_EQ(ListLines(w), left);
-    EXPECT_EQ(ReadFileBytes(file), Joined(left));
-    EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "2");
-    EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
-    EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), "2");
-    EXPECT_EQ(ButtonsOf(w), kLoaded);
-    w.close();
-  }
+  EXPECT_THAT(Messages(dialogs_),
+              ElementsAre("Gateway busy, try later\r\n\r\nThe run stopped at line 3, which stays in the list and in "
+                          "the imported file.\r\nThe gateway may have received it all the same: look for it in the "
+                          "open batch before the file is run again.\r\nThe 2 records handled before it were taken out "
+                          "of both, so that a re-import does not send them again."));
+  const std::vector<std::string> left(lines.begin() + 2, lines.end());
+  EXPECT_EQ(ListLines(w), left);
+  EXPECT_EQ(ReadFileBytes(file), Joined(left));
+  EXPECT_EQ(Panel(w, TfrmccImport::kAcceptedPanel), "2");
+  EXPECT_EQ(Panel(w, TfrmccImport::kDeclinedPanel), "0");
+  EXPECT_EQ(Panel(w, TfrmccImport::kRecordPanel), "2");
+  EXPECT_EQ(ButtonsOf(w), kLoaded);
 }
 
 // --- Invalid charge types -----------------------------------------------------

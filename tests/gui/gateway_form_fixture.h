@@ -17,7 +17,7 @@
 #include "sandbox/soap_request.h"
 #include "tests/support/grid_cells.h"
 #include "tests/support/log_echo.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "ui/dialogs.h"
 #include "ui/string_grid.h"
 

@@ -16,7 +16,7 @@
 #include "import_window_fixture.h"
 #include "report_form_fixture.h"
 #include "tests/support/gui/queued_input.h"
-#include "tests/support/stalled_connect_port.h"
+#include "tests/support/network/stalled_connect_port.h"
 #include "ui/guarded.h"
 #include "ui/numeric_field.h"
 

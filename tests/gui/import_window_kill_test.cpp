@@ -22,7 +22,8 @@
 #include "platform/text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/headless_report_host.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/killed_runs.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 
@@ -31,10 +32,6 @@ namespace {
 
 constexpr int kLines = 300;
 constexpr int kKills = 22;
-
-std::size_t Transactions(SandboxRunner& sandbox) {
-  return sandbox.Server().State().Read([](const sandbox::GatewayState& state) { return state.journal.size(); });
-}
 
 // The amount and approval flag of every row of the site's Open Batch report.
 std::vector<std::pair<std::string, std::string>> OpenBatch(SandboxRunner& sandbox) {
@@ -67,9 +64,7 @@ TEST(ImportWindowKilled, EveryLineIsApprovedExactlyOnceAfterKillsAndNewStarts) {
   TempFolder folder;
   const std::string file = (folder / "batch.ccdata").native();
   std::vector<std::string> lines;
-  for (int i = 1; i <= kLines; ++i) {
-    lines.push_back("Sale,,4111111111111111,123,12,2099," + std::to_string(i + 100) + ".00," + std::to_string(i));
-  }
+  for (int i = 1; i <= kLines; ++i) lines.push_back(SaleOfItsOwnAmount(i));
   WriteBatchFile(file, lines);
   const std::vector<std::string> args = {folder.Path().native(), file, sandbox.HttpsTransactUrl(),
                                          sandbox.HttpsReportsUrl(), SandboxRunner::CaFile().native()};
@@ -77,41 +72,16 @@ TEST(ImportWindowKilled, EveryLineIsApprovedExactlyOnceAfterKillsAndNewStarts) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::vector<std::size_t> points;
-  std::uniform_int_distribution<std::size_t> point(0, kLines - 1);
-  for (int k = 0; k < kKills; ++k) points.push_back(point(random));
-  std::ranges::sort(points);
-  std::uniform_int_distribution<int> extra_us(0, 3000);
-
   int kills = 0;
-  for (const std::size_t at : points) {
-    ChildProcess window(KAVRON_IMPORT_WINDOW_CHILD, args);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Transactions(sandbox) < at && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(extra_us(random)));
-    window.Signal(SIGKILL);
-    const int status = window.Wait();
-    ASSERT_TRUE(status == 128 + SIGKILL || status == 0) << status << "\n" << window.Err();
-    if (status == 128 + SIGKILL) ++kills;
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      KillRunsAtRandomPoints(KAVRON_IMPORT_WINDOW_CHILD, args, sandbox, kLines, kKills, random, kills));
   EXPECT_GE(kills, 20);
 
   ChildProcess last(KAVRON_IMPORT_WINDOW_CHILD, args);
   ASSERT_EQ(last.Wait(), 0) << last.Err();
   EXPECT_EQ(last.Out(), "done\n");
 
-  std::map<std::string, int> approved;
-  for (const auto& [amount, flag] : OpenBatch(sandbox)) {
-    EXPECT_EQ(flag, "Y") << amount;
-    ++approved[amount];
-  }
-  for (int i = 1; i <= kLines; ++i) {
-    const std::string amount = std::to_string(i + 100) + ".00";
-    EXPECT_EQ(approved[amount], 1) << "line " << i << " (" << amount << ")";
-  }
-  EXPECT_EQ(approved.size(), static_cast<std::size_t>(kLines));
+  ExpectEveryLineApprovedOnce(OpenBatch(sandbox), kLines);
 }
 
 // Four sales of their own amounts; the sandbox answers the first at once and holds the
@@ -132,7 +102,7 @@ class ImportWindowStopped : public ::testing::TestWithParam<int> {
   }
   void AwaitSecondRecord() {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Transactions(sandbox_) < 1 || sandbox_.Received().size() < 2) {
+    while (GatedTransactions(sandbox_) < 1 || sandbox_.Received().size() < 2) {
       ASSERT_LT(std::chrono::steady_clock::now(), give_up);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -11,7 +11,7 @@
 #include "form1_fixture.h"
 #include "sandbox/soap_request.h"
 #include "tests/support/child_process.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron::testing {

@@ -8,28 +8,21 @@
 #include <string>
 
 #include "core/reply_parser.h"
+#include "tests/support/recording_reply_host.h"
 #include "ui/pump.h"
 #include "ui/string_grid.h"
 
 namespace kavron::ui {
 namespace {
 
-class GridWindow : public ReplyHost {
+// The window's string grid under the parser, "Log Result XML" clear, the window's
+// events let run at each of the parser's steps.
+class GridWindow : public testing::RecordingReplyHost<StringGrid> {
  public:
-  StringGrid grid;
-  std::int32_t reply_count = 1;
-
-  Grid& ResponseGrid() override { return grid; }
-  std::int32_t ReplyCount() const override { return reply_count; }
-  void SetReplyCount(std::int32_t count) override { reply_count = count; }
-  bool CloseBatchMode() const override { return false; }
-  bool LogResultXml() const override { return false; }
-  void RaiseAcceptedCount() override {}
-  void RaiseDeclinedCount() override {}
-  void AppendLog(std::string) override {}
-  void ShowErrorAnswer(const std::string&) override {}
-  void ProcessEvents() override { PumpEvents(); }
-  void ShowResponsePanel() override {}
+  GridWindow() {
+    log_result_xml = false;
+    on_events = [](int) { PumpEvents(); };
+  }
 };
 
 // Every column's width, in the grid and in its header (which adds the view's padding),

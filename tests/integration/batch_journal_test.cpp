@@ -22,10 +22,10 @@
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
 #include "sandbox/transaction_request.h"
-#include "tests/support/failing_peer.h"
 #include "tests/support/headless_batch.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/failing_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 

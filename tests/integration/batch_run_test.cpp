@@ -15,6 +15,7 @@
 #include "batch/batch_line.h"
 #include "batch/batch_messages.h"
 #include "batch/test_data.h"
+#include "build_constants.h"
 #include "core/gateway_client.h"
 #include "platform/error.h"
 #include "sandbox/soap_request.h"
@@ -22,7 +23,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/headless_batch.h"
 #include "tests/support/headless_host.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
 
@@ -45,6 +46,13 @@ std::vector<std::string> Records(std::int32_t count) {
   std::vector<std::string> lines;
   for (std::int32_t p = 1; p <= count; ++p) lines.push_back(Record(p));
   return lines;
+}
+
+// The file's content with these lines, each followed by CR LF.
+std::string FileOf(const std::vector<std::string>& lines) {
+  std::string content;
+  for (const std::string& line : lines) content += line + "\r\n";
+  return content;
 }
 
 class BatchRun : public ::testing::Test {
@@ -88,7 +96,7 @@ class BatchRun : public ::testing::Test {
     };
   }
 
-  SandboxRunner sandbox_;
+  SandboxRunner sandbox_{SandboxRunner::Serve::kHttpAndHttps};
   TempFolder folder_;
   std::filesystem::path file_ = folder_ / "batch.ccdata";
   HeadlessBatchSession session_;
@@ -172,40 +180,72 @@ std::string Mismatch(const char* line) {
          std::string(line);
 }
 
-TEST_F(BatchRun, AFirstLineOfNineFieldsSendsNothing) {
-  Import({Record(1) + ",,", Record(2)});  // two trailing delimiters: nine fields
+// A line whose count of fields is not the definition's stops the run before it, every
+// line kept in the list and in the file; at the first line nothing is sent at all.
+struct FieldCountCase {
+  const char* name;
+  std::vector<std::string> lines;  // of the file, each followed by CR LF
+  BatchRunEnd end;
+  std::size_t sent;
+  int running_shown;
+  const char* mismatch;  // the box's last line
+};
 
-  EXPECT_EQ(Run(), BatchRunEnd::kNotStarted);
+class BatchRunFieldCount : public BatchRun, public ::testing::WithParamInterface<FieldCountCase> {};
 
-  EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 1 has 9 fields; the definition has 8.")));
-  EXPECT_EQ(host_.running_shown, 0);
-  EXPECT_EQ(import_.Lines().size(), 2u);
-}
-
-TEST_F(BatchRun, AThirdLineOfSevenFieldsStopsTheRunAfterTwoAndKeepsEveryLine) {
-  const std::vector<std::string> lines = {Record(1), Record(2), "Sale,,4444333322221038,123,3,2099,34.95", Record(4)};
-  Import(lines);
+TEST_P(BatchRunFieldCount, StopsTheRunBeforeTheLineAndKeepsEveryLine) {
+  const FieldCountCase& c = GetParam();
+  Import(c.lines);
   const std::string before = FileContent();
 
-  EXPECT_EQ(Run(), BatchRunEnd::kStopped);
+  EXPECT_EQ(Run(), c.end);
 
-  EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 3 has 7 fields; the definition has 8.")));
-  EXPECT_THAT(import_.Lines(), ElementsAreArray(lines));
+  EXPECT_EQ(SentCards().size(), c.sent);
+  EXPECT_THAT(host_.errors, ElementsAre(Mismatch(c.mismatch)));
+  EXPECT_EQ(host_.running_shown, c.running_shown);
+  EXPECT_THAT(import_.Lines(), ElementsAreArray(c.lines));
   EXPECT_EQ(FileContent(), before);
   EXPECT_FALSE(import_.Processing());
 }
 
-TEST_F(BatchRun, ALastEmptyLineIsSentNothingAndStopsTheRun) {
-  ImportContent(Record(1) + "\r\n" + Record(2) + "\r\n\r\n");
-
-  EXPECT_EQ(Run(), BatchRunEnd::kStopped);
-
-  EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(host_.errors, ElementsAre(Mismatch("Line 3 has 1 field; the definition has 8.")));
-  EXPECT_EQ(import_.Lines().size(), 3u);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BatchRunFieldCount,
+    ::testing::Values(
+        // Two trailing delimiters: nine fields.
+        FieldCountCase{"AFirstLineOfNineFieldsSendsNothing",
+                       {Record(1) + ",,", Record(2)},
+                       BatchRunEnd::kNotStarted,
+                       0,
+                       0,
+                       "Line 1 has 9 fields; the definition has 8."},
+        FieldCountCase{"AThirdLineOfSevenFieldsStopsTheRunAfterTwo",
+                       {Record(1), Record(2), "Sale,,4444333322221038,123,3,2099,34.95", Record(4)},
+                       BatchRunEnd::kStopped,
+                       2,
+                       1,
+                       "Line 3 has 7 fields; the definition has 8."},
+        FieldCountCase{
+            "AFirstLineWithAFieldMoreSendsNothing",
+            {"Sale,,4111111111111111,123,12,2099,10.00,1001,extra", "Sale,,378282246310005,,12,2099,7.25,1002"},
+            BatchRunEnd::kNotStarted,
+            0,
+            0,
+            "Line 1 has 9 fields; the definition has 8."},
+        FieldCountCase{"AThirdLineWithAFieldLessStopsTheRunAfterTwo",
+                       {"Sale,,4111111111111111,123,12,2099,10.00,1001", "Sale,,378282246310005,,12,2099,7.25,1002",
+                        "Sale,,4111111111111111,,12,2099,1.00", "Sale,,5555555555554444,,12,2099,10.05,1003"},
+                       BatchRunEnd::kStopped,
+                       2,
+                       1,
+                       "Line 3 has 7 fields; the definition has 8."},
+        // The file ends in two line ends: its last line is empty, one empty field.
+        FieldCountCase{"ALastEmptyLineIsSentNothing",
+                       {Record(1), Record(2), ""},
+                       BatchRunEnd::kStopped,
+                       2,
+                       1,
+                       "Line 3 has 1 field; the definition has 8."}),
+    [](const ::testing::TestParamInfo<FieldCountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchRun, AFileWithoutLinesIsNothingToProcess) {
   ImportContent("");
@@ -220,58 +260,59 @@ TEST_F(BatchRun, AFileWithoutLinesIsNothingToProcess) {
 
 // --- Cancelling ---------------------------------------------------------------
 
-TEST_F(BatchRun, ACancelConfirmedDuringTheSecondOfFiveLeavesTheLastThreeInTheLinesAndTheFile) {
-  Import(Records(5));
-  CancelDuringRecord(2, true);
+// A cancel asked while a record's reply is parsed (or before the first record), answered
+// Yes or No. Confirmed, the record under way is finished and the records sent leave the
+// list and the file: the cancel question promises that, also when the record under way
+// was the last one.
+struct CancelCase {
+  const char* name;
+  std::int32_t records;
+  std::size_t during_reply;  // 0: before the first record
+  bool yes;
+  BatchRunEnd end;
+  std::size_t sent;
+  std::vector<std::string> left;  // in the list, and the file's lines
+};
 
-  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+class BatchRunCancel : public BatchRun, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(BatchRunCancel, LeavesTheRecordsNotSentInTheListAndTheFile) {
+  const CancelCase& c = GetParam();
+  Import(Records(c.records));
+  if (c.during_reply > 0) {
+    CancelDuringRecord(c.during_reply, c.yes);
+  } else {
+    host_.answers.push_back(c.yes);
+    host_.on_process_events = [this] {
+      if (host_.questions.empty()) import_.RequestCancel(host_);
+    };
+  }
+
+  EXPECT_EQ(Run(), c.end);
 
   EXPECT_THAT(host_.questions, ElementsAre(std::string(kCancelQuestion)));
-  EXPECT_EQ(SentCards().size(), 2u);  // the record under way was finished
-  EXPECT_THAT(import_.Lines(), ElementsAre(Record(3), Record(4), Record(5)));
-  EXPECT_EQ(FileContent(), Record(3) + "\r\n" + Record(4) + "\r\n" + Record(5) + "\r\n");
+  EXPECT_EQ(SentCards().size(), c.sent);
+  EXPECT_THAT(import_.Lines(), ElementsAreArray(c.left));
+  EXPECT_EQ(FileContent(), FileOf(c.yes ? c.left : Records(c.records)));
   EXPECT_FALSE(import_.CancelRequested());
   EXPECT_FALSE(import_.Processing());
   EXPECT_THAT(host_.errors, IsEmpty());
 }
 
-TEST_F(BatchRun, ACancelAnsweredNoLeavesTheRunGoing) {
-  Import(Records(5));
-  CancelDuringRecord(2, false);
-
-  EXPECT_EQ(Run(), BatchRunEnd::kAllSent);
-
-  EXPECT_EQ(host_.questions.size(), 1u);
-  EXPECT_EQ(SentCards().size(), 5u);
-}
-
-TEST_F(BatchRun, ACancelConfirmedBeforeTheFirstRecordKeepsEveryLine) {
-  Import(Records(3));
-  const std::string before = FileContent();
-  host_.answers.push_back(true);
-  host_.on_process_events = [this] {
-    if (host_.questions.empty()) import_.RequestCancel(host_);
-  };
-
-  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
-
-  EXPECT_THAT(sandbox_.Received(), IsEmpty());
-  EXPECT_EQ(import_.Lines().size(), 3u);
-  EXPECT_EQ(FileContent(), before);
-}
-
-// The cancel question promises that the records sent leave the file: it keeps that
-// promise also when the record under way was the last one.
-TEST_F(BatchRun, ACancelConfirmedDuringTheLastRecordEmptiesTheFile) {
-  Import(Records(2));
-  CancelDuringRecord(2, true);
-
-  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
-
-  EXPECT_EQ(SentCards().size(), 2u);
-  EXPECT_THAT(import_.Lines(), IsEmpty());
-  EXPECT_EQ(FileContent(), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BatchRunCancel,
+    ::testing::Values(
+        CancelCase{"ConfirmedDuringTheSecondOfFiveLeavesTheLastThree",
+                   5,
+                   2,
+                   true,
+                   BatchRunEnd::kCancelled,
+                   2,
+                   {Record(3), Record(4), Record(5)}},
+        CancelCase{"AnsweredNoLeavesTheRunGoing", 5, 2, false, BatchRunEnd::kAllSent, 5, {}},
+        CancelCase{"ConfirmedBeforeTheFirstRecordKeepsEveryLine", 3, 0, true, BatchRunEnd::kCancelled, 0, Records(3)},
+        CancelCase{"ConfirmedDuringTheLastRecordEmptiesTheFile", 2, 2, true, BatchRunEnd::kCancelled, 2, {}}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchRun, NoCancelIsAskedOutsideARun) {
   Import(Records(1));
@@ -326,6 +367,41 @@ TEST_F(BatchRun, AFailureAtTheFirstRecordLeavesTheFileAlone) {
   EXPECT_EQ(FileContent(), before);
 }
 
+// A SOAP fault is a failed submission on either path: the run stops at the faulted
+// record, which stays in the list and the file with those after it; the records handled
+// before it leave both, and the counts are those of the replies before it.
+class BatchRunSoapFault : public BatchRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BatchRunSoapFault, StopsTheRunAtItsRecord) {
+  if (GetParam()) {  // the typed path, to the built-in address
+    session_.window.settings.use_httprio = true;
+    session_.gateway.ApplyTransport({.ca_bundle = SandboxRunner::CaFile().string()});
+    session_.gateway.RedirectConnections(std::string(build::kMainHost) + ":" + std::to_string(build::kHttpsPort),
+                                         "127.0.0.1:" + std::to_string(sandbox_.HttpsPort()));
+  }
+  Import(Records(5));
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({});
+  sandbox_.InjectFault({.soap_fault = "Gateway busy, try later"});
+
+  EXPECT_EQ(Run(), BatchRunEnd::kCancelled);
+
+  ASSERT_EQ(sandbox_.Received().size(), 3u);
+  EXPECT_EQ(sandbox_.LastReceived().tls, GetParam()) << "the typed path's built-in address is HTTPS";
+  EXPECT_THAT(host_.errors,
+              ElementsAre("Gateway busy, try later\r\n\r\nThe run stopped at line 3, which stays in the list and in "
+                          "the imported file.\r\nThe gateway may have received it all the same: look for it in the "
+                          "open batch before the file is run again.\r\nThe 2 records handled before it were taken out "
+                          "of both, so that a re-import does not send them again."));
+  EXPECT_THAT(import_.Lines(), ElementsAre(Record(3), Record(4), Record(5)));
+  EXPECT_EQ(FileContent(), FileOf({Record(3), Record(4), Record(5)}));
+  EXPECT_EQ(host_.progress.back(), (BatchCounts{.accepted = 2, .declined = 0, .invalid_charge_types = 0}));
+  EXPECT_FALSE(import_.Processing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BatchRunSoapFault, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Typed" : "Raw"; });
+
 TEST_F(BatchRun, AFileThatCannotBeRewrittenIsSaidSoAndTheLinesSentLeaveTheList) {
   Import(Records(3));
   CancelDuringRecord(1, true);
@@ -367,6 +443,8 @@ TEST_F(BatchRun, MarkupInAFieldTheRequestCarriesStopsTheRunBeforeItsLine) {
       {"Sale,,4444333322221020,123,2&,2099,34.95,1002", true},
       {"Sale,,4444333322221020,123,2,20>99,34.95,1002", true},
       {"Void,1<2,4444333322221020,123,2,2099,,1002", true},  // a void sends its gate id
+      {"Sale,,4444333322221020,123,2,2099,34.95<b>,1002", true},
+      {"Sale,,4111111111111111,,12,2099,1.00<x>,9", true},
       {"Sale,,4444333322221020,123,2,2099,34.95,A&B", false},
       {"Sale,,4444333322221020,1>2,2,2099,34.95,1002", false},
       {"Sale,<x,4444333322221020,123,2,2099,34.95,1002", false},

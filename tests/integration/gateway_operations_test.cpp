@@ -10,8 +10,8 @@
 #include "services/transact_contract.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/log_echo.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

@@ -8,8 +8,8 @@
 
 #include "platform/error.h"
 #include "platform/http_client.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/test_certificates.h"
 
 namespace kavron::testing {
 namespace {

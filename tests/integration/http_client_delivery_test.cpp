@@ -10,12 +10,12 @@
 
 #include "platform/error.h"
 #include "platform/http_client.h"
-#include "tests/support/failing_peer.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/socket_peer.h"
-#include "tests/support/test_certificates.h"
-#include "tests/support/trickling_peer.h"
+#include "tests/support/network/failing_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/socket_peer.h"
+#include "tests/support/network/test_certificates.h"
+#include "tests/support/network/trickling_peer.h"
 
 namespace kavron::testing {
 namespace {

@@ -4,10 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/recording_peer.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/socket_peer.h"
 #include "tests/support/transact_clients.h"
 
 namespace kavron::testing {

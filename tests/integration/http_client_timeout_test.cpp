@@ -11,8 +11,8 @@
 
 #include "platform/error.h"
 #include "platform/http_client.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "platform/error.h"
 #include "platform/http_client.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/silent_peer.h"
-#include "tests/support/socket_peer.h"
-#include "tests/support/stalled_connect_port.h"
-#include "tests/support/trickling_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/silent_peer.h"
+#include "tests/support/network/socket_peer.h"
+#include "tests/support/network/stalled_connect_port.h"
+#include "tests/support/network/trickling_peer.h"
 
 namespace kavron::testing {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/recording_peer.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/test_certificates.h"
-#include "tests/support/tls_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/test_certificates.h"
+#include "tests/support/network/tls_peer.h"
 #include "tests/support/transact_clients.h"
 
 namespace kavron::testing {

@@ -13,8 +13,8 @@
 #include "core/report_request.h"
 #include "platform/error.h"
 #include "tests/support/headless_report_host.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/transact_wire.h"
 

@@ -1,12 +1,7 @@
 // The sandbox program: its command line, its "listening on" lines, its certificate
 // folder, and its exit on SIGTERM or SIGINT.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,105 +10,27 @@
 #include <vector>
 
 #include "platform/http_client.h"
-#include "tests/support/idle_probe.h"
+#include "tests/support/child_process.h"
+#include "tests/support/network/idle_probe.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transact_wire.h"
-
-extern char** environ;
 
 namespace kavron::testing {
 namespace {
 
 const std::vector<HttpHeader> kHeaders = {{"Content-Type", "text/xml; charset=\"utf-8\""}, {"SOAPAction", ""}};
 
-// The program running with arguments, its output read through pipes.
-class SandboxProcess {
+// The program running with arguments and its data folder in data_home.
+class SandboxProcess : public ChildProcess {
  public:
-  SandboxProcess(const std::vector<std::string>& arguments, const std::string& data_home) {
-    int out[2];
-    int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  SandboxProcess(const std::vector<std::string>& arguments, const std::string& data_home)
+      : ChildProcess(KAVRON_SANDBOX_PROGRAM, arguments, {"XDG_DATA_HOME=" + data_home}) {}
 
-    std::vector<std::string> args = {KAVRON_SANDBOX_PROGRAM};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = {"XDG_DATA_HOME=" + data_home};
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-      if (!std::string_view(*variable).starts_with("XDG_DATA_HOME=")) variables.emplace_back(*variable);
-    }
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    const int spawned = posix_spawn(&pid_, KAVRON_SANDBOX_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
-    if (spawned != 0) throw std::runtime_error("posix_spawn failed");
-  }
-  ~SandboxProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      Wait();
-    }
-    ::close(out_);
-    ::close(err_);
-  }
-
-  // The next line of standard output, "" when the output ends (or after a minute, so a
-  // broken program fails the test instead of hanging it).
-  std::string ReadLine() {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (true) {
-      const std::size_t end = out_text_.find('\n', out_read_);
-      if (end != std::string::npos) {
-        std::string line = out_text_.substr(out_read_, end - out_read_);
-        out_read_ = end + 1;
-        return line;
-      }
-      pollfd ready{out_, POLLIN, 0};
-      if (std::chrono::steady_clock::now() > give_up || ::poll(&ready, 1, 1000) < 0) return {};
-      if (ready.revents == 0) continue;
-      char chunk[512];
-      const ssize_t got = ::read(out_, chunk, sizeof chunk);
-      if (got <= 0) return {};
-      out_text_.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
-
-  void Signal(int signal) { ::kill(pid_, signal); }
-
-  // The exit status; -1 when the program did not exit normally.
-  int Wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // Everything written to standard error; call after Wait.
-  std::string Errors() {
-    std::string text;
-    char chunk[512];
-    ssize_t got;
-    while ((got = ::read(err_, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
-    return text;
-  }
+  // The next line of standard output; "" when the output ends.
+  std::string ReadLine() { return OutLine(lines_read_++); }
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int err_ = -1;
-  std::string out_text_;
-  std::size_t out_read_ = 0;
+  std::size_t lines_read_ = 0;
 };
 
 // The origin of a "listening on <origin>" line; "" for any other line.
@@ -152,7 +69,7 @@ TEST(SandboxCommandLine, ServesHttpAndHttpsWithOneStateUntilSigterm) {
 
   sandbox.Signal(SIGTERM);
   EXPECT_EQ(sandbox.Wait(), 0);
-  EXPECT_EQ(sandbox.Errors(),
+  EXPECT_EQ(sandbox.Err(),
             "generated a CA and a server certificate; clients trust " + (certs / "ca.pem").native() + "\n");
 }
 
@@ -203,12 +120,12 @@ TEST(SandboxCommandLine, RefusesWhatItCannotServe) {
     SandboxProcess sandbox(c.arguments, home.Path().native());
     EXPECT_EQ(sandbox.ReadLine(), "");
     EXPECT_EQ(sandbox.Wait(), 1);
-    EXPECT_EQ(sandbox.Errors(), c.message);
+    EXPECT_EQ(sandbox.Err(), c.message);
   }
 
   SandboxProcess unknown({"--bogus"}, home.Path().native());
   EXPECT_NE(unknown.Wait(), 0);
-  EXPECT_NE(unknown.Errors().find("The following argument was not expected: --bogus"), std::string::npos);
+  EXPECT_NE(unknown.Err().find("The following argument was not expected: --bogus"), std::string::npos);
 }
 
 TEST(SandboxCommandLine, ClosesIdleConnectionsAfterTheIdleTimeoutGiven) {
@@ -225,7 +142,7 @@ TEST(SandboxCommandLine, ClosesIdleConnectionsAfterTheIdleTimeoutGiven) {
 
   SandboxProcess zero({"--http", "127.0.0.1:0", "--idle-timeout", "0"}, home.Path().native());
   EXPECT_NE(zero.Wait(), 0);
-  EXPECT_NE(zero.Errors().find("--idle-timeout: Value 0 not in range 1 to 3600"), std::string::npos);
+  EXPECT_NE(zero.Err().find("--idle-timeout: Value 0 not in range 1 to 3600"), std::string::npos);
 }
 
 TEST(SandboxCommandLine, TwoListenersCannotShareAPort) {
@@ -235,7 +152,7 @@ TEST(SandboxCommandLine, TwoListenersCannotShareAPort) {
   const std::string port = origin.substr(origin.rfind(':') + 1);
   SandboxProcess second({"--http", "127.0.0.1:" + port}, home.Path().native());
   EXPECT_EQ(second.Wait(), 1);
-  EXPECT_EQ(second.Errors(),
+  EXPECT_EQ(second.Err(),
             "kavron_sandbox: Cannot listen on http://127.0.0.1:" + port + ": the address is in use or not available\n");
   first.Signal(SIGTERM);
   EXPECT_EQ(first.Wait(), 0);

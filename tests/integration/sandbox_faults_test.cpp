@@ -8,7 +8,7 @@
 #include "platform/error.h"
 #include "platform/http_client.h"
 #include "services/soap_reply.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/request_document.h"
-#include "tests/support/report_exchange.h"
+#include "tests/support/network/report_exchange.h"
 
 namespace kavron::testing {
 namespace {

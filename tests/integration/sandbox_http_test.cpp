@@ -13,8 +13,8 @@
 #include "platform/http_client.h"
 #include "services/report_operations.h"
 #include "services/transact_operations.h"
-#include "tests/support/raw_client.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/raw_client.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

@@ -7,8 +7,8 @@
 #include <future>
 #include <vector>
 
-#include "tests/support/idle_probe.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/idle_probe.h"
+#include "tests/support/network/sandbox_runner.h"
 
 namespace kavron::testing {
 namespace {

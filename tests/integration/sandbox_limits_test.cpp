@@ -7,8 +7,8 @@
 
 #include "platform/http_client.h"
 #include "services/reports_contract.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/report_envelopes.h"
-#include "tests/support/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

@@ -19,8 +19,8 @@
 
 #include "platform/error.h"
 #include "platform/http_client.h"
-#include "tests/support/raw_client.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/raw_client.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

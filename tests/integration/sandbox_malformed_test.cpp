@@ -14,7 +14,7 @@
 #include "services/soap_reply.h"
 #include "services/transact_contract.h"
 #include "tests/support/mutated.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

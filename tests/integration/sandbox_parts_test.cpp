@@ -18,8 +18,8 @@
 #include "sandbox/listen_address.h"
 #include "sandbox/report_dates.h"
 #include "sandbox/sandbox_server.h"
+#include "tests/support/network/test_certificates.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_certificates.h"
 
 namespace kavron::sandbox {
 namespace {

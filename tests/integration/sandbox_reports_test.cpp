@@ -14,6 +14,7 @@
 #include "log/log.h"
 #include "platform/error.h"
 #include "platform/http_client.h"
+#include "platform/xml_nodes.h"
 #include "sandbox/gateway.h"
 #include "sandbox/reports_service.h"
 #include "sandbox/transaction_request.h"
@@ -23,9 +24,8 @@
 #include "services/soap_rewrite.h"
 #include "services/soap_serializer.h"
 #include "services/transact_contract.h"
-#include "services/xml_nodes.h"
 #include "tests/support/mutated.h"
-#include "tests/support/report_exchange.h"
+#include "tests/support/network/report_exchange.h"
 
 namespace kavron::testing {
 namespace {
@@ -617,7 +617,8 @@ TEST(SandboxReportsService, SurvivesGeneratedDamage) {
       ++faults;
       continue;
     }
-    const pugi::xml_node result = FirstElement(FirstElement(ChildByLocalName(envelope.document_element(), "Body")));
+    const pugi::xml_node result =
+        xml::FirstElement(xml::FirstElement(xml::ChildByLocalName(envelope.document_element(), "Body")));
     ASSERT_TRUE(result.first_child().type() == pugi::node_element) << answer.body;
     reports += result.first_child().first_child().type() == pugi::node_element;  // a report with a record or an error
   }

@@ -12,7 +12,7 @@
 #include "services/soap_contract.h"
 #include "services/soap_serializer.h"
 #include "services/transact_contract.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

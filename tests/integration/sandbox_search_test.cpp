@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/report_list.h"
-#include "tests/support/report_exchange.h"
+#include "tests/support/network/report_exchange.h"
 
 namespace kavron::testing {
 namespace {

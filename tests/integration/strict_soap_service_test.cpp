@@ -21,9 +21,9 @@
 #include "tests/support/grid_cells.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/headless_report_host.h"
+#include "tests/support/network/test_certificates.h"
 #include "tests/support/soap_peers.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_certificates.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

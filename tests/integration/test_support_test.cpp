@@ -7,10 +7,10 @@
 
 #include "platform/error.h"
 #include "platform/http_client.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/socket_peer.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/socket_peer.h"
+#include "tests/support/network/test_certificates.h"
 #include "tests/support/transact_wire.h"
 
 namespace kavron::testing {

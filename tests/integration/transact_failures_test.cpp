@@ -3,11 +3,11 @@
 
 #include <optional>
 
-#include "tests/support/failing_peer.h"
-#include "tests/support/sandbox_runner.h"
-#include "tests/support/silent_peer.h"
-#include "tests/support/socket_peer.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/failing_peer.h"
+#include "tests/support/network/sandbox_runner.h"
+#include "tests/support/network/silent_peer.h"
+#include "tests/support/network/socket_peer.h"
+#include "tests/support/network/test_certificates.h"
 #include "tests/support/transact_clients.h"
 
 // Every failure of a call to the transaction service, on both client paths, with the

@@ -5,8 +5,8 @@
 #include "services/transact_contract.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/log_echo.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/transact_clients.h"
 
 // Both client paths of PostXML and CloseBatch against the sandbox over HTTP and HTTPS,

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -28,7 +30,12 @@ class ChildProcess {
                const std::vector<std::string>& variables = {}) {
     int out[2];
     int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+      ::close(out[0]);
+      ::close(out[1]);
+      throw std::runtime_error("pipe");
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -96,6 +103,26 @@ class ChildProcess {
     return err_;
   }
 
+  // Line index (from 0) of the standard output, without its newline, once it is
+  // written; "" when the output ends before it, or after a minute, so that a broken
+  // program fails the test instead of hanging it.
+  std::string OutLine(std::size_t index) const {
+    std::unique_lock lock(mutex_);
+    std::string line;
+    output_changed_.wait_for(lock, std::chrono::minutes(1), [&] {
+      std::size_t start = 0;
+      for (std::size_t skipped = 0; skipped < index && start != std::string::npos; ++skipped) {
+        start = out_.find('\n', start);
+        if (start != std::string::npos) ++start;
+      }
+      const std::size_t end = start == std::string::npos ? start : out_.find('\n', start);
+      if (end == std::string::npos) return output_ended_;
+      line = out_.substr(start, end - start);
+      return true;
+    });
+    return line;
+  }
+
  private:
   void Read(int out, int err) {
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
@@ -111,6 +138,7 @@ class ChildProcess {
         if (n > 0) {
           const std::lock_guard lock(mutex_);
           (fd.fd == out ? out_ : err_).append(buffer, static_cast<std::size_t>(n));
+          output_changed_.notify_all();
         } else if (n == 0 || errno != EINTR) {
           ::close(fd.fd);
           fd.fd = -1;
@@ -118,12 +146,17 @@ class ChildProcess {
         }
       }
     }
+    const std::lock_guard lock(mutex_);
+    output_ended_ = true;
+    output_changed_.notify_all();
   }
 
   pid_t pid_ = -1;
   int status_ = -1;
   std::thread reader_;
   mutable std::mutex mutex_;
+  mutable std::condition_variable output_changed_;
+  bool output_ended_ = false;
   std::string out_;
   std::string err_;
 };

@@ -1,5 +1,5 @@
-// A batch record on its way to the submission: which charge types are sent, and the
-// events let run while its fields are taken.
+// A batch record on its way to the submission: the events let run while its fields are
+// taken.
 #include "batch/batch_record.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +11,6 @@
 
 namespace kavron {
 namespace {
-
-TEST(IsCreditCardChargeType, TakesTheCreditCardTypesOfEveryBusinessTypeExactly) {
-  for (const char* type : {"Sale", "Auth", "Force", "Void", "Credit", "Tipedit"}) {
-    SCOPED_TRACE(type);
-    EXPECT_TRUE(IsCreditCardChargeType(type));
-  }
-  // Types of other payment methods, another letter case, blanks, nothing.
-  for (const char* type : {"Reversal", "Checkver", "Activate", "Redem", "Balance", "sale", "SALE", " Sale", ""}) {
-    SCOPED_TRACE(type);
-    EXPECT_FALSE(IsCreditCardChargeType(type));
-  }
-}
 
 TEST(RecordInputs, LetsEventsRunBeforeEachField) {
   const std::vector<std::string> fields = {"Sale", "", "4111111111111111", "999", "3", "2099", "1.00", "77"};

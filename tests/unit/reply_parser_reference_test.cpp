@@ -11,35 +11,12 @@
 #include "core/reply_parser.h"
 #include "grid/memory_grid.h"
 #include "platform/text.h"
+#include "tests/support/recording_reply_host.h"
 
 namespace kavron {
 namespace {
 
-// The main window as the parser sees it, recording everything the parser does to it.
-class RecordingWindow : public ReplyHost {
- public:
-  MemoryGrid grid;
-  std::int32_t reply_count = 1;
-  bool close_batch_mode = false;
-  int accepted = 0;
-  int declined = 0;
-  int events = 0;
-  int panel_shows = 0;
-  std::vector<std::string> log;
-  std::vector<std::string> errors;
-
-  Grid& ResponseGrid() override { return grid; }
-  std::int32_t ReplyCount() const override { return reply_count; }
-  void SetReplyCount(std::int32_t count) override { reply_count = count; }
-  bool CloseBatchMode() const override { return close_batch_mode; }
-  bool LogResultXml() const override { return true; }
-  void RaiseAcceptedCount() override { ++accepted; }
-  void RaiseDeclinedCount() override { ++declined; }
-  void AppendLog(std::string line) override { log.push_back(std::move(line)); }
-  void ShowErrorAnswer(const std::string& message) override { errors.push_back(message); }
-  void ProcessEvents() override { ++events; }
-  void ShowResponsePanel() override { ++panel_shows; }
-};
+using RecordingWindow = testing::RecordingReplyHost<>;
 
 // The algorithm as written, step by step, with 1-based positions.
 void ReferenceParse(ReplyHost& host, const std::string& reply) {
@@ -186,7 +163,7 @@ void ExpectSameAsReference(const Series& series) {
     w->reply_count = series.first_reply_count;
   }
   for (std::size_t i = 0; i < series.replies.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "reply " << i << ": " << series.replies[i].substr(0, 300));
+    SCOPED_TRACE(::testing::Message() << "reply " << i << ": " << series.replies[i].substr(0, 300));
     ParseReply(parsed, series.replies[i]);
     ReferenceParse(reference, series.replies[i]);
     ExpectSameWindows(parsed, reference);
@@ -284,7 +261,7 @@ TEST(ParseReplyReference, GeneratedTexts) {
       for (int i = 0; i < count; ++i) reply += parts[random() % parts.size()];
       series.replies.push_back(reply);
     }
-    SCOPED_TRACE(testing::Message() << "round " << round);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
     ExpectSameAsReference(series);
     if (::testing::Test::HasFatalFailure()) return;
   }

@@ -2,70 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "grid/fit_grid_column.h"
 #include "grid/memory_grid.h"
+#include "tests/support/grid_cells.h"
+#include "tests/support/recording_reply_host.h"
 
 namespace kavron {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// The main window as the parser sees it, with its state in plain fields.
-class FakeWindow : public ReplyHost {
- public:
-  MemoryGrid grid;
-  std::int32_t reply_count = 1;
-  bool close_batch_mode = false;
-  bool log_result_xml = true;
-  int accepted = 0;
-  int declined = 0;
-  std::vector<std::string> log;
-  std::vector<std::string> errors;
-  bool panel_shown = false;
-  int panel_shows = 0;
-  int events = 0;
-  // Runs at every processing of pending events with its count (1 for the first piece).
-  std::function<void(int)> on_events;
+using Window = testing::RecordingReplyHost<>;
+using testing::Cells;
 
-  Grid& ResponseGrid() override { return grid; }
-  std::int32_t ReplyCount() const override { return reply_count; }
-  void SetReplyCount(std::int32_t count) override { reply_count = count; }
-  bool CloseBatchMode() const override { return close_batch_mode; }
-  bool LogResultXml() const override { return log_result_xml; }
-  void RaiseAcceptedCount() override { ++accepted; }
-  void RaiseDeclinedCount() override { ++declined; }
-  void AppendLog(std::string line) override { log.push_back(std::move(line)); }
-  void ShowErrorAnswer(const std::string& message) override { errors.push_back(message); }
-  void ProcessEvents() override {
-    ++events;
-    if (on_events) on_events(events);
-  }
-  void ShowResponsePanel() override {
-    panel_shown = true;
-    ++panel_shows;
-  }
-
-  // A page change: what the window does to the series and the grid.
-  void ChangePage(bool to_close_batch) {
-    reply_count = 0;
-    close_batch_mode = to_close_batch;
-    grid.SetVisible(false);
-    panel_shown = false;
-  }
-};
-
-// Every cell inside the grid's counts, row by row.
-Rows Cells(const Grid& grid) {
-  Rows rows;
-  for (int r = 0; r < grid.RowCount(); ++r) {
-    rows.emplace_back();
-    for (int c = 0; c < grid.ColCount(); ++c) rows.back().push_back(grid.Cell(c, r));
-  }
-  return rows;
+// A page change: what the window does to the series and the grid.
+void ChangePage(Window& w, bool to_close_batch) {
+  w.reply_count = 0;
+  w.close_batch_mode = to_close_batch;
+  w.grid.SetVisible(false);
+  w.panel_shown = false;
 }
 
 // The reply envelope of the raw path around a reply document.
@@ -84,7 +42,7 @@ constexpr const char* kSecondSale =
 // --- Series and header row ---------------------------------------------------
 
 TEST(ParseReply, FirstReplyWritesHeaderRowAndValuesThenShowsTheGrid) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, kSale);
   EXPECT_EQ(Cells(w.grid), (Rows{{"transtype", "responsecode", "gateid", ""}, {"Sale", "0", "G1", ""}}));
   EXPECT_EQ(w.grid.FixedRows(), 1);
@@ -101,7 +59,7 @@ TEST(ParseReply, FirstReplyWritesHeaderRowAndValuesThenShowsTheGrid) {
 }
 
 TEST(ParseReply, LaterReplyOfTheSeriesAddsARowUnderTheHeader) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, kSale);
   w.reply_count = 2;
   ParseReply(w, kSecondSale);
@@ -111,7 +69,7 @@ TEST(ParseReply, LaterReplyOfTheSeriesAddsARowUnderTheHeader) {
 }
 
 TEST(ParseReply, AHiddenGridIsResetFirst) {
-  FakeWindow w;
+  Window w;
   w.grid.SetColCount(6);
   w.grid.SetRowCount(9);
   w.grid.SetCell(7, 5, "stale, beyond the counts");
@@ -125,7 +83,7 @@ TEST(ParseReply, AHiddenGridIsResetFirst) {
 }
 
 TEST(ParseReply, ReplyCountOtherThanOneOnAFreshGridWritesNoHeader) {
-  FakeWindow w;
+  Window w;
   w.reply_count = 0;
   ParseReply(w, "<reply><a>1</a><b>2</b></reply>");
   EXPECT_EQ(Cells(w.grid), (Rows{{""}, {""}, {"1"}}));
@@ -185,7 +143,7 @@ TEST(ParseReply, FieldsOfOneReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeWindow w;
+    Window w;
     w.close_batch_mode = c.close_batch_mode;
     ParseReply(w, c.reply);
     EXPECT_EQ(Cells(w.grid), c.cells);
@@ -194,7 +152,7 @@ TEST(ParseReply, FieldsOfOneReply) {
 }
 
 TEST(ParseReply, RawPathLogsEveryPieceButTheLast) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, RawEnvelope("<reply><a>1</a></reply>"));
   EXPECT_EQ(w.log, (std::vector<std::string>{
                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
@@ -212,14 +170,14 @@ TEST(ParseReply, RawPathLogsEveryPieceButTheLast) {
 }
 
 TEST(ParseReply, CloseBatchDatablockIsLoggedAsOnePiece) {
-  FakeWindow w;
+  Window w;
   w.close_batch_mode = true;
   ParseReply(w, "<reply><a>1</a><datablock><x>7</x></datablock><z>9</z></reply>");
   EXPECT_EQ(w.log, (std::vector<std::string>{"<reply>", "<a>1</a>", "<datablock><x>7</x></datablock>", "<z>9</z>"}));
 }
 
 TEST(ParseReply, NothingLoggedWhileLogResultXmlIsOff) {
-  FakeWindow w;
+  Window w;
   w.log_result_xml = false;
   ParseReply(w, kSale);
   EXPECT_TRUE(w.log.empty());
@@ -229,7 +187,7 @@ TEST(ParseReply, NothingLoggedWhileLogResultXmlIsOff) {
 TEST(ParseReply, TextWithoutPiecesGivesOneEmptyPieceAndShowsTheGrid) {
   for (const char* text : {"", "Service Unavailable", "<reply/>"}) {
     SCOPED_TRACE(text);
-    FakeWindow w;
+    Window w;
     ParseReply(w, text);
     EXPECT_EQ(w.log, std::vector<std::string>{""});
     EXPECT_EQ(Cells(w.grid), (Rows{{""}, {""}}));
@@ -249,7 +207,7 @@ TEST(ParseReply, SecondFieldCountsAcceptedOrDeclined) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.second);
-    FakeWindow w;
+    Window w;
     ParseReply(w, std::string("<reply><a>0</a>") + c.second + "<c>0</c></reply>");
     EXPECT_EQ(w.accepted, c.accepted);
     EXPECT_EQ(w.declined, c.declined);
@@ -257,7 +215,7 @@ TEST(ParseReply, SecondFieldCountsAcceptedOrDeclined) {
 }
 
 TEST(ParseReply, CountsAccumulateOverReplies) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, kSale);
   w.reply_count = 2;
   ParseReply(w, kSecondSale);
@@ -272,7 +230,7 @@ constexpr const char* kError =
     "<reply><status>Error</status><responsecode>12</responsecode><description>Invalid Card</description></reply>";
 
 TEST(ParseReply, ErrorAnswerShowsTheBoxAndLeavesTheGridAsItWas) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, kSale);
   const Rows before = Cells(w.grid);
   w.panel_shows = 0;
@@ -290,7 +248,7 @@ TEST(ParseReply, ErrorAnswerShowsTheBoxAndLeavesTheGridAsItWas) {
 }
 
 TEST(ParseReply, ErrorAnswerKeepsAReplyCountOtherThanOne) {
-  FakeWindow w;
+  Window w;
   w.reply_count = 3;
   ParseReply(w, kError);
   EXPECT_EQ(w.reply_count, 3);
@@ -298,7 +256,7 @@ TEST(ParseReply, ErrorAnswerKeepsAReplyCountOtherThanOne) {
 }
 
 TEST(ParseReply, ErrorAnswerOnAHiddenGridLeavesItResetAndMarkedVisibleWithThePanelHidden) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, kError);
   EXPECT_EQ(Cells(w.grid), (Rows{{""}, {""}}));
   EXPECT_TRUE(w.grid.Visible());
@@ -319,14 +277,14 @@ TEST(ParseReply, ErrorMessageParts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
-    FakeWindow w;
+    Window w;
     ParseReply(w, c.reply);
     EXPECT_EQ(w.errors, std::vector<std::string>{c.message});
   }
 }
 
 TEST(ParseReply, ErrorBeforeTheReplyIsNotAnErrorAnswer) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, "<x>Error</x><reply><a>1</a></reply>");
   EXPECT_TRUE(w.errors.empty());
   EXPECT_EQ(w.grid.Cell(0, 1), "1");
@@ -335,15 +293,15 @@ TEST(ParseReply, ErrorBeforeTheReplyIsNotAnErrorAnswer) {
 // --- Events during a parse -----------------------------------------------------
 
 TEST(ParseReply, ProcessesEventsOncePerPiece) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, kSale);
   EXPECT_EQ(w.events, 4);
 }
 
 TEST(ParseReply, PageChangeDuringTheParseResetsTheSeriesButTheParseGoesOn) {
-  FakeWindow w;
+  Window w;
   w.on_events = [&w](int n) {
-    if (n == 3) w.ChangePage(false);
+    if (n == 3) ChangePage(w, false);
   };
   ParseReply(w, kSale);
   // Header mode is the parse's own state: the reply is written in full and shown.
@@ -354,23 +312,23 @@ TEST(ParseReply, PageChangeDuringTheParseResetsTheSeriesButTheParseGoesOn) {
 }
 
 TEST(ParseReply, PageChangeToCloseBatchDuringTheParseChangesTheDatablockRule) {
-  FakeWindow w;
+  Window w;
   w.on_events = [&w](int n) {
-    if (n == 3) w.ChangePage(true);  // before the datablock piece
+    if (n == 3) ChangePage(w, true);  // before the datablock piece
   };
   ParseReply(w, "<reply><a>1</a><datablock><x>7</x></datablock></reply>");
   EXPECT_EQ(Cells(w.grid), (Rows{{"a", "datablock", ""}, {"1", "<x>7", ""}}));
 }
 
 TEST(ParseReply, LogBoxIsReadAtEveryPiece) {
-  FakeWindow w;
+  Window w;
   w.on_events = [&w](int n) { w.log_result_xml = n < 3; };
   ParseReply(w, kSale);
   EXPECT_EQ(w.log, (std::vector<std::string>{"<reply>", "<transtype>Sale</transtype>"}));
 }
 
 TEST(ParseReply, NestedParseWritesIntoTheSameGrid) {
-  FakeWindow w;
+  Window w;
   ParseReply(w, kSale);  // header and row 1
   w.reply_count = 2;
   w.events = 0;

@@ -5,15 +5,17 @@
 namespace kavron {
 namespace {
 
-// What the batch importer and the follow-up actions read: exact names only.
+// What the batch importer and the follow-up actions read: exact names only, so not the
+// types of other payment methods, another letter case or blanks.
 TEST(TransactionTypes, CreditCardTypesAreThoseAnyBusinessTypeOffersForCreditCard) {
   const struct {
     const char* type;
     bool credit_card;
   } cases[] = {
-      {"Sale", true},      {"Auth", true},      {"Force", true},  {"Void", true},  {"Credit", true},
+      {"Sale", true},      {"Auth", true},      {"Force", true},     {"Void", true},   {"Credit", true},
       {"Tipedit", true},  // offered to restaurants only
-      {"Reversal", false}, {"Checkver", false}, {"Redem", false}, {"sale", false}, {"", false},
+      {"Reversal", false}, {"Checkver", false}, {"Activate", false}, {"Redem", false}, {"Balance", false},
+      {"sale", false},     {"SALE", false},     {" Sale", false},    {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);

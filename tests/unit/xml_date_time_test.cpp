@@ -1,10 +1,10 @@
-#include "services/xml_date_time.h"
+#include "platform/xml_date_time.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/scoped_time_zone.h"
 
-namespace kavron::services {
+namespace kavron::xml {
 namespace {
 
 using kavron::testing::ScopedTimeZone;
@@ -47,4 +47,4 @@ TEST(XmlDateTime, LocalOffsetAtTheDate) {
 }
 
 }  // namespace
-}  // namespace kavron::services
+}  // namespace kavron::xml

@@ -34,7 +34,7 @@ QString RecordsListed(int count) {
 // An error's message up to its first line end.
 QString FirstLine(const char* message) { return QString::fromUtf8(message).section(u'\n', 0, 0); }
 
-services::LocalDateTime PickerValue(const ui::DatePicker* picker) {
+xml::LocalDateTime PickerValue(const ui::DatePicker* picker) {
   const QDateTime value = picker->DateTime();
   const QDate date = value.date();
   const QTime time = value.time();

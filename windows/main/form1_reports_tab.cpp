@@ -30,7 +30,7 @@ namespace {
 
 ui::DatePicker* NamedDatePicker(const char* name) {
   // The pickers' first value carries the time of day that every later date keeps.
-  const services::LocalDateTime& first = kPickerInitialValue;
+  const xml::LocalDateTime& first = kPickerInitialValue;
   auto* picker =
       Named<ui::DatePicker>(name, QDateTime(QDate(first.year, first.month, first.day),
                                             QTime(first.hour, first.minute, first.second, first.millisecond)));

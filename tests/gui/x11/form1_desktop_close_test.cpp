@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "tests/support/gui/scripted_dialogs.h"
-#include "tests/support/recording_peer.h"
-#include "tests/support/silent_peer.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/silent_peer.h"
+#include "tests/support/network/socket_peer.h"
 #include "tests/support/temp_folder.h"
 #include "windows/main/startup.h"
 

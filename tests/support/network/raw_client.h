@@ -27,6 +27,10 @@ class RawConnection {
   std::optional<std::string> ReadReply(std::chrono::milliseconds wait);
 
  private:
+  // Appends what the server sends next, waiting until deadline at the most; false once
+  // the deadline has passed or the connection is closed.
+  bool ReadMore(std::chrono::steady_clock::time_point deadline);
+
   int fd_ = -1;
   bool closed_ = false;
   std::string buffer_;  // read and not handed out yet

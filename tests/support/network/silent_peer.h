@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 

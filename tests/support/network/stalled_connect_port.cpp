@@ -1,4 +1,4 @@
-#include "tests/support/stalled_connect_port.h"
+#include "tests/support/network/stalled_connect_port.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 

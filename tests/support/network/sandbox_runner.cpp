@@ -1,10 +1,10 @@
-#include "tests/support/sandbox_runner.h"
+#include "tests/support/network/sandbox_runner.h"
 
 #include <stdexcept>
 
 #include "services/reports_contract.h"
 #include "services/transact_contract.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/test_certificates.h"
 
 namespace kavron::testing {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/silent_peer.h"
+#include "tests/support/network/silent_peer.h"
 
 #include <sys/socket.h>
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <openssl/ssl.h>
+
 #include <filesystem>
+#include <string>
 
 #include "sandbox/sandbox_server.h"
 #include "tests/support/temp_folder.h"
@@ -36,5 +39,9 @@ class TestCertificates {
 
 // One set per test program, made on first use.
 const TestCertificates& SharedTestCertificates();
+
+// A new TLS server context that presents SharedTestCertificates().Server(), for peers
+// of our own; the caller frees it. Throws, naming the peer, when it cannot be made.
+SSL_CTX* ServerTlsContext(const std::string& peer);
 
 }  // namespace kavron::testing

@@ -1,4 +1,4 @@
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

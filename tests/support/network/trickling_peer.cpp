@@ -1,10 +1,10 @@
-#include "tests/support/trickling_peer.h"
+#include "tests/support/network/trickling_peer.h"
 
 #include <string_view>
 #include <thread>
 #include <utility>
 
-#include "tests/support/recording_peer.h"
+#include "tests/support/network/recording_peer.h"
 
 namespace kavron::testing {
 

@@ -1,4 +1,6 @@
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/test_certificates.h"
+
+#include <stdexcept>
 
 #include "sandbox/certificates.h"
 
@@ -28,6 +30,17 @@ TestCertificates::TestCertificates() {
 const TestCertificates& SharedTestCertificates() {
   static const TestCertificates certificates;
   return certificates;
+}
+
+SSL_CTX* ServerTlsContext(const std::string& peer) {
+  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+  const sandbox::TlsFiles files = SharedTestCertificates().Server();
+  if (context == nullptr || SSL_CTX_use_certificate_chain_file(context, files.certificate.c_str()) != 1 ||
+      SSL_CTX_use_PrivateKey_file(context, files.private_key.c_str(), SSL_FILETYPE_PEM) != 1) {
+    SSL_CTX_free(context);
+    throw std::runtime_error(peer + " cannot load its certificate");
+  }
+  return context;
 }
 
 }  // namespace kavron::testing

@@ -1,4 +1,4 @@
-#include "tests/support/failing_peer.h"
+#include "tests/support/network/failing_peer.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -6,30 +6,15 @@
 
 #include <stdexcept>
 
-#include "tests/support/recording_peer.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/test_certificates.h"
 
 namespace kavron::testing {
-
-namespace {
-
-SSL_CTX* ServerContext() {
-  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
-  const sandbox::TlsFiles files = SharedTestCertificates().Server();
-  if (context == nullptr || SSL_CTX_use_certificate_chain_file(context, files.certificate.c_str()) != 1 ||
-      SSL_CTX_use_PrivateKey_file(context, files.private_key.c_str(), SSL_FILETYPE_PEM) != 1) {
-    SSL_CTX_free(context);
-    throw std::runtime_error("The failing peer cannot load its certificate");
-  }
-  return context;
-}
-
-}  // namespace
 
 FailingPeer::FailingPeer(Scheme scheme, After after)
     : scheme_(scheme),
       after_(after),
-      context_(scheme == Scheme::kHttps ? ServerContext() : nullptr, &SSL_CTX_free),
+      context_(scheme == Scheme::kHttps ? ServerTlsContext("The failing peer") : nullptr, &SSL_CTX_free),
       peer_([this](int fd) { Serve(fd); }) {}
 
 std::string FailingPeer::Url(std::string_view path) const {

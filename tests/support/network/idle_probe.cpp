@@ -1,4 +1,4 @@
-#include "tests/support/idle_probe.h"
+#include "tests/support/network/idle_probe.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/support/recording_peer.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 

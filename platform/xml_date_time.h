@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace kavron::services {
+namespace kavron::xml {
 
 // A date and time of day on a clock, without a time zone: what a date picker holds.
 struct LocalDateTime {
@@ -29,4 +29,4 @@ inline std::string LocalXmlDateTime(const LocalDateTime& local) {
   return XmlDateTime(local, LocalUtcOffsetMinutes(local));
 }
 
-}  // namespace kavron::services
+}  // namespace kavron::xml

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sandbox/received_request.h"
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 

@@ -8,8 +8,8 @@
 
 #include "core/connection_settings.h"
 #include "platform/http_client.h"
+#include "tests/support/network/sandbox_runner.h"
 #include "tests/support/report_envelopes.h"
-#include "tests/support/sandbox_runner.h"
 #include "tests/support/transact_wire.h"
 
 // Transactions and reports against an in-process sandbox in one of the client's wire

@@ -1,4 +1,4 @@
-#include "tests/support/report_exchange.h"
+#include "tests/support/network/report_exchange.h"
 
 #include <time.h>
 

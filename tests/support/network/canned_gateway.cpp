@@ -1,10 +1,10 @@
-#include "tests/support/canned_gateway.h"
+#include "tests/support/network/canned_gateway.h"
 
 #include <httplib.h>
 
 #include <stdexcept>
 
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/test_certificates.h"
 
 namespace kavron::testing {
 

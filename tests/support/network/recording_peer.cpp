@@ -1,4 +1,4 @@
-#include "tests/support/recording_peer.h"
+#include "tests/support/network/recording_peer.h"
 
 #include <sys/socket.h>
 

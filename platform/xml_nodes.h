@@ -5,7 +5,7 @@
 
 // Finding the elements of a SOAP envelope whatever their prefixes: the reply reader's
 // and the sandbox's request reader's lookups.
-namespace kavron::services {
+namespace kavron::xml {
 
 // The element's name without its prefix: "soap:Body" gives "Body".
 std::string_view LocalName(const pugi::xml_node& node);
@@ -17,4 +17,4 @@ pugi::xml_node FirstElement(const pugi::xml_node& parent);
 // when there is none.
 pugi::xml_node ChildByLocalName(const pugi::xml_node& parent, std::string_view local_name);
 
-}  // namespace kavron::services
+}  // namespace kavron::xml

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 

@@ -1,10 +1,10 @@
-#include "services/xml_date_time.h"
+#include "platform/xml_date_time.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
-namespace kavron::services {
+namespace kavron::xml {
 
 std::string XmlDateTime(const LocalDateTime& clock, int utc_offset_minutes) {
   char text[48];
@@ -30,4 +30,4 @@ int LocalUtcOffsetMinutes(const LocalDateTime& local) {
   return static_cast<int>(fields.tm_gmtoff / 60);
 }
 
-}  // namespace kavron::services
+}  // namespace kavron::xml

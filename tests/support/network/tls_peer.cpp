@@ -1,35 +1,18 @@
-#include "tests/support/tls_peer.h"
+#include "tests/support/network/tls_peer.h"
 
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 
-#include <stdexcept>
-
-#include "tests/support/recording_peer.h"
-#include "tests/support/test_certificates.h"
+#include "tests/support/network/recording_peer.h"
+#include "tests/support/network/test_certificates.h"
 
 namespace kavron::testing {
-
-namespace {
-
-SSL_CTX* ServerContext() {
-  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
-  const sandbox::TlsFiles files = SharedTestCertificates().Server();
-  if (context == nullptr || SSL_CTX_use_certificate_chain_file(context, files.certificate.c_str()) != 1 ||
-      SSL_CTX_use_PrivateKey_file(context, files.private_key.c_str(), SSL_FILETYPE_PEM) != 1) {
-    SSL_CTX_free(context);
-    throw std::runtime_error("The TLS peer cannot load its certificate");
-  }
-  return context;
-}
-
-}  // namespace
 
 TlsPeer::TlsPeer(std::string canned_reply, std::chrono::milliseconds idle_close)
     : canned_reply_(std::move(canned_reply)),
       idle_close_(idle_close),
-      context_(ServerContext(), &SSL_CTX_free),
+      context_(ServerTlsContext("The TLS peer"), &SSL_CTX_free),
       peer_([this](int fd) { Serve(fd); }) {}
 
 std::string TlsPeer::Url(std::string_view path) const {

@@ -1,6 +1,6 @@
-#include "services/xml_nodes.h"
+#include "platform/xml_nodes.h"
 
-namespace kavron::services {
+namespace kavron::xml {
 
 std::string_view LocalName(const pugi::xml_node& node) {
   const std::string_view name = node.name();
@@ -22,4 +22,4 @@ pugi::xml_node ChildByLocalName(const pugi::xml_node& parent, std::string_view l
   return {};
 }
 
-}  // namespace kavron::services
+}  // namespace kavron::xml

@@ -1,4 +1,4 @@
-#include "tests/support/raw_client.h"
+#include "tests/support/network/raw_client.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tests/support/socket_peer.h"
+#include "tests/support/network/socket_peer.h"
 
 namespace kavron::testing {
 
@@ -53,25 +53,13 @@ bool RawConnection::Send(std::string_view bytes) { return SendAll(fd_, bytes); }
 
 std::string RawConnection::ReadUntilClosed(std::chrono::milliseconds wait) {
   const Clock::time_point deadline = Clock::now() + wait;
-  char chunk[4096];
-  while (!closed_) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) break;
-    pollfd ready{fd_, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
-    if (got > 0) {
-      buffer_.append(chunk, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      closed_ = true;
-    }
+  while (ReadMore(deadline)) {
   }
   return std::exchange(buffer_, {});
 }
 
 std::optional<std::string> RawConnection::ReadReply(std::chrono::milliseconds wait) {
   const Clock::time_point deadline = Clock::now() + wait;
-  char chunk[4096];
   for (;;) {
     if (const std::size_t head_end = buffer_.find("\r\n\r\n"); head_end != std::string::npos) {
       const std::size_t whole = head_end + 4 + ContentLength(std::string_view(buffer_).substr(0, head_end));
@@ -81,17 +69,23 @@ std::optional<std::string> RawConnection::ReadReply(std::chrono::milliseconds wa
         return reply;
       }
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (closed_ || left.count() <= 0) return std::nullopt;
-    pollfd ready{fd_, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
-    if (got > 0) {
-      buffer_.append(chunk, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      closed_ = true;
-    }
+    if (!ReadMore(deadline)) return std::nullopt;
   }
+}
+
+bool RawConnection::ReadMore(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  if (closed_ || left.count() <= 0) return false;
+  pollfd ready{fd_, POLLIN, 0};
+  if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) return true;
+  char chunk[4096];
+  const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
+  if (got > 0) {
+    buffer_.append(chunk, static_cast<std::size_t>(got));
+  } else if (got == 0 || errno != EINTR) {
+    closed_ = true;
+  }
+  return true;
 }
 
 }  // namespace kavron::testing
