@@ -115,7 +115,7 @@ TEST_F(Form1Reports, EachReportListsItsRecordsOnBothPaths) {
     EXPECT_THAT(ColumnValues("batchid"), ElementsAre("1"));
     EXPECT_THAT(ColumnValues("         amount"), ElementsAre("          10.00"));
     EXPECT_THAT(OfferedItems(), ElementsAre("Get Closed Batch Transactions"));
-    EXPECT_EQ(*LastRequest().Field("StartDate"), QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+    EXPECT_EQ(*LastRequest().Field("StartDate"), f.StartDate->date().toString("yyyy-MM-dd").toStdString());
 
     f.BatchID->setText("1");
     RunReport(kClosedBatchTransactions);
@@ -132,7 +132,7 @@ TEST_F(Form1Reports, EachReportListsItsRecordsOnBothPaths) {
     EXPECT_THAT(OfferedItems(), ElementsAre("Force", "Reversal"));
     // The picker's time of day goes with the date.
     EXPECT_THAT(*LastRequest().Field("StartDate"),
-                StartsWith(QDate::currentDate().toString("yyyy-MM-dd").toStdString() + "T11:00:27.359"));
+                StartsWith(f.StartDate->date().toString("yyyy-MM-dd").toStdString() + "T11:00:27.359"));
 
     f.GatewayID->setText("100002");
     RunReport(kTransactionDetails);

@@ -21,8 +21,9 @@
 namespace kavron::testing {
 
 // The main window on its Reports page against the sandbox: Request URL the sandbox's
-// HTTPS reports endpoint, both date pickers on today (the sandbox's transactions are
-// made now), the raw path.
+// HTTPS reports endpoint, the date pickers from today to tomorrow (the sandbox's
+// transactions are made now, and a test that runs over midnight makes some tomorrow),
+// the raw path.
 class ReportFormTest : public GatewayFormTest {
  protected:
   void SetUp() override {
@@ -30,7 +31,7 @@ class ReportFormTest : public GatewayFormTest {
     TForm1& f = form();
     f.RequestUrl->setText(QString::fromStdString(sandbox_.HttpsReportsUrl()));
     f.StartDate->setDate(QDate::currentDate());
-    f.EndDate->setDate(QDate::currentDate());
+    f.EndDate->setDate(QDate::currentDate().addDays(1));
     f.pcTransactions->setCurrentIndex(TForm1::kReportsPage);
   }
 
