@@ -1,19 +1,11 @@
 include(GoogleTest)
 
 # The headers nearly every test parses (gtest and gmock above all, Qt's widgets for the
-# GUI tests), precompiled once per test folder: most of a test file's compile time went
-# into parsing them. Only where no compiler cache is set (a clean CI build): ccache does
-# not cache a compile that uses a precompiled header unless told to be sloppy about it,
-# so a build through ccache compiles each test file whole and keeps its hits.
+# GUI tests), precompiled once per test folder where KAVRON_PCH says so
+# (KavronLibrary.cmake): most of a test file's compile time went into parsing them.
 set(kavron_test_headers <gmock/gmock.h> <gtest/gtest.h> <chrono> <filesystem> <functional> <map>
     <memory> <optional> <string> <string_view> <thread> <vector>)
 set(kavron_gui_test_headers ${kavron_test_headers} <QApplication> <QSignalSpy> <QTest> <QtWidgets>)
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-  set(KAVRON_TEST_PCH OFF)
-else()
-  set(KAVRON_TEST_PCH ON)
-endif()
-
 # kavron_add_tests(FOLDER LIBS...): every *_test.cpp in FOLDER becomes one test
 # executable linked with LIBS, its cases registered with ctest. One executable per
 # file keeps a broken test file from stopping the others. The cases carry the folder's
@@ -26,7 +18,7 @@ function(kavron_add_tests folder)
   if(NOT TARGET ${group}_tests)
     add_custom_target(${group}_tests)
   endif()
-  if(KAVRON_TEST_PCH)
+  if(KAVRON_PCH)
     set(headers ${kavron_test_headers})
     if(Qt6::Test IN_LIST ARGN)
       set(headers ${kavron_gui_test_headers})
@@ -44,7 +36,7 @@ function(kavron_add_tests folder)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${ARGN})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    if(KAVRON_TEST_PCH)
+    if(KAVRON_PCH)
       target_precompile_headers(${name} REUSE_FROM ${pch})
     endif()
     add_dependencies(${group}_tests ${name})
