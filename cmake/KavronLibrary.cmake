@@ -11,8 +11,9 @@ endif()
 # of every .cpp in DIR (not below it) but the excluded ones, include root at the
 # project's top, linked publicly with LIBS. QT runs moc on it: only the window layers
 # have QObjects, so the Qt-free core is never scanned. A QT library of more than one file
-# precompiles Qt's widget headers (KAVRON_PCH), which took most of each file's compile
-# time.
+# uses Qt's widget headers precompiled (KAVRON_PCH), which took most of each file's
+# compile time: precompiled once, by the lowest of them (kavron_ui, the Qt stand-ins),
+# and reused by the windows above it.
 function(kavron_add_library name dir)
   cmake_parse_arguments(arg "SHARED;QT" "" "EXCLUDE;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -28,7 +29,11 @@ function(kavron_add_library name dir)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     list(LENGTH sources count)
     if(KAVRON_PCH AND count GREATER 1)
-      target_precompile_headers(${name} PRIVATE <QtWidgets>)
+      if(TARGET kavron_ui AND NOT name STREQUAL "kavron_ui")
+        target_precompile_headers(${name} REUSE_FROM kavron_ui)
+      else()
+        target_precompile_headers(${name} PRIVATE <QtWidgets>)
+      endif()
     endif()
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
