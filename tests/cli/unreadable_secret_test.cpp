@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 
 #include "platform/data_protection.h"
 #include "platform/user_folders.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/network/sandbox_runner.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/spoiled_key_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace kavron::testing {
@@ -39,15 +39,6 @@ class UnreadableSecret : public ::testing::Test {
     return file.native();
   }
 
-  // The key file as it was made, then spoiled.
-  void SpoilKey(const std::function<void()>& spoil) {
-    fs::remove_all(key_file_);
-    WriteFileBytes(key_file_, key_bytes_);
-    fs::permissions(key_file_, fs::perms(0600));
-    spoil();
-    if (fs::is_regular_file(key_file_)) fs::permissions(key_file_, fs::perms(0600));
-  }
-
   std::string Unreadable(const std::string& setting, const std::string& reason) const {
     return "kavron: The " + setting + " of the profile \"Retail\" cannot be unprotected with the key file " +
            key_file_.native() + ": " + reason + ".\n";
@@ -68,27 +59,10 @@ class UnreadableSecret : public ::testing::Test {
 };
 
 TEST_F(UnreadableSecret, EachKindOfBadKeyStopsATransactionNamingTheSettingAndTheKeyFile) {
-  const struct {
-    const char* what;
-    std::function<void()> spoil;
-    std::string reason;
-  } cases[] = {
-      {"the key file missing", [this] { fs::remove(key_file_); }, "there is no key file"},
-      {"the key file cut short", [this] { WriteFileBytes(key_file_, key_bytes_.substr(0, 20)); },
-       "it does not hold a key of 32 bytes"},
-      {"a folder in its place",
-       [this] {
-         fs::remove(key_file_);
-         fs::create_directory(key_file_);
-       },
-       "it is not a regular file"},
-      {"random bytes in it", [this] { WriteFileBytes(key_file_, std::string(32, '\x17')); },
-       "it holds another key than the one the value was protected with (or the value is damaged)"},
-  };
   const std::string settings = Settings(password_, key_);
-  for (const auto& c : cases) {
+  for (const KeyFileSpoil& c : kKeyFileSpoils) {
     SCOPED_TRACE(c.what);
-    SpoilKey(c.spoil);
+    SpoilKeyFile(c, key_file_, key_bytes_);
     const CliRun run = RunCli({"transaction", "--raw", "--settings", settings, "--card", "4111111111111111", "--amount",
                                "1.00", "--exp-month", "12", "--exp-year", "2099"});
     EXPECT_EQ(run.exit_code, 64);
@@ -96,7 +70,7 @@ TEST_F(UnreadableSecret, EachKindOfBadKeyStopsATransactionNamingTheSettingAndThe
     EXPECT_EQ(run.err, Unreadable("PasswordID", c.reason) + Unreadable("KeyID", c.reason) + kNothingSent);
   }
   EXPECT_TRUE(sandbox_.Received().empty());
-  SpoilKey([] {});
+  RestoreKeyFile(key_file_, key_bytes_);
   EXPECT_EQ(RunCli({"transaction", "--raw", "--settings", settings, "--card", "4111111111111111", "--amount", "1.00",
                     "--exp-month", "12", "--exp-year", "2099"})
                 .exit_code,
@@ -107,7 +81,7 @@ TEST_F(UnreadableSecret, EachKindOfBadKeyStopsATransactionNamingTheSettingAndThe
 // Each command stops for the secrets it sends: a batch close and a report send the
 // password alone, so an unreadable key does not stop them.
 TEST_F(UnreadableSecret, ACommandStopsOnlyForTheSecretsItSends) {
-  SpoilKey([this] { fs::remove(key_file_); });
+  SpoilKeyFile(kKeyFileSpoils[0], key_file_, key_bytes_);  // the key file missing
   const std::string key_only = Settings("pw&1", key_, "key_protected.INI");
   const std::string password_only = Settings(password_, "key-9", "password_protected.INI");
   const struct {

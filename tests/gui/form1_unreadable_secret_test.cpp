@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
 
 #include "core/settings.h"
 #include "form1_fixture.h"
 #include "platform/data_protection.h"
 #include "sandbox/soap_request.h"
 #include "tests/support/network/sandbox_runner.h"
+#include "tests/support/spoiled_key_files.h"
 #include "tests/support/temp_folder.h"
 #include "ui/numeric_field.h"
 #include "ui/radio_group.h"
@@ -39,14 +39,6 @@ class Form1UnreadableSecret : public Form1Test {
     WriteSettings("[KAVRON_Constants]\r\nTRANSURLSSL=" + sandbox_.HttpsTransactUrl() + "\r\nREPORTURLSSL=" +
                   sandbox_.HttpsReportsUrl() + "\r\nCABUNDLE=" + SandboxRunner::CaFile().native() +
                   "\r\n[Retail]\r\nPasswordID=" + password + "\r\nKeyID=" + key + "\r\n");
-  }
-
-  void SpoilKey(const std::function<void()>& spoil) {
-    fs::remove_all(key_file_);
-    WriteFileBytes(key_file_, key_bytes_);
-    fs::permissions(key_file_, fs::perms(0600));
-    spoil();
-    if (fs::is_regular_file(key_file_)) fs::permissions(key_file_, fs::perms(0600));
   }
 
   std::string Unreadable(const std::string& setting, const std::string& reason) const {
@@ -91,27 +83,10 @@ class Form1UnreadableSecret : public Form1Test {
 };
 
 TEST_F(Form1UnreadableSecret, EachKindOfBadKeyIsAskedForAgainBeforeTheSaleGoesOut) {
-  const struct {
-    const char* what;
-    std::function<void()> spoil;
-    std::string reason;
-  } cases[] = {
-      {"the key file missing", [this] { fs::remove(key_file_); }, "there is no key file"},
-      {"the key file cut short", [this] { WriteFileBytes(key_file_, key_bytes_.substr(0, 8)); },
-       "it does not hold a key of 32 bytes"},
-      {"a folder in its place",
-       [this] {
-         fs::remove(key_file_);
-         fs::create_directory(key_file_);
-       },
-       "it is not a regular file"},
-      {"random bytes in it", [this] { WriteFileBytes(key_file_, std::string(32, '\x42')); },
-       "it holds another key than the one the value was protected with (or the value is damaged)"},
-  };
   std::size_t prompts = 0;
-  for (const auto& c : cases) {
+  for (const KeyFileSpoil& c : kKeyFileSpoils) {
     SCOPED_TRACE(c.what);
-    SpoilKey(c.spoil);
+    SpoilKeyFile(c, key_file_, key_bytes_);
     TForm1& f = Show();
     ASSERT_EQ(f.PasswordID->text(), "");
     f.CardNumber->setText("4111111111111111");
@@ -141,7 +116,7 @@ TEST_F(Form1UnreadableSecret, EachKindOfBadKeyIsAskedForAgainBeforeTheSaleGoesOu
 // Cancel sends nothing, and the box says why; a password typed again is saved at close,
 // protected with the key file there is then.
 TEST_F(Form1UnreadableSecret, CancelSendsNothingAndATypedPasswordIsSavedAtClose) {
-  SpoilKey([this] { fs::remove(key_file_); });
+  SpoilKeyFile(kKeyFileSpoils[0], key_file_, key_bytes_);  // the key file missing
   TForm1& f = Show();
   f.CardNumber->setText("4111111111111111");
   f.SaleAmount->setText("1.00");
